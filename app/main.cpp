@@ -1,0 +1,65 @@
+// Start-up, the main loop and shutdown.
+#include "app/main.h"
+
+#include "app/drag.h"
+#include "app/mouse.h"
+#include "app/state.h"
+#include "files/dialog.h"
+#include "fractal/params.h"
+#include "fractal/plot.h"
+#include "gfx/pointer.h"
+#include "gfx/screen.h"
+#include "platform/platform.h"
+#include "ui/messagebox.h"
+#include "ui/panel.h"
+
+namespace {
+constexpr uint8_t EscapeKey = 27;
+}
+
+void stopNoMouse() {
+  clearTextScreen();
+  writeTextLine("This program needs a mouse to run properly, sorry.");
+  exitProgram(0);
+}
+
+void mainLoopPass() {
+  if (Modal.plotRequested) {
+    plotScan();
+    Modal.plotRequested = false;
+  }
+  if (Pointer.wantedShape != Pointer.currentShape) selectPointerShape();
+  pollMouse();
+  Mouse.leftClick = false;
+  Mouse.rightClick = false;
+  Mouse.bothClick = false;
+  if (Mouse.dragging) dragFileDialog();
+  runFileAction();
+  if (keyWaiting()) {
+    const uint8_t key = readKey();
+    if (key == EscapeKey && !Modal.fileDialogOpen && Modal.messageBoxKind == 2) confirmExit();
+  }
+  if (Modal.exitRequested && Modal.messageBoxAnswer == 0) Modal.quitNow = true;
+  if (Modal.exitRequested && Modal.messageBoxAnswer == 1) {
+    Modal.messageBoxAnswer = 2;
+    Modal.exitRequested = false;
+  }
+}
+
+void runKelpOrbit() {
+  if (!mouseDriverPresent()) stopNoMouse();
+  resetMouse();
+  resetParams();
+  computeView();
+  initInterfaceState();
+  setGraphicsMode();
+  // The mode switch leaves the registers at the display's own colours.
+  loadPalette(DefaultPalette);
+  drawControlPanel();
+  setPen(Mouse.pointerX, Mouse.pointerY);
+  do {
+    mainLoopPass();
+  } while (!Modal.quitNow);
+  setTextMode();
+  exitProgram(0);
+}

@@ -1,0 +1,10 @@
+// Start-up, the main loop and shutdown.
+#pragma once
+
+// The program: start-up, main loop until the exit question is answered yes, shutdown.
+// Never returns; ends through exitProgram.
+[[noreturn]] void runKelpOrbit();
+// One pass of the main loop (the ten steps in their order).
+void mainLoopPass();
+// Without a mouse driver: a text message and exit code 0.
+[[noreturn]] void stopNoMouse();

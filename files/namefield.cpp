@@ -1,0 +1,2 @@
+#include "files/namefield.h"
+void editFilename() {}

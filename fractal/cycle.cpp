@@ -1,0 +1,3 @@
+#include "fractal/cycle.h"
+Palette workingPalette;
+void cycleColours() {}

@@ -1,0 +1,5 @@
+#include "fractal/params.h"
+FractalParams Params;
+ViewMapping View;
+void resetParams() { Params = FractalParams{}; }
+void computeView() {}

@@ -1,0 +1,33 @@
+// The fractal settings and the mapping from plot pixels to the complex plane.
+//
+// The real axis runs down the screen and the imaginary axis across it.
+#pragma once
+
+#include <cstdint>
+
+// Every setting back to its start-up value; ViewMapping is not touched.
+void resetParams();
+// Derives ViewMapping from the centre and the zoom: step = 0.024 / (16-bit product).
+void computeView();
+
+// --- Globals ---------------------------------------------------------------------------
+struct FractalParams {
+  double centreX = 0.0;  // real part of the point at the plot's centre pixel
+  double centreY = 0.0;  // imaginary part of that point
+  double juliaX = 0.0;   // the Julia constant
+  double juliaY = 0.0;
+  int16_t iterationLimit = 15;
+  int16_t magnification = 1;
+  int16_t multiplier = 1;
+  uint8_t juliaMode = 0;  // 0 Mandelbrot, any other value Julia
+};
+extern FractalParams Params;
+
+struct ViewMapping {
+  double step = 0.0;   // distance between neighbouring plot pixels
+  double rowX = 0.0;   // real part of the plot row being drawn
+  double leftY = 0.0;  // imaginary part of plot column 0
+  double plotCentreX = 0.0;
+  double plotCentreY = 0.0;
+};
+extern ViewMapping View;

@@ -1,0 +1,4 @@
+#include "fractal/plot.h"
+PlotProgress Progress;
+void plotScan() {}
+void resumePlot() {}

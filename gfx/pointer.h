@@ -1,0 +1,23 @@
+// The program's own mouse pointer, drawn at the Pen.
+#pragma once
+
+#include <cstdint>
+
+// Keeps the 8 by 13 block at the Pen in pointerSaveUnder, then draws pointerImage there.
+void drawPointer();
+// Writes pointerSaveUnder back to the 8 by 13 block at the Pen.
+void hidePointer();
+// Loads pointerImage for wantedShape (1 arrow, 4 blank); currentShape = wantedShape.
+void selectPointerShape();
+
+// --- Globals ---------------------------------------------------------------------------
+struct PointerState {
+  uint8_t pointerImage[104] = {};      // 13 rows of 8; 255 transparent
+  uint8_t pointerSaveUnder[104] = {};  // the screen under the pointer when it was drawn
+  bool pointerVisible = true;          // whether pollMouse redraws it when it moves
+  int16_t wantedShape = 1;
+  int16_t currentShape = 1;
+};
+extern PointerState Pointer;
+// The 8 by 13 arrow; its tip is image row 0, column 0.
+extern const uint8_t arrowShape[104];

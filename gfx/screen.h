@@ -1,0 +1,38 @@
+// The screen surface, the shared drawing position and the palette.
+#pragma once
+
+#include <cstdint>
+
+constexpr int ScreenWidth = 320;
+constexpr int ScreenHeight = 200;
+constexpr unsigned ScreenBytes = 64000;
+constexpr unsigned PaletteBytes = 768;
+
+using Palette = uint8_t[PaletteBytes];
+
+// Sets the Pen from a 1-based column and row: (y - 1) * 320 + (x - 1), wrapping modulo 65536.
+void setPen(int16_t x, int16_t y);
+// Writes colour into all 64,000 bytes of Screen; the Pen is not touched.
+void clearScreen(uint8_t colour);
+// Sends all 256 entries of the palette to the display at once.
+void loadPalette(const uint8_t* palette);
+
+// Stops the program with a report of a pixel outside Screen (checked builds only).
+[[noreturn]] void screenOffsetFault(unsigned long offset);
+
+// Every pixel is reached through this. Release builds write unchecked, as the drawing
+// code is specified to; checked builds stop loudly on the first pixel outside Screen.
+#if defined(KELP_CHECKED)
+#define SCREEN_AT(offset) \
+  (*((static_cast<unsigned long>(offset) < ScreenBytes) ? &Screen[offset] : (screenOffsetFault(offset), Screen)))
+#else
+#define SCREEN_AT(offset) (Screen[offset])
+#endif
+
+// --- Globals ---------------------------------------------------------------------------
+// The display's memory: 200 rows of 320 colour indices, row 0 at the top.
+extern uint8_t Screen[ScreenBytes];
+// The shared drawing position; outside any drawing, the pointer's top-left pixel.
+extern uint16_t Pen;
+// The built-in palette, 6-bit components.
+extern const Palette DefaultPalette;

@@ -1,0 +1,83 @@
+// The services of the machine: display, mouse, keyboard, clock, text output, files and heap.
+//
+// The core calls these directly. Two backends implement the machine-specific part and
+// are chosen at link time: the SDL2 window (platform/window) and the scripted replay
+// (platform/replay). Files and heap (platform/files.cpp, platform/heap.cpp) are the same
+// for both and belong to the core.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// --- Display ---------------------------------------------------------------------------
+// From now on Screen is shown; the colour registers hold the display's own defaults.
+void setGraphicsMode();
+// Leaves the picture for 80 by 25 text with an empty screen.
+void setTextMode();
+// All 256 colour registers take the 768 6-bit components (red, green, blue of entries 0..255).
+void setColourRegisters(const uint8_t* palette);
+
+// --- Mouse -----------------------------------------------------------------------------
+// True when a mouse driver is there.
+bool mouseDriverPresent();
+// Resets the driver; its own cursor stays hidden. The status is not reported.
+void resetMouse();
+// The driver's position (x 0..639, y 0..199) and button word (bit 0 left, bit 1 right).
+// Screen is shown as it is now before the answer comes.
+void readMouse(int16_t& x, int16_t& y, uint16_t& buttons);
+
+// --- Keyboard --------------------------------------------------------------------------
+// True while a key code can be read; never waits. Called once per iteration update,
+// so it costs a few nanoseconds.
+bool keyWaiting();
+// One 8-bit key code, waiting for one if none is there. A key without a character gives
+// 0 and, at the next read, its scan code.
+uint8_t readKey();
+
+// --- Clock -----------------------------------------------------------------------------
+// The hundredths field of the time of day, 0..99.
+int readHundredths();
+
+// --- Text output and program end -------------------------------------------------------
+// Empties the text screen.
+void clearTextScreen();
+// Writes the text and a line end to the text screen.
+void writeTextLine(const char* text);
+// Ends the program at once with that exit code.
+[[noreturn]] void exitProgram(int code);
+// Ends the program at once with one line naming the error number and what failed;
+// the exit code is the error number.
+[[noreturn]] void stopWithRunTimeError(int number, const char* what);
+
+// Run-time error numbers.
+enum RunTimeError : int {
+  ErrorFileNotFound = 2,
+  ErrorFileAccess = 5,
+  ErrorDiskRead = 100,
+  ErrorDiskWrite = 101,
+  ErrorFileCreate = 102,
+  ErrorFileClose = 103,
+  ErrorFileSize = 104,
+  ErrorHeapOverflow = 203,
+};
+
+// --- Files (names are plain names in the working directory) ---------------------------
+// True when the existing file can be opened for reading and writing; never creates it
+// and never stops the program.
+bool fileOpenable(const char* name);
+// The size of the file in bytes; stops with a run-time error when it cannot be had.
+long fileSizeOf(const char* name);
+// Reads up to capacity bytes of the file into buffer and returns how many it read;
+// stops with a run-time error on failure.
+size_t readWholeFile(const char* name, uint8_t* buffer, size_t capacity);
+// Replaces (or creates) the file with exactly these bytes, all or nothing: the bytes go
+// to a temporary file beside it, which is renamed over the target only once complete.
+// On failure the temporary file is removed and the program stops with a run-time error.
+void writeWholeFile(const char* name, const uint8_t* data, size_t length);
+
+// --- Heap ------------------------------------------------------------------------------
+constexpr size_t HeapBlockBytes = 40000;
+// A block of HeapBlockBytes bytes; stops with a run-time error when none can be had.
+uint8_t* takeHeapBlock();
+// Gives a block from takeHeapBlock back.
+void giveHeapBlock(uint8_t* block);

@@ -1,0 +1,2 @@
+#include "app/main.h"
+int main() { runKelpOrbit(); }

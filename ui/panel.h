@@ -1,0 +1,15 @@
+// The main screen: the control panel and the empty plot area, and its five readouts.
+#pragma once
+
+// Clears the screen and draws the whole panel from FractalParams, the plot area black.
+void drawControlPanel();
+// The two centre lines for x and y.
+void drawCentreReadout(double x, double y);
+// "MODE : " and JULIA or MANDELBROT.
+void drawModeReadout();
+// iterationLimit under its slider.
+void drawIterationReadout();
+// magnification * multiplier under the magnification slider.
+void drawMagnificationReadout();
+// multiplier after "MAGNIF * ".
+void drawMultiplierReadout();
