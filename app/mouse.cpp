@@ -1,9 +1,62 @@
+// Mouse polling: the button word's change becomes edges, the edges go to whoever owns the mouse.
 #include "app/mouse.h"
+
 #include "app/state.h"
+#include "files/dialog.h"
+#include "fractal/clicks.h"
+#include "fractal/plot.h"
+#include "gfx/pointer.h"
+#include "gfx/screen.h"
 #include "platform/platform.h"
+#include "ui/messagebox.h"
+
 void pollMouse() {
-  int16_t x, y;
-  uint16_t b;
-  readMouse(x, y, b);
-  Mouse.buttons = b;
+  const uint16_t previous = Mouse.buttons;
+  Mouse.prevPointerX = Mouse.pointerX;
+  Mouse.prevPointerY = Mouse.pointerY;
+
+  int16_t x = 0, y = 0;
+  uint16_t word = 0;
+  readMouse(x, y, word);
+  Mouse.pointerX = static_cast<int16_t>(x / 2);
+  Mouse.pointerY = y;
+  Mouse.buttons = word;
+
+  // Only the exact words count: a word with the middle button's bit matches none of them.
+  Mouse.leftPressed = previous != 1 && word == 1;
+  Mouse.leftUp = word != 1;
+  if (word == 1) Mouse.leftHeld = true;
+  if (previous == 1 && word == 0) Mouse.leftClick = true;
+  if (previous == 2 && word == 0) Mouse.rightClick = true;
+  if (previous == 3 && word == 0) Mouse.bothClick = true;
+  if (Mouse.leftClick) Mouse.leftHeld = false;
+  // The release that ends a drag makes a click of its own, in the next poll.
+  if (Mouse.dragging) Mouse.leftClick = false;
+
+  // The title bar below the dialog's top edge and left of its close box.
+  const int left = Dialog.left, right = Dialog.right, top = Dialog.top;
+  if (left + 1 <= Mouse.pointerX && Mouse.pointerX <= right - 10 && top + 1 <= Mouse.pointerY &&
+      Mouse.pointerY <= top + 10 && Modal.fileDialogOpen && Mouse.leftHeld && Mouse.leftPressed)
+    Mouse.dragging = true;
+
+  // One test after the other, each seeing what the handlers before it did, so a click
+  // that opens the dialog or a box reaches its new owner in the same poll.
+  if (Mouse.leftClick && !Modal.fileDialogOpen && Modal.messageBoxKind == 2) onLeftClick();
+  if (Mouse.rightClick && !Modal.fileDialogOpen && Modal.messageBoxKind == 2) onRightClick();
+  if (Mouse.bothClick && !Modal.fileDialogOpen && Modal.messageBoxKind == 2) resumePlot();
+  if (Mouse.leftClick && Modal.fileDialogOpen && Modal.messageBoxKind == 2) onFileDialogClick();
+  if (Mouse.leftClick && (Modal.messageBoxKind == 0 || Modal.messageBoxKind == 1)) onMessageBoxClick();
+  if (Mouse.leftHeld && !Modal.fileDialogOpen) onLeftHeld();
+
+  if (Mouse.pointerX > Mouse.pointerMaxX) Mouse.pointerX = Mouse.pointerMaxX;
+  if (Mouse.pointerY > Mouse.pointerMaxY) Mouse.pointerY = Mouse.pointerMaxY;
+  if (Mouse.pointerX < Mouse.pointerMinX) Mouse.pointerX = Mouse.pointerMinX;
+  if (Mouse.pointerY < Mouse.pointerMinY) Mouse.pointerY = Mouse.pointerMinY;
+  Mouse.pointerMoved = Mouse.pointerX != Mouse.prevPointerX || Mouse.pointerY != Mouse.prevPointerY;
+
+  if (Mouse.pointerMoved || Mouse.leftClick) {
+    if (Pointer.pointerVisible) hidePointer();
+    setPen(Mouse.pointerX, Mouse.pointerY);
+    if (Pointer.pointerVisible) drawPointer();
+  }
 }

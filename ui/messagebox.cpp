@@ -1,8 +1,71 @@
+// The modal message boxes: the screen under the box is kept and put back when it closes.
 #include "ui/messagebox.h"
+
 #include "app/state.h"
+#include "gfx/draw.h"
+#include "gfx/pointer.h"
+#include "gfx/screen.h"
+#include "gfx/text.h"
+#include "platform/platform.h"
+#include "ui/images.h"
+#include "ui/widgets.h"
+
 uint8_t* messageBoxSaveUnder = nullptr;
-void openMessageBox(uint8_t kind, std::string_view, std::string_view) { Modal.messageBoxKind = kind; }
-void closeMessageBox() { Modal.messageBoxKind = 2; }
-void onMessageBoxClick() {}
-// Until the boxes land, the exit question is not put.
-void confirmExit() {}
+
+namespace {
+bool inside(int16_t x, int16_t y, int x1, int x2, int y1, int y2) { return x1 <= x && x <= x2 && y1 <= y && y <= y2; }
+}  // namespace
+
+void openMessageBox(uint8_t kind, std::string_view title, std::string_view text) {
+  Modal.messageBoxKind = kind;
+  messageBoxSaveUnder = takeHeapBlock();
+  const uint16_t saved = Pen;
+  hidePointer();
+  if (kind == 0 || kind == 1) {
+    // 20 columns wider on the left than the window.
+    saveArea(60, 75, 240, 125, messageBoxSaveUnder);
+    drawWindow(80, 75, 240, 125, title);
+    fillRect(230, 76, 239, 84, 0);  // a message box has no close box
+    if (kind == 0) {
+      setPen(static_cast<int16_t>(160 - (5 * static_cast<int>(text.size())) / 2), 90);
+      drawText(text, 153);
+      drawSprite(120, 105, 31, 11, OkButtonSprite);
+      drawSprite(170, 105, 31, 11, CancelButtonSprite);
+    } else {
+      drawWrappedText(85, 88, 150, text, 153);
+      drawSprite(205, 110, 31, 11, OkButtonSprite);
+    }
+  }
+  Pen = saved;
+  drawPointer();
+}
+
+void closeMessageBox() {
+  hidePointer();
+  restoreArea(60, 75, 240, 125, messageBoxSaveUnder);
+  giveHeapBlock(messageBoxSaveUnder);
+  messageBoxSaveUnder = nullptr;
+  Modal.messageBoxKind = 2;
+  drawPointer();
+}
+
+void onMessageBoxClick() {
+  const int16_t x = Mouse.pointerX, y = Mouse.pointerY;
+  if (Modal.messageBoxKind == 0) {
+    if (inside(x, y, 120, 151, 105, 116)) {
+      closeMessageBox();
+      Modal.messageBoxAnswer = 0;
+    }
+    if (inside(x, y, 170, 201, 105, 116)) {
+      closeMessageBox();
+      Modal.messageBoxAnswer = 1;
+    }
+  } else if (Modal.messageBoxKind == 1) {
+    if (inside(x, y, 205, 236, 110, 121)) closeMessageBox();
+  }
+}
+
+void confirmExit() {
+  openMessageBox(0, "EXIT", "ARE YOU SURE YOU WISH TO EXIT?");
+  Modal.exitRequested = true;
+}
