@@ -1,4 +1,80 @@
+// The plot scan, its abort by Escape, and the resumption of an interrupted plot.
+//
+// The pointer is hidden for the whole scan: pixels go straight into Screen, and the
+// Pen, which normally marks the pointer, serves as the write position meanwhile.
 #include "fractal/plot.h"
+
+#include "app/state.h"
+#include "fractal/iterate.h"
+#include "fractal/params.h"
+#include "gfx/draw.h"
+#include "gfx/pointer.h"
+#include "gfx/screen.h"
+#include "ui/panel.h"
+
 PlotProgress Progress;
-void plotScan() {}
-void resumePlot() {}
+
+namespace {
+
+constexpr int16_t FirstRow = 11;      // 1-based screen row of plot row 0
+constexpr int16_t LastRow = 190;      // 1-based screen row of plot row 179
+constexpr int16_t FirstColumn = 132;  // 1-based screen column of plot column 0
+constexpr int PlotSize = 180;
+constexpr int RowGap = ScreenWidth - PlotSize;
+
+// Draws the rows from scanRow down to the last one, leaving scanRow at the row where
+// Escape stopped it, or at the last row when none stopped it. Points are advanced by repeated addition so
+// that a resumed row meets exactly the values of an uninterrupted scan.
+void scanRows() {
+  setPen(FirstColumn, Progress.scanRow);
+  for (int16_t row = Progress.scanRow; row <= LastRow; ++row) {
+    Progress.scanRow = row;
+    Progress.columnY = View.leftY;
+    for (int k = 0; k < PlotSize; ++k) {
+      if (Params.juliaMode != 0) {
+        iterateJulia(View.rowX, Progress.columnY);
+      } else {
+        iterateMandelbrot(View.rowX, Progress.columnY);
+      }
+      // The pixel Escape interrupted is blanked rather than left with a false colour.
+      const uint8_t colour = Progress.plotAborted ? 0 : pixelColour;
+      if (iterationCount < Params.iterationLimit) SCREEN_AT(Pen) = colour;
+      Progress.columnY = Progress.columnY + View.step;
+      ++Pen;
+      if (Progress.plotAborted) break;
+    }
+    if (Progress.plotAborted) break;
+    View.rowX = View.rowX + View.step;
+    Pen = static_cast<uint16_t>(Pen + RowGap);
+  }
+  if (!Progress.plotAborted) Progress.scanRow = LastRow;
+}
+
+}  // namespace
+
+void plotScan() {
+  hidePointer();
+  const uint16_t savedPen = Pen;
+  fillRect(131, 11, 310, 190, 0);
+  computeView();
+  Progress.plotAborted = false;
+  Progress.scanRow = FirstRow;
+  scanRows();
+  Pen = savedPen;
+  drawPointer();
+}
+
+void resumePlot() {
+  const uint16_t savedPen = Pen;
+  hidePointer();
+  const int16_t x = Mouse.pointerX;
+  const int16_t y = Mouse.pointerY;
+  // One column left of the plot and one row below it still count.
+  if (x >= 131 && x <= 311 && y >= 11 && y <= 191 && Progress.plotAborted) {
+    drawCentreReadout(View.plotCentreX, View.plotCentreY);
+    Progress.plotAborted = false;
+    scanRows();
+  }
+  Pen = savedPen;
+  drawPointer();
+}
