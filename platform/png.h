@@ -1,0 +1,14 @@
+// Pictures of the screen for people and tools: paletted PNG and binary PPM files.
+#pragma once
+
+#include <cstdint>
+
+// Writes the 320x200 colour indices, row 0 first, as an 8-bit paletted PNG whose 256
+// entries are the 6-bit components widened to 8 bits, so the file keeps the exact indices.
+// Returns false (with nothing half written left behind) when the file cannot be written.
+bool writePalettedPng(const char* path, const uint8_t* indices, const uint8_t* palette6bit);
+// The same picture as a binary PPM (P6, 8-bit components), each pixel looked up in the palette.
+bool writePpm(const char* path, const uint8_t* indices, const uint8_t* palette6bit);
+// A 6-bit colour component widened to 8 bits (0 -> 0, 63 -> 255, rounded); the two
+// bits above the six are ignored, as the display's converter ignores them.
+inline uint8_t widenComponent(uint8_t c) { return static_cast<uint8_t>(((c & 63) * 259 + 33) >> 6); }
