@@ -1,0 +1,407 @@
+// Mouse polling and routing, message boxes, panel and plot-area clicks, colour cycling.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include "app/main.h"
+#include "app/mouse.h"
+#include "app/state.h"
+#include "fractal/clicks.h"
+#include "fractal/cycle.h"
+#include "fractal/params.h"
+#include "fractal/plot.h"
+#include "gfx/pointer.h"
+#include "gfx/screen.h"
+#include "platform/replay/replay.h"
+#include "tests/harness.h"
+#include "ui/messagebox.h"
+#include "ui/panel.h"
+
+namespace {
+// The program just after start-up, with the script to answer its input.
+void startWith(const std::string& script) {
+  std::string error;
+  ASSERT_TRUE(replayLoadScript(script, &error)) << error;
+  resetParams();
+  computeView();
+  initInterfaceState();
+  loadPalette(DefaultPalette);
+  drawControlPanel();
+  setPen(Mouse.pointerX, Mouse.pointerY);
+}
+
+// A script line setting the mouse to the 1-based pointer position and buttons, then a poll.
+std::string at(int x, int y, int buttons) {
+  std::ostringstream s;
+  s << "mouse " << 2 * x << " " << y << " " << buttons << "\npoll\n";
+  return s.str();
+}
+
+void polls(int n) {
+  for (int i = 0; i < n; ++i) pollMouse();
+}
+
+std::vector<uint8_t> screenCopy() { return std::vector<uint8_t>(Screen, Screen + ScreenBytes); }
+
+// Pixels of columns x1..x2, rows y1..y2 (0-based) that differ between two screens.
+int differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x1, int x2, int y1, int y2) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) n += a[y * 320 + x] != b[y * 320 + x];
+  return n;
+}
+}  // namespace
+
+TEST(PollMouse, EdgesByPairOfButtonWords) {
+  struct Case {
+    uint16_t previous, current;
+    bool leftPressed, leftHeldAfter, leftClick, rightClick, bothClick;
+  };
+  const Case cases[] = {
+      {0, 1, true, true, false, false, false},  {3, 1, true, true, false, false, false},
+      {1, 1, false, true, false, false, false}, {1, 0, false, false, true, false, false},
+      {2, 0, false, false, false, true, false}, {3, 0, false, false, false, false, true},
+      {4, 0, false, false, false, false, false}, {1, 5, false, true, false, false, false},
+      {5, 0, false, false, false, false, false}, {2, 1, true, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    // A spot on the panel where no handler acts.
+    startWith(at(60, 120, c.previous) + at(60, 120, c.current));
+    pollMouse();
+    Mouse.leftClick = Mouse.rightClick = Mouse.bothClick = false;
+    const bool heldBefore = Mouse.leftHeld;
+    pollMouse();
+    SCOPED_TRACE(testing::Message() << c.previous << " -> " << c.current);
+    EXPECT_EQ(Mouse.leftPressed, c.leftPressed);
+    EXPECT_EQ(Mouse.leftHeld, c.leftHeldAfter || (heldBefore && !c.leftClick));
+    EXPECT_EQ(Mouse.leftClick, c.leftClick);
+    EXPECT_EQ(Mouse.rightClick, c.rightClick);
+    EXPECT_EQ(Mouse.bothClick, c.bothClick);
+    EXPECT_EQ(Mouse.leftUp, c.current != 1);
+  }
+}
+
+TEST(PollMouse, LeftThenBothKeepsTheHeldLatchAndSweepsOn) {
+  // Words 1, 3, 0 on the iteration slider's up arrow: the both-button release is not a
+  // left click, so the held handler goes on stepping at every poll until the next one.
+  startWith(at(35, 68, 1) + at(35, 68, 3) + at(35, 68, 0) + "poll 5\n" + at(35, 68, 1) + at(35, 68, 0) +
+            "poll 3\n");
+  polls(3);
+  EXPECT_TRUE(Mouse.leftHeld);
+  EXPECT_EQ(Params.iterationLimit, 18);
+  polls(5);
+  EXPECT_EQ(Params.iterationLimit, 23);
+  polls(2);  // press (a step) and release (a left click: the latch drops)
+  EXPECT_EQ(Params.iterationLimit, 24);
+  EXPECT_FALSE(Mouse.leftHeld);
+  polls(3);
+  EXPECT_EQ(Params.iterationLimit, 24);
+}
+
+TEST(PollMouse, MiddleButtonAndSeparateReleasesNeverResume) {
+  startWith(at(200, 100, 4) + at(200, 100, 0) + at(200, 100, 3) + at(200, 100, 1) + at(200, 100, 0));
+  Progress.plotAborted = true;
+  Progress.scanRow = 100;
+  const auto before = screenCopy();
+  polls(2);
+  EXPECT_EQ(Progress.scanRow, 100);
+  polls(3);  // 3 -> 1 -> 0: the right button went first, then a plain left click
+  EXPECT_TRUE(Progress.plotAborted);
+  EXPECT_EQ(Progress.scanRow, 100);
+}
+
+TEST(PollMouse, ClampsAfterTheHandlersSawTheRawPosition) {
+  // Driver at the bottom right: the start icon's rectangle reaches the bottom row, so a
+  // click at y 199 starts a plot, while the pointer is drawn at the limits.
+  startWith(at(20, 199, 1) + at(20, 199, 0) + "mouse 638 199 0\npoll\n");
+  polls(2);
+  EXPECT_TRUE(Modal.plotRequested);
+  EXPECT_EQ(Mouse.pointerY, 188);
+  polls(1);
+  EXPECT_EQ(Mouse.pointerX, 313);
+  EXPECT_EQ(Mouse.pointerY, 188);
+  // The Pen marks the pointer's place, and the arrow's tip (colour 42) is drawn there.
+  EXPECT_EQ(Pen, 187 * 320 + 312);
+  EXPECT_EQ(Screen[187 * 320 + 312], 42);
+}
+
+TEST(PollMouse, PenAndPointerUntouchedWithoutMovementOrClick) {
+  startWith(at(200, 100, 0) + "poll 3\n" + at(200, 100, 2));
+  polls(1);
+  const uint16_t pen = Pen;
+  const auto before = screenCopy();
+  polls(4);
+  EXPECT_EQ(Pen, pen);
+  EXPECT_EQ(screenCopy(), before);
+}
+
+TEST(Routing, ClickOnTheExitIconOpensTheQuestionAndReachesItAtOnce) {
+  startWith(at(110, 180, 1) + at(110, 180, 0) + at(110, 180, 0));
+  polls(2);
+  EXPECT_EQ(Modal.messageBoxKind, 0);
+  EXPECT_TRUE(Modal.exitRequested);
+  EXPECT_EQ(Modal.messageBoxAnswer, 2);  // the icon lies outside the box's buttons
+}
+
+TEST(MessageBox, AnswersOnlyInsideTheButtonRectangles) {
+  struct Case {
+    int x, y;
+    uint8_t kindAfter, answer;
+  };
+  const Case cases[] = {
+      {151, 116, 2, 0}, {120, 105, 2, 0}, {150, 117, 0, 2}, {152, 110, 0, 2},
+      {170, 105, 2, 1}, {201, 116, 2, 1}, {202, 110, 0, 2}, {220, 115, 0, 2},  // notice OK spot
+  };
+  for (const Case& c : cases) {
+    startWith(at(c.x, c.y, 1) + at(c.x, c.y, 0));
+    confirmExit();
+    polls(2);
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    EXPECT_EQ(Modal.messageBoxKind, c.kindAfter);
+    EXPECT_EQ(Modal.messageBoxAnswer, c.answer);
+  }
+}
+
+TEST(MessageBox, NoticeIgnoresTheQuestionsCancelSpot) {
+  startWith(at(180, 110, 1) + at(180, 110, 0) + at(236, 121, 1) + at(236, 121, 0));
+  openMessageBox(1, "HELP", CycleIconHelp);
+  polls(2);
+  EXPECT_EQ(Modal.messageBoxKind, 1);
+  polls(2);
+  EXPECT_EQ(Modal.messageBoxKind, 2);
+  EXPECT_EQ(Modal.messageBoxAnswer, 2);  // a notice gives no answer
+}
+
+TEST(MessageBox, ClosingPutsBackEveryPixelOfItsArea) {
+  for (uint8_t kind : {0, 1}) {
+    startWith("");
+    // A picture in the box's area, also in the 20 columns left of the window.
+    for (int y = 60; y < 140; ++y)
+      for (int x = 40; x < 260; ++x) Screen[y * 320 + x] = static_cast<uint8_t>((x * 7 + y * 3) % 200);
+    setPen(10, 10);  // the pointer far away from the box
+    drawPointer();
+    const auto before = screenCopy();
+    openMessageBox(kind, "FILE ERROR", kind == 0 ? "FILE ALREADY EXISTS - REPLACE?" : "FILE NOT FOUND");
+    const auto shown = screenCopy();
+    EXPECT_GT(differences(before, shown, 80, 240, 74, 124), 1000);
+    EXPECT_EQ(differences(before, shown, 0, 319, 0, 73), 0);
+    // The black patch over the close box.
+    for (int y = 75; y <= 83; ++y)
+      for (int x = 230; x <= 239; ++x) EXPECT_EQ(Screen[y * 320 + x], 0) << x << "," << y;
+    closeMessageBox();
+    EXPECT_EQ(screenCopy(), before);
+    EXPECT_EQ(Modal.messageBoxKind, 2);
+    EXPECT_EQ(messageBoxSaveUnder, nullptr);
+  }
+}
+
+TEST(MessageBox, QuestionTextIsCentredOnRow90) {
+  startWith("");
+  openMessageBox(0, "EXIT", "ARE YOU SURE YOU WISH TO EXIT?");
+  // 30 characters from 1-based column 85: cells on 0-based columns 84..233, rows 89..93.
+  int first = 320, last = -1;
+  for (int y = 89; y <= 93; ++y)
+    for (int x = 81; x < 240; ++x)
+      if (Screen[y * 320 + x] == 153) first = std::min(first, x), last = std::max(last, x);
+  EXPECT_GE(first, 84);
+  EXPECT_LE(first, 86);  // "A" leaves its cell's first column empty
+  EXPECT_LE(last, 233);
+  EXPECT_GE(last, 231);
+  closeMessageBox();
+}
+
+TEST(PanelClicks, RecentringMeasuresAgainstThePictureOnTheScreen) {
+  struct Case {
+    int x, y;
+    double centreX, centreY;
+  };
+  const double step = 0.024;
+  const Case cases[] = {
+      {222, 101, 0.0, 0.0},
+      {132, 11, -90 * step, -90 * step},
+      {131, 191, 90 * step, -91 * step},
+      {311, 100, -1 * step, 89 * step},
+  };
+  for (const Case& c : cases) {
+    startWith(at(c.x, c.y, 1) + at(c.x, c.y, 0));
+    polls(2);
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    EXPECT_DOUBLE_EQ(Params.centreX, c.centreX);
+    EXPECT_DOUBLE_EQ(Params.centreY, c.centreY);
+    EXPECT_FALSE(Modal.plotRequested);
+  }
+}
+
+TEST(PanelClicks, SecondRecentringReplacesTheFirstAndIgnoresNewZoom) {
+  startWith(at(132, 11, 1) + at(132, 11, 0) + at(95, 70, 2) + at(95, 70, 0) + at(222, 111, 1) +
+            at(222, 111, 0));
+  polls(4);  // recentre, then a magnification step: no plot in between
+  EXPECT_EQ(Params.magnification, 2);
+  polls(2);
+  EXPECT_DOUBLE_EQ(Params.centreX, 10 * 0.024);
+  EXPECT_DOUBLE_EQ(Params.centreY, 0.0);
+}
+
+TEST(PanelClicks, ArrowsStopAtTheirLimits) {
+  struct Case {
+    int x, y, button;
+    int16_t FractalParams::*field;
+    int16_t start, after;
+  };
+  const Case cases[] = {
+      {35, 68, 2, &FractalParams::iterationLimit, 256, 256}, {35, 68, 2, &FractalParams::iterationLimit, 255, 256},
+      {35, 146, 2, &FractalParams::iterationLimit, 1, 1},    {35, 146, 2, &FractalParams::iterationLimit, 2, 1},
+      {95, 68, 2, &FractalParams::magnification, 100, 100},  {95, 68, 2, &FractalParams::magnification, 99, 100},
+      {95, 146, 2, &FractalParams::magnification, 1, 1},     {95, 146, 2, &FractalParams::magnification, 5, 4},
+      {120, 40, 1, &FractalParams::multiplier, 100, 100},    {120, 40, 1, &FractalParams::multiplier, 10, 100},
+      {120, 48, 1, &FractalParams::multiplier, 1, 1},        {120, 48, 1, &FractalParams::multiplier, 10, 1},
+      {120, 40, 2, &FractalParams::multiplier, 1, 1},  // the right button does nothing there
+  };
+  for (const Case& c : cases) {
+    startWith(at(c.x, c.y, c.button) + at(c.x, c.y, 0));
+    Params.*c.field = c.start;
+    if (c.button == 1) {
+      // The multiplier arrows act on the release only.
+      polls(1);
+      EXPECT_EQ(Params.*c.field, c.start);
+      polls(1);
+    } else {
+      polls(2);
+    }
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " from " << c.start);
+    EXPECT_EQ(Params.*c.field, c.after);
+  }
+}
+
+TEST(PanelClicks, JuliaPickSwitchesModeOnceAndRequestsAPlot) {
+  startWith(at(232, 91, 2) + at(232, 91, 0) + at(150, 50, 2) + at(150, 50, 0));
+  polls(2);
+  EXPECT_EQ(Params.juliaMode, 1);
+  EXPECT_DOUBLE_EQ(Params.juliaX, -10 * 0.024);
+  EXPECT_DOUBLE_EQ(Params.juliaY, 10 * 0.024);
+  EXPECT_EQ(Params.centreX, 0.0);
+  EXPECT_TRUE(Modal.plotRequested);
+  Modal.plotRequested = false;
+  polls(2);  // in Julia mode a right click in the plot area does nothing
+  EXPECT_FALSE(Modal.plotRequested);
+  EXPECT_DOUBLE_EQ(Params.juliaX, -10 * 0.024);
+}
+
+TEST(PanelClicks, HelpBoxesAndTheGapsBetweenIcons) {
+  struct Case {
+    int x, y, button;
+    uint8_t kind;
+    bool plot;
+  };
+  const Case cases[] = {
+      {20, 180, 2, 1, false},  {50, 180, 2, 1, false}, {80, 180, 2, 1, false}, {110, 180, 2, 1, false},
+      {20, 45, 2, 1, false},   {60, 12, 2, 1, false},  {60, 12, 1, 2, false},  {36, 180, 1, 2, false},
+      {36, 180, 2, 2, false},  {20, 180, 1, 2, true},  {60, 17, 2, 2, false},
+  };
+  for (const Case& c : cases) {
+    startWith(at(c.x, c.y, c.button) + at(c.x, c.y, 0));
+    polls(2);
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " button " << c.button);
+    EXPECT_EQ(Modal.messageBoxKind, c.kind);
+    EXPECT_EQ(Modal.plotRequested, c.plot);
+    EXPECT_FALSE(Modal.fileDialogOpen);
+  }
+}
+
+TEST(PanelClicks, ResetRestoresSettingsButKeepsTheViewAndTheInterruption) {
+  startWith(at(20, 45, 1) + at(20, 45, 0));
+  Params.iterationLimit = 99;
+  Params.juliaMode = 1;
+  Params.centreX = 1.5;
+  View.step = 0.5;
+  Progress.plotAborted = true;
+  Progress.scanRow = 77;
+  polls(2);
+  EXPECT_EQ(Params.iterationLimit, 15);
+  EXPECT_EQ(Params.juliaMode, 0);
+  EXPECT_EQ(Params.centreX, 0.0);
+  EXPECT_EQ(View.step, 0.5);
+  EXPECT_TRUE(Progress.plotAborted);
+  EXPECT_EQ(Progress.scanRow, 77);
+}
+
+TEST(HelpTexts, LengthsAndLineStarts) {
+  EXPECT_EQ(StartIconHelp.size(), 54u);
+  EXPECT_EQ(StartIconHelp.substr(30, 7), "PROCESS");
+  EXPECT_EQ(FileIconHelp.size(), 54u);
+  EXPECT_EQ(FileIconHelp.substr(30, 6), "SAVING");
+  EXPECT_EQ(CycleIconHelp.size(), 28u);
+  EXPECT_EQ(ResetButtonHelp.size(), 54u);
+  EXPECT_EQ(ResetButtonHelp.substr(30, 8), "ORIGINAL");
+  EXPECT_EQ(QuitIconHelp.size(), 29u);
+  ASSERT_EQ(AboutText.size(), 88u);
+  EXPECT_EQ(AboutText.substr(0, 30), "KELP ORBIT VERSION 1.2        ");
+  for (std::string_view t : {StartIconHelp, FileIconHelp, CycleIconHelp, ResetButtonHelp, QuitIconHelp, AboutText})
+    for (char c : t) EXPECT_TRUE(c == ' ' || (c >= 33 && c <= 96)) << t;  // the font has every character
+  EXPECT_NE(AboutText[30], ' ');  // each line begins with a word
+  EXPECT_NE(AboutText[61], ' ');
+}
+
+TEST(ColourCycling, FifteenStepsGiveTheDefaultPaletteBack) {
+  // The replay's clock changes at every reading, so every pass of the loop makes a step;
+  // Escape after 14 false keyboard tests comes in the 15th pass.
+  startWith("key 27 after 14\n");
+  cycleColours();
+  EXPECT_EQ(std::memcmp(workingPalette, DefaultPalette, PaletteBytes), 0);
+  EXPECT_EQ(std::memcmp(replayPalette(), DefaultPalette, PaletteBytes), 0);
+}
+
+TEST(ColourCycling, TurnsOnlyTheRingAndDropsOtherKeys) {
+  for (int steps = 1; steps <= 16; ++steps) {
+    startWith("key 65 0 72 after " + std::to_string(steps - 1) + "\nkey 27\n");
+    cycleColours();
+    SCOPED_TRACE(steps);
+    // The other keys were read and dropped; Escape ended it, the default colours are back.
+    EXPECT_EQ(replayKeysBuffered(), 0);
+    EXPECT_EQ(std::memcmp(replayPalette(), DefaultPalette, PaletteBytes), 0);
+    // A step in every pass: steps - 1 passes without a key, then four that read 65, 0, 72
+    // and Escape. Entry k shows what entry k + n showed (the ring of 1..15); the rest never moves.
+    const int n = steps + 3;
+    for (int k = 1; k <= 15; ++k) {
+      const int from = (k - 1 + n) % 15 + 1;
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(workingPalette[3 * k + c], DefaultPalette[3 * from + c]) << k;
+    }
+    EXPECT_EQ(std::memcmp(workingPalette, DefaultPalette, 3), 0);
+    EXPECT_EQ(std::memcmp(workingPalette + 48, DefaultPalette + 48, PaletteBytes - 48), 0);
+  }
+}
+
+TEST(ExitQuestion, EscapeCancelEscapeOkEndsWithExitCodeZero) {
+  // Escape, CANCEL, Escape again asks again, OK ends the program.
+  const std::string script = "poll\nkey 27\npoll\n" + leftClickAt(180, 110) + "key 27\npoll\n" +
+                             leftClickAt(130, 110) + "poll\n";
+  const RunResult r = runReplay(script);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("end of script"), std::string::npos) << r.err;
+}
+
+TEST(ExitQuestion, CancelLeavesTheMainScreenAsBefore) {
+  const std::string script = "mouse 40 30 0\npoll\ndump before.bin\nkey 27\npoll\ndump asked.bin\n" +
+                             leftClickAt(180, 110) + "mouse 40 30 0\npoll\ndump after.bin\npoll\n";
+  const RunResult r = runReplay(script);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const auto before = readBytes(r.dir + "/before.bin"), asked = readBytes(r.dir + "/asked.bin"),
+             after = readBytes(r.dir + "/after.bin");
+  ASSERT_EQ(before.size(), 64768u);
+  ASSERT_EQ(asked.size(), 64768u);
+  ASSERT_EQ(after.size(), 64768u);
+  EXPECT_NE(before, asked);
+  EXPECT_EQ(before, after);
+}
+
+TEST(ExitQuestion, OtherKeysAndEscapeUnderABoxAreDropped) {
+  // A key on the main screen does nothing and is not kept; Escape while the help box is
+  // open is dropped too, so closing the box does not ask to exit.
+  const std::string script = "poll\nkey 65\npoll\n" + rightClickAt(80, 180) + "key 27\npoll\n" +
+                             leftClickAt(210, 115) + "poll 3\n";
+  const RunResult r = runReplay(script);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.err.find("end of script"), std::string::npos) << r.err;
+}
