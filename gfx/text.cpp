@@ -1,7 +1,214 @@
+// The built-in 5 by 5 font, text drawing and the number texts of the readouts.
 #include "gfx/text.h"
-const uint8_t Font[64 * 5] = {};
-void drawChar(uint8_t, uint8_t) {}
-void drawText(std::string_view, uint8_t) {}
-void drawWrappedText(int16_t, int16_t, uint16_t, std::string_view, uint8_t) {}
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "gfx/screen.h"
+
+namespace {
+
+// One glyph as five groups of five pixels, '#' set and '.' clear, top row first. Kept as
+// pictures so that the table can be read and checked by eye; the bytes are made at
+// compile time, bit 16 the leftmost pixel.
+constexpr const char* GlyphPictures[64] = {
+    "..#.. ..#.. ..#.. ..... ..#..",  // 33 !
+    ".#.#. .#.#. ..... ..... .....",  // 34 "
+    ".#.#. ##### .#.#. ##### .#.#.",  // 35 #
+    "..##. .#... ###.. .#... .###.",  // 36 $
+    "#...# ...#. ..#.. .#... #...#",  // 37 %
+    "..#.. .#.#. ..#.. .#.#. .##.#",  // 38 &
+    "..#.. ..#.. ..... ..... .....",  // 39 '
+    "...#. ..#.. ..#.. ..#.. ...#.",  // 40 (
+    ".#... ..#.. ..#.. ..#.. .#...",  // 41 )
+    "..... .#.#. ..#.. .#.#. .....",  // 42 *
+    "..... ..#.. .###. ..#.. .....",  // 43 +
+    "..... ..... ..... ..#.. .#...",  // 44 ,
+    "..... ..... .###. ..... .....",  // 45 -
+    "..... ..... ..... ..... ..#..",  // 46 .
+    "....# ...#. ..#.. .#... #....",  // 47 /
+    "..##. .#..# .#..# .#..# ..##.",  // 48 0
+    "...#. ..##. ...#. ...#. ..###",  // 49 1
+    "..#.. .#.#. ...#. ..#.. .####",  // 50 2
+    ".#### ....# ...#. ....# ..##.",  // 51 3
+    "...#. ..##. .#.#. .#### ...#.",  // 52 4
+    ".#### .#... .###. ....# .###.",  // 53 5
+    "..##. .#... .###. .#..# ..##.",  // 54 6
+    ".#### ....# ...#. ...#. ...#.",  // 55 7
+    "..##. .#..# ..##. .#..# ..##.",  // 56 8
+    "..##. .#..# ..### ....# ..##.",  // 57 9
+    "..... ..#.. ..... ..#.. .....",  // 58 :
+    "..... ..#.. ..... ..#.. ..#..",  // 59 ;
+    "...#. ..#.. .#... ..#.. ...#.",  // 60 <
+    "..... .###. ..... .###. .....",  // 61 =
+    ".#... ..#.. ...#. ..#.. .#...",  // 62 >
+    ".##.. ...#. ..#.. ..... ..#..",  // 63 ?
+    "..##. .#..# ..#.. .#... ..##.",  // 64 @
+    "..##. .#..# .#..# .#### .#..#",  // 65 A
+    ".###. .#..# .###. .#..# .###.",  // 66 B
+    "..##. .#..# .#... .#..# ..##.",  // 67 C
+    ".###. .#..# .#..# .#..# .###.",  // 68 D
+    ".#### .#... .###. .#... .####",  // 69 E
+    ".#### .#... .###. .#... .#...",  // 70 F
+    "..##. .#..# .#... .#..# ..###",  // 71 G
+    ".#..# .#..# .#### .#..# .#..#",  // 72 H
+    ".###. ..#.. ..#.. ..#.. .###.",  // 73 I
+    "..##. ...#. ...#. .#.#. ..#..",  // 74 J
+    ".#..# .#.#. .##.. .#.#. .#..#",  // 75 K
+    ".#... .#... .#... .#... .####",  // 76 L
+    "#...# ##.## #.#.# #...# #...#",  // 77 M
+    ".#..# .##.# .#.## .#..# .#..#",  // 78 N
+    "..##. .#..# .#..# .#..# ..##.",  // 79 O
+    ".###. .#..# .###. .#... .#...",  // 80 P
+    "..##. .#..# .#..# .#.## ..###",  // 81 Q
+    ".###. .#..# .###. .#..# .#..#",  // 82 R
+    "..### .#... ..##. ....# .###.",  // 83 S
+    ".###. ..#.. ..#.. ..#.. ..#..",  // 84 T
+    ".#..# .#..# .#..# .#..# ..##.",  // 85 U
+    ".#..# .#..# .#.#. .##.. .#...",  // 86 V
+    "#...# #...# #...# #.#.# .#.#.",  // 87 W
+    ".#..# .#..# ..##. .#..# .#..#",  // 88 X
+    ".#.#. .#.#. .#.#. ..#.. ..#..",  // 89 Y
+    ".#### ...#. ..#.. .#... .####",  // 90 Z
+    "..##. ..#.. ..#.. ..#.. ..##.",  // 91 [
+    "#.... .#... ..#.. ...#. ....#",  // 92 backslash
+    ".##.. ..#.. ..#.. ..#.. .##..",  // 93 ]
+    "..#.. .#.#. ..... ..... .....",  // 94 ^
+    "..... ..... ..... ..... .###.",  // 95 _
+    "..#.. ...#. ..... ..... .....",  // 96 `
+};
+
+struct FontBytes {
+  uint8_t bytes[64 * 5];
+};
+
+// A malformed picture stops the build rather than drawing a wrong letter.
+consteval FontBytes makeFont() {
+  FontBytes font{};
+  for (int g = 0; g < 64; ++g) {
+    const char* p = GlyphPictures[g];
+    for (int row = 0; row < 5; ++row) {
+      uint8_t bits = 0;
+      for (int col = 0; col < 5; ++col, ++p) {
+        if (*p != '#' && *p != '.') throw "a glyph picture holds something other than # and .";
+        bits = static_cast<uint8_t>(bits << 1 | (*p == '#'));
+      }
+      if (row < 4 && *p++ != ' ') throw "glyph rows are five pixels wide";
+      font.bytes[5 * g + row] = bits;
+    }
+    if (*p != '\0') throw "a glyph has five rows";
+  }
+  return font;
+}
+constexpr FontBytes FontFromPictures = makeFont();
+
+}  // namespace
+
+const uint8_t (&Font)[64 * 5] = FontFromPictures.bytes;
+
+void drawChar(uint8_t code, uint8_t colour) {
+  // Codes above the table draw nothing either, and still take a cell.
+  if (code <= 32 || code > 96) {
+    Pen = static_cast<uint16_t>(Pen + 5);
+    return;
+  }
+  const uint8_t* glyph = &Font[5 * (code - 33)];
+  const uint16_t cellStart = Pen;
+  uint16_t offset = cellStart;
+  for (int row = 0; row < 5; ++row) {
+    for (uint8_t bit = 16; bit != 0; bit >>= 1) {
+      if (glyph[row] & bit) SCREEN_AT(offset) = colour;
+      ++offset;
+    }
+    offset = static_cast<uint16_t>(offset + 315);
+  }
+  Pen = static_cast<uint16_t>(cellStart + 5);
+}
+
+void drawText(std::string_view text, uint8_t colour) {
+  for (const char ch : text) drawChar(static_cast<uint8_t>(ch), colour);
+}
+
+void drawWrappedText(int16_t x, int16_t y, uint16_t width, std::string_view text, uint8_t colour) {
+  const uint16_t saved = Pen;
+  setPen(x, y);
+  const unsigned n = width / 5u + 1u;
+  if (text.size() <= n) {
+    drawText(text, colour);
+  } else {
+    // Fixed break positions: the help texts are padded so that their words fall on them.
+    unsigned breakAt = n;
+    for (unsigned i = 1; i <= text.size(); ++i) {
+      if (i == breakAt) {
+        breakAt += n;
+        y = static_cast<int16_t>(y + 6);
+        setPen(x, y);
+      }
+      drawChar(static_cast<uint8_t>(text[i - 1]), colour);
+    }
+  }
+  Pen = saved;
+}
+
 std::string intToText(int32_t n) { return std::to_string(n); }
-std::string realToText(double) { return "0.00000"; }
+
+namespace {
+
+// Rounds a run of decimal digits (most significant first) up by one unit in its last
+// place; answers whether a new leading digit was needed.
+bool incrementDigits(std::string& digits) {
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    if (*it != '9') {
+      ++*it;
+      return false;
+    }
+    *it = '0';
+  }
+  digits.insert(digits.begin(), '1');
+  return true;
+}
+
+}  // namespace
+
+std::string realToText(double r) {
+  if (!std::isfinite(r)) return std::isnan(r) ? "NAN" : (r < 0 ? "-INF" : "INF");
+  const bool negative = r < 0;
+  const double magnitude = std::fabs(r);
+
+  // The exact decimal expansion of the binary value: a double has at most 767
+  // significant decimal digits, and the C library prints them exactly.
+  char exact[800];
+  std::snprintf(exact, sizeof exact, "%.767e", magnitude);
+  std::string all;
+  const char* p = exact;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') all += *p;
+  int exponent = std::atoi(p + 1);  // the place of the first digit is 10^exponent
+
+  // First the value is taken to 12 significant digits, half away from zero ...
+  std::string digits = all.substr(0, 12);
+  if (magnitude != 0 && all[12] >= '5' && incrementDigits(digits)) {
+    digits.pop_back();
+    ++exponent;
+  }
+  if (magnitude == 0) exponent = 0;
+
+  // ... then those digits are rounded at the fifth decimal, again half away from zero.
+  // Place p (10^p) holds digits[exponent - p]; the integer part runs from the larger of
+  // exponent and 0 down to place 0, the sixth decimal decides.
+  auto digitAt = [&](int place) {
+    const int i = exponent - place;
+    return (i >= 0 && i < 12) ? digits[i] : '0';
+  };
+  std::string fixed;  // integer digits followed by five decimals
+  for (int place = std::max(exponent, 0); place >= -5; --place) fixed += digitAt(place);
+  if (digitAt(-6) >= '5') incrementDigits(fixed);
+
+  std::string integerPart = fixed.substr(0, fixed.size() - 5);
+  const size_t firstNonZero = integerPart.find_first_not_of('0');
+  integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
+  return (negative ? "-" : "") + integerPart + "." + fixed.substr(fixed.size() - 5);
+}

@@ -6,7 +6,7 @@
 #include <string_view>
 
 // One glyph at the Pen in colour; the Pen advances by 5. Codes 32 and below, and codes
-// above 96, draw nothing.
+// above 96, draw nothing and still advance.
 void drawChar(uint8_t code, uint8_t colour);
 // Every character in turn at the Pen; the Pen is left after the last one.
 void drawText(std::string_view text, uint8_t colour);
@@ -19,5 +19,6 @@ std::string intToText(int32_t n);
 std::string realToText(double r);
 
 // --- Globals ---------------------------------------------------------------------------
-// Five row bytes per glyph for the codes 33 to 96, bit 16 the leftmost pixel.
-extern const uint8_t Font[64 * 5];
+// Five row bytes per glyph for the codes 33 to 96, bit 16 the leftmost pixel; glyph of
+// code c at byte 5 * (c - 33). Made at compile time from the pictures in text.cpp.
+extern const uint8_t (&Font)[64 * 5];

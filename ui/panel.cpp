@@ -1,8 +1,120 @@
+// The main screen: the control panel on the left, the plot area on the right, and the
+// readouts that are redrawn one by one when a setting changes.
 #include "ui/panel.h"
+
+#include <cstdint>
+#include <string>
+
+#include "fractal/params.h"
+#include "gfx/draw.h"
 #include "gfx/screen.h"
-void drawControlPanel() { clearScreen(31); }
-void drawCentreReadout(double, double) {}
-void drawModeReadout() {}
-void drawIterationReadout() {}
-void drawMagnificationReadout() {}
-void drawMultiplierReadout() {}
+#include "gfx/text.h"
+#include "ui/images.h"
+#include "ui/widgets.h"
+
+namespace {
+
+constexpr uint8_t PanelColour = 31;
+constexpr uint8_t TextColour = 153;
+constexpr uint8_t PlotBackground = 0;
+constexpr uint8_t PlotFrameColour = 106;
+
+// The product is formed in 16 bits, as the slider arrows keep it, and widened with its sign.
+int32_t magnifiedBy() { return static_cast<int16_t>(Params.magnification * Params.multiplier); }
+
+void drawCentreLines(double x, double y) {
+  setPen(10, 20);
+  drawText("CENTRE X:", TextColour);
+  drawText(realToText(x), TextColour);
+  setPen(10, 26);
+  drawText("       Y:", TextColour);
+  drawText(realToText(y), TextColour);
+}
+
+void drawModeLine() {
+  setPen(10, 162);
+  drawText("MODE : ", TextColour);
+  drawText(Params.juliaMode ? "JULIA" : "MANDELBROT", TextColour);
+}
+
+}  // namespace
+
+void drawControlPanel() {
+  const uint16_t saved = Pen;
+  clearScreen(PanelColour);
+  fillRect(131, 11, 310, 190, PlotBackground);
+  frameRect(130, 10, 311, 191, PlotFrameColour);
+
+  drawSprite(10, 172, 23, 20, Params.juliaMode ? StartIconJulia : StartIconMandelbrot);
+  drawSprite(41, 172, 23, 20, FileIcon);
+  drawSprite(72, 172, 23, 20, CycleIcon);
+  drawSprite(103, 172, 23, 20, QuitIcon);
+  drawSprite(10, 40, 31, 11, ResetButtonSprite);
+
+  setPen(10, 55);
+  drawText("RESOLUTION", TextColour);
+  setPen(29, 152);
+  drawText(intToText(Params.iterationLimit), TextColour);
+  drawSlider(30, 65, 40, 150, 1, 256, Params.iterationLimit);
+
+  setPen(75, 55);
+  drawText("MAGNIFIED", TextColour);
+  setPen(89, 152);
+  drawText(intToText(magnifiedBy()), TextColour);
+  drawSlider(90, 65, 100, 150, 1, 100, Params.magnification);
+
+  // The multiplier's value follows straight on from the nine characters of its label.
+  setPen(50, 43);
+  drawText("MAGNIF * ", TextColour);
+  drawText(intToText(Params.multiplier), TextColour);
+  drawSprite(115, 38, 10, 7, ArrowUpSprite);
+  drawSprite(115, 45, 10, 7, ArrowDownSprite);
+
+  setPen(10, 10);
+  drawText("KELP ORBIT VERSION 1.2", TextColour);
+  hline(10, 120, 17, TextColour);
+  drawCentreLines(Params.centreX, Params.centreY);
+  drawModeLine();
+  hline(10, 120, 33, TextColour);
+  Pen = saved;
+}
+
+// The callers put the Pen back around the readouts as well; doing it here too keeps a
+// forgotten restore from drawing the pointer in the panel.
+void drawCentreReadout(double x, double y) {
+  const uint16_t saved = Pen;
+  fillRect(10, 20, 100, 32, PanelColour);
+  drawCentreLines(x, y);
+  Pen = saved;
+}
+
+void drawModeReadout() {
+  const uint16_t saved = Pen;
+  fillRect(9, 161, 129, 167, PanelColour);
+  drawModeLine();
+  Pen = saved;
+}
+
+void drawIterationReadout() {
+  const uint16_t saved = Pen;
+  fillRect(29, 152, 45, 159, PanelColour);
+  setPen(29, 152);
+  drawText(intToText(Params.iterationLimit), TextColour);
+  Pen = saved;
+}
+
+void drawMagnificationReadout() {
+  const uint16_t saved = Pen;
+  fillRect(89, 152, 115, 157, PanelColour);
+  setPen(89, 152);
+  drawText(intToText(magnifiedBy()), TextColour);
+  Pen = saved;
+}
+
+void drawMultiplierReadout() {
+  const uint16_t saved = Pen;
+  fillRect(95, 43, 113, 48, PanelColour);
+  setPen(95, 43);
+  drawText(intToText(Params.multiplier), TextColour);
+  Pen = saved;
+}

@@ -1,4 +1,6 @@
 // The main screen: the control panel and the empty plot area, and its five readouts.
+// Each draws in colour 153 on the panel grey and leaves the Pen as it found it; none of
+// them touches the pointer, which the callers take off first where it may be on screen.
 #pragma once
 
 // Clears the screen and draws the whole panel from FractalParams, the plot area black.
