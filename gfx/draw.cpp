@@ -8,7 +8,8 @@
 
 void hline(int16_t x1, int16_t x2, int16_t y, uint8_t colour) {
   uint16_t offset = static_cast<uint16_t>((y - 1) * 320 + x1);
-  for (int n = x2 - x1; n > 0; --n) SCREEN_AT(offset++) = colour;
+  for (int n = x2 - x1; n > 0; --n, ++offset)
+    SCREEN_AT(offset) = colour;  // SCREEN_AT may evaluate its argument twice
 }
 
 void vline(int16_t y1, int16_t y2, int16_t x, uint8_t colour) {
