@@ -1,0 +1,128 @@
+// The replay executable run on scripts: its command line, how runs end, and its files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gfx/screen.h"
+#include "platform/png.h"
+#include "tests/harness.h"
+
+namespace {
+bool exists(const std::string& path) { return !readBytes(path).empty(); }
+}  // namespace
+
+TEST(ReplayRun, WithoutAMouseDriverTheProgramSaysSoAndEnds) {
+  const RunResult r = runReplay("poll\n", {"--no-mouse"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "This program needs a mouse to run properly, sorry.\n");
+  EXPECT_EQ(r.err, "replay: 1 commands left unread from line 1\n");
+}
+
+TEST(ReplayRun, AMalformedScriptIsRefusedBeforeAnythingHappens) {
+  const RunResult r = runReplay("dump early.bin\npoll\n\nshot late.gif # no\npoll\n");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "replay: line 4: shot file 'late.gif' must end in .png or .ppm\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(exists(r.dir + "/early.bin"));
+}
+
+TEST(ReplayRun, TheEndOfTheScriptCountsThePasses) {
+  struct Case {
+    const char* script;
+    int passes;
+  };
+  for (const Case& c : {Case{"", 0}, Case{"poll\n", 1}, Case{"poll 3\n", 3},
+                        Case{"poll\n# more\npoll 3\n\n", 4}, Case{"key 65\npoll 2\nkey 66 after 5\n", 2}}) {
+    const RunResult r = runReplay(c.script);
+    EXPECT_EQ(r.exitCode, 0) << c.script;
+    EXPECT_EQ(r.err, "replay: end of script after " + std::to_string(c.passes) + " passes\n") << c.script;
+  }
+}
+
+TEST(ReplayRun, ScriptFromStandardInput) {
+  const std::string dir = makeTempDir();
+  // In a subshell: the harness gives the whole command line an empty standard input.
+  const RunResult r = runCommand("(printf 'poll 2\\nmouse 1 1\\n' | '" KELP_REPLAY_EXE "' -)", dir);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "replay: end of script after 2 passes\n");
+}
+
+TEST(ReplayRun, UsageErrors) {
+  const std::string dir = makeTempDir();
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  for (const Case& c :
+       {Case{"", "no script given"}, Case{"a b", "one script only"},
+        Case{"--mouse x", "unknown option --mouse"}, Case{"missing.txt", "cannot read missing.txt"}}) {
+    const RunResult r = runCommand("'" KELP_REPLAY_EXE "' " + std::string(c.args), dir);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+  }
+  const RunResult help = runCommand("'" KELP_REPLAY_EXE "' --help", dir);
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind("usage: kelp-orbit-replay [--no-mouse] SCRIPT", 0), 0u) << help.out;
+}
+
+TEST(ReplayRun, DumpAndShotsOfTheStartUpScreen) {
+  const RunResult r = runReplay("poll\ndump d.bin\nshot s.png\nshot s.ppm\npoll\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<uint8_t> dump = readBytes(r.dir + "/d.bin");
+  ASSERT_EQ(dump.size(), 64768u);
+  EXPECT_EQ(std::memcmp(dump.data() + ScreenBytes, DefaultPalette, PaletteBytes), 0);
+
+  // The PNG keeps the very indices of the screen and the widened default colours.
+  writeBytes(r.dir + "/indices.raw", std::vector<uint8_t>(dump.begin(), dump.begin() + ScreenBytes));
+  const RunResult check = runCommand(
+      "/usr/bin/python3 -c \"from PIL import Image; im = Image.open('s.png'); "
+      "print(im.mode, im.size, im.tobytes() == open('indices.raw', 'rb').read(), im.getpalette()[3 * 153:3 * "
+      "153 + 3])\"",
+      r.dir);
+  EXPECT_EQ(check.exitCode, 0) << check.err;
+  EXPECT_EQ(check.out, "P (320, 200) True [0, 4, 206]\n");  // entry 153, the text colour: 0, 1, 51
+
+  const std::vector<uint8_t> ppm = readBytes(r.dir + "/s.ppm");
+  const size_t header = std::strlen("P6\n320 200\n255\n");
+  ASSERT_EQ(ppm.size(), header + 3 * 64000u);
+  for (unsigned i = 0; i < ScreenBytes; ++i)
+    for (int c = 0; c < 3; ++c)
+      ASSERT_EQ(ppm[header + 3 * i + c], widenComponent(DefaultPalette[3 * dump[i] + c])) << i;
+}
+
+TEST(ReplayRun, ADumpThatCannotBeWrittenStopsTheRunAtItsLine) {
+  const RunResult r = runReplay("poll\ndump no-such-dir/d.bin\npoll\n");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "replay: line 2: cannot write dump no-such-dir/d.bin: No such file or directory\n");
+}
+
+TEST(ReplayRun, ColourCyclingRunsTheScriptOnToItsKeys) {
+  // A left click on the colour-cycling icon: cycling reads only the clock and the keyboard.
+  const std::string click = "poll\n" + leftClickAt(80, 180);  // lines 1 to 5
+  struct Case {
+    std::string tail;
+    int exitCode;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"key 27\npoll\n", 0, "replay: end of script after 4 passes\n"},
+      // Ended inside the pass of the click: two passes complete.
+      {"", 0, "replay: end of script after 2 passes\n"},
+      {"poll\nkey 27\n", 2, "replay: line 6: poll met while the program waits for a key (readHundredths)\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = runReplay(click + c.tail);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.tail;
+    EXPECT_EQ(r.err, c.err) << c.tail;
+  }
+}
+
+TEST(ReplayRun, AReadKeyThatWaitsMustFindKeysNotPolls) {
+  // The file icon opens the dialog; a click on its name field waits for typed keys.
+  const std::string script = "poll\n" + leftClickAt(50, 180) + leftClickAt(130, 67);  // lines 1 to 9
+  const RunResult r = runReplay(script + "poll\n");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "replay: line 10: poll met while the program waits for a key (readKey)\n");
+}
