@@ -12,21 +12,23 @@
 
 // Version 5, run-length encoded, 8 bits, one plane. Xmin is 1: readers show 179 of the
 // 180 bytes of each line, leaving out the frame column at its end.
+// clang-format off
 const uint8_t PcxHeaderTemplate[128] = {
-    10,   5,    1,    8,  // manufacturer, version, encoding, bits per pixel
-    1,    0,    0,    0,  // Xmin, Ymin
-    179,  0,    179,  0,  // Xmax, Ymax
-    150,  0,    150,  0,  // horizontal and vertical resolution
-    0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA,  // 16-colour palette
-    0xAA, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0xAA, 0x55, 0x00, 0xAA, 0xAA, 0xAA,  //
-    0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0x55, 0xFF, 0xFF,  //
-    0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF,  //
-    0,    1,                                                                 // reserved, number of planes
-    180,  0,                                                                 // bytes per line
-    1,    0,                                                                 // palette type: colour
-    0,    0,    0,    0,                                                     // screen size
-    // 54 bytes of filler follow as zeros
+    10, 5, 1, 8,        // manufacturer, version, encoding, bits per pixel
+    1, 0, 0, 0,         // Xmin, Ymin
+    179, 0, 179, 0,     // Xmax, Ymax
+    150, 0, 150, 0,     // horizontal and vertical resolution
+    0x00, 0x00, 0x00,  0x00, 0x00, 0xAA,  0x00, 0xAA, 0x00,  0x00, 0xAA, 0xAA,  // 16-colour palette
+    0xAA, 0x00, 0x00,  0xAA, 0x00, 0xAA,  0xAA, 0x55, 0x00,  0xAA, 0xAA, 0xAA,
+    0x55, 0x55, 0x55,  0x55, 0x55, 0xFF,  0x55, 0xFF, 0x55,  0x55, 0xFF, 0xFF,
+    0xFF, 0x55, 0x55,  0xFF, 0x55, 0xFF,  0xFF, 0xFF, 0x55,  0xFF, 0xFF, 0xFF,
+    0, 1,               // reserved, number of planes
+    180, 0,             // bytes per line
+    1, 0,               // palette type: colour
+    0, 0, 0, 0,         // screen size
+                        // the 54 bytes of filler are zero
 };
+// clang-format on
 
 uint8_t PcxPalette[768];
 
@@ -34,6 +36,16 @@ namespace {
 constexpr uint8_t PaletteMarker = 12;
 constexpr uint16_t PictureBytes = 180 * 180;
 constexpr int RunLimit = 63;
+
+// A working buffer for the length of one export. Where a run-time error ends the run by
+// unwinding (the replay), the block still goes back; the later one is released first.
+struct WorkingBuffer {
+  uint8_t* block = takeHeapBlock();
+  WorkingBuffer() = default;
+  WorkingBuffer(const WorkingBuffer&) = delete;
+  WorkingBuffer& operator=(const WorkingBuffer&) = delete;
+  ~WorkingBuffer() { giveHeapBlock(block); }
+};
 }  // namespace
 
 void saveFile(std::string_view baseName, bool parameterFile) {
@@ -41,13 +53,11 @@ void saveFile(std::string_view baseName, bool parameterFile) {
     saveParamFile(baseName);
     return;
   }
-  uint8_t* capture = takeHeapBlock();
-  uint8_t* encoded = takeHeapBlock();
-  saveArea(132, 11, 311, 190, capture);
-  const uint16_t length = encodePcxRle(capture, PictureBytes, encoded);
-  savePcx(baseName, encoded, length);
-  giveHeapBlock(encoded);
-  giveHeapBlock(capture);
+  const WorkingBuffer capture;
+  const WorkingBuffer encoded;
+  saveArea(132, 11, 311, 190, capture.block);
+  const uint16_t length = encodePcxRle(capture.block, PictureBytes, encoded.block);
+  savePcx(baseName, encoded.block, length);
 }
 
 uint16_t encodePcxRle(const uint8_t* source, uint16_t n, uint8_t* destination) {
