@@ -1,6 +1,7 @@
 // The plot scan, its abort by Escape, and the resumption of an interrupted plot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -108,12 +109,13 @@ Area uninterruptedPlot() {
   return a;
 }
 
-// Both buttons released over (x, y): the pointer is there, as resumePlot reads it.
+// Both buttons released over (x, y): resumePlot reads the position as the poll read it,
+// while the pointer, and so the Pen, stays within the pointer's limits.
 void resumeAt(int16_t x, int16_t y) {
   hidePointer();
   Mouse.pointerX = x;
   Mouse.pointerY = y;
-  setPen(x, y);
+  setPen(std::min(x, Mouse.pointerMaxX), std::min(y, Mouse.pointerMaxY));
   drawPointer();
   resumePlot();
 }
