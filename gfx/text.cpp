@@ -171,30 +171,46 @@ bool incrementDigits(std::string& digits) {
   return true;
 }
 
+// The decimal digits of a non-negative value as the C library prints them with count
+// digits after the first (without the point), and the power of ten of the first digit.
+struct Decimal {
+  std::string digits;
+  int exponent;
+};
+Decimal printDecimal(double magnitude, int count) {
+  char text[800];
+  std::snprintf(text, sizeof text, "%.*e", count, magnitude);
+  Decimal decimal{"", 0};
+  const char* p = text;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') decimal.digits += *p;
+  decimal.exponent = std::atoi(p + 1);
+  return decimal;
+}
+
 }  // namespace
 
 std::string realToText(double r) {
   if (!std::isfinite(r)) return std::isnan(r) ? "NAN" : (r < 0 ? "-INF" : "INF");
+  if (r == 0) return "0.00000";  // negative zero too: only a value below zero has a sign
   const bool negative = r < 0;
   const double magnitude = std::fabs(r);
 
-  // The exact decimal expansion of the binary value: a double has at most 767
-  // significant decimal digits, and the C library prints them exactly.
-  char exact[800];
-  std::snprintf(exact, sizeof exact, "%.767e", magnitude);
-  std::string all;
-  const char* p = exact;
-  for (; *p != 'e'; ++p)
-    if (*p != '.') all += *p;
-  int exponent = std::atoi(p + 1);  // the place of the first digit is 10^exponent
+  // The first 13 decimal digits of the binary value, truncated, not rounded: the 13th
+  // alone decides a half-away rounding to 12. Forty digits from the C library are exact
+  // up to the 13th unless its rounding carried that far, which leaves the 14th to 41st
+  // digits all 0; only then are all 767 digits that a double can have asked for.
+  Decimal exact = printDecimal(magnitude, 40);
+  if (exact.digits.find_first_not_of('0', 13) == std::string::npos) exact = printDecimal(magnitude, 767);
+  const std::string& all = exact.digits;
+  int exponent = exact.exponent;  // the place of the first digit is 10^exponent
 
   // First the value is taken to 12 significant digits, half away from zero ...
   std::string digits = all.substr(0, 12);
-  if (magnitude != 0 && all[12] >= '5' && incrementDigits(digits)) {
+  if (all[12] >= '5' && incrementDigits(digits)) {
     digits.pop_back();
     ++exponent;
   }
-  if (magnitude == 0) exponent = 0;
 
   // ... then those digits are rounded at the fifth decimal, again half away from zero.
   // Place p (10^p) holds digits[exponent - p]; the integer part runs from the larger of

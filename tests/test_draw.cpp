@@ -116,8 +116,11 @@ TEST(Rectangles, FrameRectIsTheBorderOfTheFillRectArea) {
   // Every frame pixel lies in the fill of the same four numbers, corners included.
   freshScreen();
   fillRect(130, 10, 311, 191, 106);
-  for (unsigned i = 0; i < ScreenBytes; ++i)
-    if (frame[i] == 106) ASSERT_EQ(Screen[i], 106) << i;
+  for (unsigned i = 0; i < ScreenBytes; ++i) {
+    if (frame[i] == 106) {
+      ASSERT_EQ(Screen[i], 106) << i;
+    }
+  }
 }
 
 TEST(Rectangles, DegenerateFrames) {
