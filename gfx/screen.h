@@ -20,11 +20,10 @@ void loadPalette(const uint8_t* palette);
 // Stops the program with a report of a pixel outside Screen (checked builds only).
 [[noreturn]] void screenOffsetFault(unsigned long offset);
 
-// Every pixel is reached through this. Release builds write unchecked, as the drawing
-// code is specified to; checked builds stop loudly on the first pixel outside Screen.
+// Every pixel is reached through SCREEN_AT. Release builds write unchecked, as the drawing
+// code is meant to; checked builds stop loudly on the first pixel outside Screen.
 #if defined(KELP_CHECKED)
-#define SCREEN_AT(offset) \
-  (*((static_cast<unsigned long>(offset) < ScreenBytes) ? &Screen[offset] : (screenOffsetFault(offset), Screen)))
+#define SCREEN_AT(offset) screenAt(offset)
 #else
 #define SCREEN_AT(offset) (Screen[offset])
 #endif
@@ -36,3 +35,10 @@ extern uint8_t Screen[ScreenBytes];
 extern uint16_t Pen;
 // The built-in palette, 6-bit components.
 extern const Palette DefaultPalette;
+
+#if defined(KELP_CHECKED)
+inline uint8_t& screenAt(long offset) {
+  if (offset < 0 || offset >= static_cast<long>(ScreenBytes)) screenOffsetFault(static_cast<unsigned long>(offset));
+  return Screen[offset];
+}
+#endif

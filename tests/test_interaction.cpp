@@ -14,14 +14,27 @@
 #include "fractal/plot.h"
 #include "gfx/pointer.h"
 #include "gfx/screen.h"
+#include "platform/platform.h"
 #include "platform/replay/replay.h"
 #include "tests/harness.h"
 #include "ui/messagebox.h"
 #include "ui/panel.h"
 
 namespace {
+// A box a test left open gives its block back.
+void releaseOpenBox() {
+  if (messageBoxSaveUnder != nullptr) giveHeapBlock(messageBoxSaveUnder);
+  messageBoxSaveUnder = nullptr;
+}
+
+struct ReleaseBoxAtEnd : testing::Environment {
+  void TearDown() override { releaseOpenBox(); }
+};
+const auto* const releaseAtEnd = testing::AddGlobalTestEnvironment(new ReleaseBoxAtEnd);
+
 // The program just after start-up, with the script to answer its input.
 void startWith(const std::string& script) {
+  releaseOpenBox();
   std::string error;
   ASSERT_TRUE(replayLoadScript(script, &error)) << error;
   resetParams();
