@@ -1,2 +1,9 @@
+// kelp-orbit: the program in a desktop window.
 #include "app/main.h"
-int main() { runKelpOrbit(); }
+
+#include "platform/window/window.h"
+
+int main() {
+  openDisplay();
+  runKelpOrbit();
+}

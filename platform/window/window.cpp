@@ -1,27 +1,574 @@
-// Placeholder services until the window lands.
+// The machine's services in an SDL2 window.
+#include "platform/window/window.h"
+
+#include <time.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "gfx/screen.h"
 #include "platform/platform.h"
 
-void setGraphicsMode() {}
-void setTextMode() {}
-void setColourRegisters(const uint8_t*) {}
-bool mouseDriverPresent() { return true; }
-void resetMouse() {}
-void readMouse(int16_t& x, int16_t& y, uint16_t& b) {
-  x = 320;
-  y = 100;
-  b = 0;
-  std::exit(0);
+WindowState Window;
+MouseDriver MouseDrv;
+KeyboardBuffer Keyboard;
+int KeyCountdown = 1;
+int KeysBuffered = 0;
+
+namespace {
+constexpr char Title[] = "Kelp Orbit";
+constexpr uint64_t SlowInterval = 500'000;    // keyWaitingSlow runs about this often (ns)
+constexpr uint64_t PumpInterval = 4'000'000;  // long work pumps the host's events this often (ns)
+constexpr int MaxReload = 1 << 24;
+constexpr int DecorationAllowance = 48;  // title bar and frame, which the desktop adds to the window
+
+// The 16 colours the mode switch leaves in the first registers; the others are black.
+constexpr uint8_t ModeColours[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                        {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                        {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+
+uint8_t Registers[PaletteBytes];  // the colour registers as last loaded
+uint32_t Colours[256];            // the same, as the texture's pixels
+uint8_t Shown[ScreenBytes];       // Screen as last shown
+
+[[noreturn]] void failWindow(const char* what) {
+  std::fprintf(stderr, "kelp-orbit: %s: %s\n", what, SDL_GetError());
+  closeDisplay();
+  std::exit(1);
 }
-bool keyWaiting() { return false; }
-uint8_t readKey() { std::exit(0); }
-int readHundredths() { return 0; }
+
+void loadRegisters(const uint8_t* palette) {
+  std::memcpy(Registers, palette, PaletteBytes);
+  for (int i = 0; i < 256; ++i)
+    Colours[i] = registerColour(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
+  Window.paletteChanged = true;
+}
+
+void loadModeColours() {
+  uint8_t palette[PaletteBytes] = {};
+  std::memcpy(palette, ModeColours, sizeof ModeColours);
+  loadRegisters(palette);
+}
+
+void updateFramePeriod() {
+  int hz = 60;
+  SDL_DisplayMode mode;
+  const int display = Window.window ? SDL_GetWindowDisplayIndex(Window.window) : 0;
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+    hz = mode.refresh_rate;
+  // Below 60 a plot would look sluggish; above 240 presents cost more than they show.
+  hz = std::clamp(hz, 60, 240);
+  Window.framePeriod = 1'000'000'000ull / hz;
+}
+
+void updateLayout() {
+  SDL_GetWindowSize(Window.window, &Window.windowW, &Window.windowH);
+  if (SDL_GetRendererOutputSize(Window.renderer, &Window.outputW, &Window.outputH) != 0) {
+    Window.outputW = Window.windowW;
+    Window.outputH = Window.windowH;
+  }
+  Window.picture = pictureRect(Window.outputW, Window.outputH, Window.tallPixels);
+  Window.redrawWanted = true;
+}
+
+int startScale() {
+  if (Window.startScale > 0) return Window.startScale;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 3;
+  return std::max(3, std::min(usable.w / ScreenWidth, (usable.h - DecorationAllowance) / ScreenHeight));
+}
+
+SDL_Renderer* makeRenderer(bool software) {
+  SDL_Renderer* r =
+      SDL_CreateRenderer(Window.window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+  if (!r) return nullptr;
+  SDL_Texture* t =
+      SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
+  if (!t) {
+    SDL_DestroyRenderer(r);
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  Window.renderer = r;
+  Window.texture = t;
+  Window.software = software;
+  return r;
+}
+
+void createWindow() {
+  const int scale = startScale();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (Window.startFullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  Window.window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
+                                   ScreenHeight * scale, flags);
+  if (!Window.window) failWindow("cannot create the window");
+  SDL_SetWindowMinimumSize(Window.window, ScreenWidth, ScreenHeight);
+  if (!makeRenderer(false) && !makeRenderer(true)) failWindow("cannot draw into the window");
+  updateFramePeriod();
+  updateLayout();
+  MouseDrv.seen = false;
+  Window.cursorShown = true;
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+void destroyWindow() {
+  if (Window.texture) SDL_DestroyTexture(Window.texture);
+  if (Window.renderer) SDL_DestroyRenderer(Window.renderer);
+  if (Window.window) SDL_DestroyWindow(Window.window);
+  Window.texture = nullptr;
+  Window.renderer = nullptr;
+  Window.window = nullptr;
+}
+
+void present() {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(Window.texture, nullptr, &pixels, &pitch) == 0) {
+    unsigned offset = 0;
+    for (int row = 0; row < ScreenHeight; ++row) {
+      uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + row * pitch);
+      for (int column = 0; column < ScreenWidth; ++column, ++offset) {
+        const uint8_t index = SCREEN_AT(offset);
+        Shown[offset] = index;
+        out[column] = Colours[index];
+      }
+    }
+    SDL_UnlockTexture(Window.texture);
+  }
+  SDL_SetRenderDrawColor(Window.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(Window.renderer);
+  SDL_RenderCopy(Window.renderer, Window.texture, nullptr, &Window.picture);
+  SDL_RenderPresent(Window.renderer);
+  Window.redrawWanted = false;
+  Window.paletteChanged = false;
+  ++Window.presents;
+}
+
+// Window points to the driver's position, through the picture's rectangle.
+DriverMouse driverAt(int pointX, int pointY, uint16_t buttons) {
+  DriverMouse m;
+  m.buttons = buttons;
+  if (!MouseDrv.seen) return m;
+  const int px = Window.windowW > 0 ? pointX * Window.outputW / Window.windowW : pointX;
+  const int py = Window.windowH > 0 ? pointY * Window.outputH / Window.windowH : pointY;
+  outputToDriver(px, py, Window.picture, m.x, m.y);
+  return m;
+}
+
+void showCursorFor(int pointX, int pointY) {
+  const int px = Window.windowW > 0 ? pointX * Window.outputW / Window.windowW : pointX;
+  const int py = Window.windowH > 0 ? pointY * Window.outputH / Window.windowH : pointY;
+  const SDL_Rect& p = Window.picture;
+  const bool over = px >= p.x && px < p.x + p.w && py >= p.y && py < p.y + p.h;
+  if (over == !Window.cursorShown) return;
+  Window.cursorShown = !over;
+  SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void moveTo(int pointX, int pointY) {
+  MouseDrv.seen = true;
+  MouseDrv.pointX = pointX;
+  MouseDrv.pointY = pointY;
+  showCursorFor(pointX, pointY);
+}
+
+// While the program polls, a press and release between two polls must still reach it as
+// two answers, as a human's slower click would; outside polls (long work) the driver
+// only knows the buttons as they are, and such a click is lost as on the machine.
+void setButtons(uint16_t buttons) {
+  if (buttons == MouseDrv.buttons) return;
+  MouseDrv.buttons = buttons;
+  if (MouseDrv.polling) {
+    const DriverMouse state = driverAt(MouseDrv.pointX, MouseDrv.pointY, buttons);
+    if (MouseDrv.pendingCount < PendingButtonStates) ++MouseDrv.pendingCount;
+    MouseDrv.pending[MouseDrv.pendingCount - 1] = state;
+  } else {
+    MouseDrv.pendingCount = 0;
+  }
+  const bool capture = buttons != 0;
+  if (capture != MouseDrv.captured) {
+    MouseDrv.captured = capture;
+    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+  }
+}
+
+uint16_t buttonBit(uint8_t button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+void toggleFullscreen() {
+  if (!Window.window) return;
+  const bool full = (SDL_GetWindowFlags(Window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(Window.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  updateLayout();
+}
+
+void toggleTallPixels() {
+  Window.tallPixels = !Window.tallPixels;
+  if (!Window.window) return;
+  updateLayout();
+}
+
+// Alt+Enter and F11 belong to the window, never to the program.
+bool hostShortcut(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode sym = key.keysym.sym;
+  if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT)) {
+    if (!key.repeat) toggleFullscreen();
+    return true;
+  }
+  if (sym == SDLK_F11) {
+    if (!key.repeat) toggleTallPixels();
+    return true;
+  }
+  return false;
+}
+
+void waitForEvent(uint64_t until) {
+  const uint64_t now = nowNanos();
+  const int ms = until > now ? static_cast<int>((until - now + 999'999) / 1'000'000) : 0;
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, ms)) {
+    handleEvent(event);
+    drainEvents();
+  }
+  if (Window.redrawWanted) presentIfChanged();
+}
+
+uint8_t takeKeyCode() {
+  if (Keyboard.secondHalf) {
+    Keyboard.secondHalf = false;
+    --KeysBuffered;
+    return Keyboard.scanCode;
+  }
+  const uint16_t word = Keyboard.words[Keyboard.head];
+  Keyboard.head = (Keyboard.head + 1) % KeyRingSize;
+  --Keyboard.count;
+  if ((word & 0xFF) == 0) {
+    // The entry has become the second half; what can be read stays the same.
+    Keyboard.secondHalf = true;
+    Keyboard.scanCode = static_cast<uint8_t>(word >> 8);
+    return 0;
+  }
+  --KeysBuffered;
+  return static_cast<uint8_t>(word & 0xFF);
+}
+}  // namespace
+
+uint64_t nowNanos() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1'000'000'000ull + static_cast<uint64_t>(t.tv_nsec);
+}
+
+uint32_t registerColour(uint8_t red, uint8_t green, uint8_t blue) {
+  auto widen = [](uint8_t c) { return static_cast<uint32_t>(((c & 63) * 259 + 33) >> 6); };
+  return 0xFF000000u | widen(red) << 16 | widen(green) << 8 | widen(blue);
+}
+
+SDL_Rect pictureRect(int w, int h, bool tallPixels) {
+  const int baseW = ScreenWidth, baseH = tallPixels ? 240 : ScreenHeight;
+  int pw, ph;
+  const int whole = std::min(w / baseW, h / baseH);
+  if (whole >= 1) {
+    pw = baseW * whole;
+    ph = baseH * whole;
+  } else if (w * baseH <= h * baseW) {
+    pw = w;
+    ph = w * baseH / baseW;
+  } else {
+    ph = h;
+    pw = h * baseW / baseH;
+  }
+  return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
+void outputToDriver(int px, int py, const SDL_Rect& picture, int16_t& x, int16_t& y) {
+  const int column = picture.w > 0 ? (px - picture.x) * ScreenWidth / picture.w : 0;
+  const int row = picture.h > 0 ? (py - picture.y) * ScreenHeight / picture.h : 0;
+  x = static_cast<int16_t>(2 * std::clamp(column, 0, ScreenWidth - 1));
+  y = static_cast<int16_t>(std::clamp(row, 0, ScreenHeight - 1));
+}
+
+uint16_t keyWord(SDL_Keycode key, uint16_t modifiers) {
+  auto scan = [](int code) { return static_cast<uint16_t>(code << 8); };
+  const bool numLock = (modifiers & KMOD_NUM) != 0;
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return 13 | scan(28);
+    case SDLK_BACKSPACE:
+      return 8 | scan(14);
+    case SDLK_ESCAPE:
+      return 27 | scan(1);
+    case SDLK_TAB:
+      return (modifiers & KMOD_SHIFT) ? scan(15) : 9 | scan(15);
+    case SDLK_UP:
+      return scan(72);
+    case SDLK_DOWN:
+      return scan(80);
+    case SDLK_LEFT:
+      return scan(75);
+    case SDLK_RIGHT:
+      return scan(77);
+    case SDLK_HOME:
+      return scan(71);
+    case SDLK_END:
+      return scan(79);
+    case SDLK_PAGEUP:
+      return scan(73);
+    case SDLK_PAGEDOWN:
+      return scan(81);
+    case SDLK_INSERT:
+      return scan(82);
+    case SDLK_DELETE:
+      return scan(83);
+    // Without Num Lock the keypad is the cursor block; with it, its digits come as text.
+    case SDLK_KP_8:
+      return numLock ? 0 : scan(72);
+    case SDLK_KP_2:
+      return numLock ? 0 : scan(80);
+    case SDLK_KP_4:
+      return numLock ? 0 : scan(75);
+    case SDLK_KP_6:
+      return numLock ? 0 : scan(77);
+    case SDLK_KP_7:
+      return numLock ? 0 : scan(71);
+    case SDLK_KP_1:
+      return numLock ? 0 : scan(79);
+    case SDLK_KP_9:
+      return numLock ? 0 : scan(73);
+    case SDLK_KP_3:
+      return numLock ? 0 : scan(81);
+    case SDLK_KP_0:
+      return numLock ? 0 : scan(82);
+    case SDLK_KP_PERIOD:
+      return numLock ? 0 : scan(83);
+    default:
+      break;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F10) return scan(59 + (key - SDLK_F1));
+  return 0;
+}
+
+void pushKeyWord(uint16_t word) {
+  if (Keyboard.count >= KeyRingSize) return;
+  Keyboard.words[(Keyboard.head + Keyboard.count) % KeyRingSize] = word;
+  ++Keyboard.count;
+  ++KeysBuffered;
+}
+
+void handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closeDisplay();
+      std::exit(0);
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          if (Window.window) {
+            updateFramePeriod();
+            updateLayout();
+          }
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+          Window.redrawWanted = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          setButtons(0);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      moveTo(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      moveTo(event.button.x, event.button.y);
+      const uint16_t bit = buttonBit(event.button.button);
+      setButtons(event.type == SDL_MOUSEBUTTONDOWN ? (MouseDrv.buttons | bit) : (MouseDrv.buttons & ~bit));
+      break;
+    }
+    case SDL_KEYDOWN: {
+      if (hostShortcut(event.key)) break;
+      const uint16_t word = keyWord(event.key.keysym.sym, event.key.keysym.mod);
+      if (word != 0) pushKeyWord(word);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      for (const char* c = event.text.text; *c; ++c) {
+        const unsigned char code = static_cast<unsigned char>(*c);
+        if (code >= 32 && code < 127) pushKeyWord(code);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void drainEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handleEvent(event);
+}
+
+void presentIfChanged() {
+  if (!Window.renderer) return;
+  if (Window.redrawWanted || Window.paletteChanged || std::memcmp(Shown, Screen, ScreenBytes) != 0) present();
+  Window.nextPresentDue = nowNanos() + Window.framePeriod;
+}
+
+bool keyWaitingSlow() {
+  const uint64_t now = nowNanos();
+  const uint64_t elapsed = std::max<uint64_t>(now - Keyboard.lastSlow, 1);
+  Keyboard.lastSlow = now;
+  // Aim at one slow run every SlowInterval, whatever the caller does between its calls.
+  const int64_t aimed = static_cast<int64_t>(Keyboard.reload) * static_cast<int64_t>(SlowInterval) /
+                        static_cast<int64_t>(elapsed);
+  const int64_t low = std::max(1, Keyboard.reload / 2), high = std::min(MaxReload, Keyboard.reload * 2);
+  Keyboard.reload = static_cast<int>(std::clamp<int64_t>(aimed, low, high));
+  KeyCountdown = Keyboard.reload;
+  if (Window.displayOpen && now >= Window.nextPumpDue) {
+    Window.nextPumpDue = now + PumpInterval;
+    drainEvents();
+  }
+  if (now >= Window.nextPresentDue) presentIfChanged();
+  return KeysBuffered != 0;
+}
+
+void openDisplay() {
+  if (Window.displayOpen) return;
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool none = (!x || !*x) && (!wayland || !*wayland);
+    std::fprintf(stderr, "kelp-orbit: cannot open the display%s: %s\n", none ? " (DISPLAY is not set)" : "",
+                 SDL_GetError());
+    std::exit(1);
+  }
+  Window.displayOpen = true;
+  updateFramePeriod();
+}
+
+void closeDisplay() {
+  destroyWindow();
+  if (Window.displayOpen) SDL_Quit();
+  Window.displayOpen = false;
+}
+
+// --- The services ----------------------------------------------------------------------
+
+void setGraphicsMode() {
+  openDisplay();
+  if (!Window.window) createWindow();
+  loadModeColours();
+  Window.redrawWanted = true;
+  Window.nextPollDue = 0;
+}
+
+void setTextMode() { destroyWindow(); }
+
+void setColourRegisters(const uint8_t* palette) {
+  if (std::memcmp(Registers, palette, PaletteBytes) != 0) loadRegisters(palette);
+}
+
+bool mouseDriverPresent() { return true; }
+
+void resetMouse() {
+  MouseDrv.seen = false;
+  MouseDrv.pendingCount = 0;
+}
+
+void readMouse(int16_t& x, int16_t& y, uint16_t& buttons) {
+  MouseDrv.polling = true;
+  drainEvents();
+  presentIfChanged();
+  uint64_t now = nowNanos();
+  while (now < Window.nextPollDue) {
+    waitForEvent(Window.nextPollDue);
+    now = nowNanos();
+  }
+  Window.nextPollDue += Window.framePeriod;
+  if (Window.nextPollDue < now) Window.nextPollDue = now + Window.framePeriod;
+  Window.nextPumpDue = now + PumpInterval;
+  DriverMouse answer;
+  if (MouseDrv.pendingCount > 0) {
+    answer = MouseDrv.pending[0];
+    --MouseDrv.pendingCount;
+    std::memmove(MouseDrv.pending, MouseDrv.pending + 1, MouseDrv.pendingCount * sizeof(DriverMouse));
+  } else {
+    answer = driverAt(MouseDrv.pointX, MouseDrv.pointY, MouseDrv.buttons);
+  }
+  MouseDrv.polling = false;
+  x = answer.x;
+  y = answer.y;
+  buttons = answer.buttons;
+}
+
+bool keyWaiting() { return --KeyCountdown > 0 ? KeysBuffered != 0 : keyWaitingSlow(); }
+
+uint8_t readKey() {
+  while (KeysBuffered == 0) {
+    presentIfChanged();
+    waitForEvent(nowNanos() + Window.framePeriod);
+  }
+  return takeKeyCode();
+}
+
+int readHundredths() {
+  // The time of day as the PC's timer tick counts it: 1193182 / 65536 ticks a second.
+  static bool started = false;
+  static int64_t startMicros = 0;
+  static uint64_t startNanos = 0;
+  if (!started) {
+    timespec real;
+    clock_gettime(CLOCK_REALTIME, &real);
+    tm local;
+    localtime_r(&real.tv_sec, &local);
+    startMicros =
+        ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1'000'000 + real.tv_nsec / 1000;
+    startNanos = nowNanos();
+    started = true;
+  }
+  const int64_t micros =
+      (startMicros + static_cast<int64_t>((nowNanos() - startNanos) / 1000)) % 86'400'000'000LL;
+  const int64_t ticks = micros * 1193182 / 65'536'000'000LL;
+  return static_cast<int>(ticks * 6'553'600 / 1193182 % 100);
+}
+
 void clearTextScreen() {}
-void writeTextLine(const char* t) { std::puts(t); }
-void exitProgram(int code) { std::exit(code); }
-void stopWithRunTimeError(int n, const char* what) {
-  std::fprintf(stderr, "Runtime error %d: %s\n", n, what);
-  std::exit(n);
+
+void writeTextLine(const char* text) {
+  std::puts(text);
+  std::fflush(stdout);
+}
+
+void exitProgram(int code) {
+  closeDisplay();
+  std::fflush(stdout);
+  std::exit(code);
+}
+
+void stopWithRunTimeError(int number, const char* what) {
+  closeDisplay();
+  std::fflush(stdout);
+  std::fprintf(stderr, "Runtime error %d: %s\n", number, what);
+  std::exit(number);
 }
