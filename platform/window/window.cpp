@@ -522,7 +522,9 @@ void readMouse(int16_t& x, int16_t& y, uint16_t& buttons) {
   buttons = answer.buttons;
 }
 
-bool keyWaiting() { return --KeyCountdown > 0 ? KeysBuffered != 0 : keyWaitingSlow(); }
+bool keyWaiting() {
+  return __builtin_expect(--KeyCountdown > 0, 1) ? __builtin_expect(KeysBuffered != 0, 0) : keyWaitingSlow();
+}
 
 uint8_t readKey() {
   while (KeysBuffered == 0) {

@@ -50,7 +50,7 @@ void presentIfChanged();
 // Puts a word in the keyboard buffer; dropped when the buffer holds KeyRingSize keys.
 void pushKeyWord(uint16_t word);
 // The slow half of keyWaiting: adapts the countdown, pumps events, shows a due frame.
-bool keyWaitingSlow();
+[[gnu::cold]] bool keyWaitingSlow();
 // The 32-bit colour of a colour register: 6-bit components widened to 8 bits.
 uint32_t registerColour(uint8_t red, uint8_t green, uint8_t blue);
 // Nanoseconds of a monotonic clock.
