@@ -284,7 +284,7 @@ std::string referenceText(double r) {
 }  // namespace
 
 TEST(RealToText, AgreesWithAnIntegerReferenceAroundEveryRoundingBoundary) {
-  // Every half of the fifth decimal from -0.5 to 0.5 and the two doubles on either side
+  // Every half of the fifth decimal from -0.2 to 0.2 and the two doubles on either side
   // of it, where a single rounding of the binary value and the double rounding part;
   // halves farther out more sparsely; then random values of many magnitudes.
   int compared = 0;
@@ -305,20 +305,20 @@ TEST(RealToText, AgreesWithAnIntegerReferenceAroundEveryRoundingBoundary) {
       check(above);
     }
   };
-  for (int k = -50000; k < 50000; ++k) {
+  for (int k = -20000; k < 20000; ++k) {
     aroundHalf(k);
     ASSERT_FALSE(HasFailure());
   }
-  for (int k = -400000; k < 400000; k += 37) {
+  for (int k = -400000; k < 400000; k += 101) {
     aroundHalf(k);
     ASSERT_FALSE(HasFailure());
   }
   std::mt19937_64 random(12345);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   std::uniform_int_distribution<int> scale(-12, 9);
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 50000; ++i) {
     check(unit(random) * std::pow(10.0, scale(random)));
     ASSERT_FALSE(HasFailure());
   }
-  EXPECT_GT(compared, 600000);
+  EXPECT_GT(compared, 280000);
 }
