@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-// One step of the drag, called by the main loop in every pass while dragging.
+// One step of the drag, called by the main loop in every pass while dragging. The outline,
+// and so the dropped dialog, is kept within columns 1..319 and rows 1..199.
 void dragFileDialog();
 // Copies the border of columns x1..x2, rows y1..y2 (1-based) into outlineSaveUnder.
 void saveOutline(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
