@@ -50,7 +50,7 @@ StartupRun runFirstPass() {
 
 }  // namespace
 
-TEST(StartupScreen, TheDumpShowsTheSpecifiedPositions) {
+TEST(StartupScreen, TheDumpShowsTheGivenPositions) {
   // Independent of the fixture: a handful of pixels whose places and colours are given
   // directly, so that a fixture rewritten by mistake cannot pass unnoticed.
   const StartupRun s = runFirstPass();
