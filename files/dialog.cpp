@@ -129,8 +129,8 @@ void drawFileDialog() {
 
 void refreshFileOptions() {
   const uint16_t saved = Pen;
-  const auto [L, T, R, B] = edges();
-  (void)B;
+  const Edges e = edges();
+  const int16_t L = e.L, T = e.T, R = e.R;
   // A text drawn again in its new colour covers every pixel of the old one.
   setPen(at(L, 10), at(T, 50));
   drawText("LOAD FILE", Dialog.paramTypeSelected ? TextColour : GreyedColour);
