@@ -7,7 +7,8 @@
 
 // Every setting back to its start-up value; ViewMapping is not touched.
 void resetParams();
-// Derives ViewMapping from the centre and the zoom: step = 0.024 / (16-bit product).
+// Derives ViewMapping from the centre and the zoom: step = 0.024 / (16-bit product),
+// a product below 1 counting as 1.
 void computeView();
 
 // --- Globals ---------------------------------------------------------------------------

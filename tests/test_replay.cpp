@@ -350,7 +350,10 @@ TEST(ReplayFiles, DumpAndShotsCarryTheScreenAndThePalette) {
       dir);
   EXPECT_EQ(check.exitCode, 0) << check.err;
   std::string colours;
-  for (int i = 0; i < 9; ++i) colours += (i ? ", " : "") + std::to_string(widenComponent(replayPalette()[i]));
+  for (int i = 0; i < 9; ++i) {
+    if (i) colours += ", ";
+    colours += std::to_string(widenComponent(replayPalette()[i]));
+  }
   EXPECT_EQ(check.out, "PNG P (320, 200) True [" + colours + "] 768\n");
 }
 

@@ -455,12 +455,20 @@ void openDisplay() {
   if (Window.displayOpen) return;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  const bool opened = SDL_Init(SDL_INIT_VIDEO) == 0;
+  // Where no real display is found SDL falls back on drivers that show nothing (offscreen,
+  // dummy); a window nobody can see is useless, unless they were asked for by name.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const char* driver = opened ? SDL_GetCurrentVideoDriver() : nullptr;
+  const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+                         !(asked && std::strcmp(asked, driver) == 0);
+  if (!opened || invisible) {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool none = (!x || !*x) && (!wayland || !*wayland);
     std::fprintf(stderr, "kelp-orbit: cannot open the display%s: %s\n", none ? " (DISPLAY is not set)" : "",
-                 SDL_GetError());
+                 opened ? "no display found" : SDL_GetError());
+    if (opened) SDL_Quit();
     std::exit(1);
   }
   Window.displayOpen = true;

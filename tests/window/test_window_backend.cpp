@@ -1,0 +1,454 @@
+// The window backend on SDL's dummy display: colours, the picture's place, the mouse and
+// keyboard as the program sees them, and what is shown when.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gfx/screen.h"
+#include "platform/platform.h"
+#include "platform/window/window.h"
+
+namespace {
+
+// The dummy display is 1024x768, so the window opens at 3x: 960x600, no bars.
+class WindowBackend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setGraphicsMode();
+    SDL_SetWindowSize(Window.window, 960, 600);
+    drainEvents();
+    Window.tallPixels = false;
+    handleResize();
+    Keyboard = KeyboardBuffer{};
+    KeysBuffered = 0;
+    KeyCountdown = 1;
+    MouseDrv.buttons = 0;
+    resetMouse();
+    loadPalette(DefaultPalette);
+    clearScreen(0);
+  }
+
+  static void handleResize() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    handleEvent(e);
+  }
+
+  static void push(const SDL_Event& e) {
+    ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 1) << SDL_GetError();
+  }
+
+  static void motion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    push(e);
+  }
+
+  static void button(bool down, uint8_t which, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = which;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    push(e);
+  }
+
+  static void keyDown(SDL_Keycode key, uint16_t mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    e.key.state = SDL_PRESSED;
+    push(e);
+  }
+
+  static void text(const char* t) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, t, sizeof e.text.text - 1);
+    push(e);
+  }
+
+  static void focusLost() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(e);
+  }
+
+  static DriverMouse poll() {
+    DriverMouse m;
+    readMouse(m.x, m.y, m.buttons);
+    return m;
+  }
+
+  static std::vector<int> readAllKeys() {
+    std::vector<int> codes;
+    while (KeysBuffered != 0) codes.push_back(readKey());
+    return codes;
+  }
+
+  // The window's pixel at output (x, y), as last shown.
+  static uint32_t shownPixel(int x, int y) {
+    uint32_t pixel = 0;
+    SDL_Rect r{x, y, 1, 1};
+    EXPECT_EQ(SDL_RenderReadPixels(Window.renderer, &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0)
+        << SDL_GetError();
+    return pixel;
+  }
+};
+
+TEST(RegisterColour, SixBitComponentsSpanTheWholeEightBitRange) {
+  for (int c = 0; c < 64; ++c) {
+    const uint32_t want = static_cast<uint32_t>(std::lround(c * 255.0 / 63.0));
+    EXPECT_EQ(registerColour(c, 0, 0), 0xFF000000u | want << 16) << c;
+    EXPECT_EQ(registerColour(0, c, 0), 0xFF000000u | want << 8) << c;
+    EXPECT_EQ(registerColour(0, 0, c), 0xFF000000u | want) << c;
+  }
+  // The display's converter looks at the low six bits only.
+  EXPECT_EQ(registerColour(64 + 63, 128, 255), registerColour(63, 0, 63));
+}
+
+TEST(PictureRect, WholeMultiplesCentredInBlackBars) {
+  struct Case {
+    int w, h;
+    bool tall;
+    SDL_Rect want;
+  };
+  const Case cases[] = {
+      {1280, 800, false, {0, 0, 1280, 800}},     // exactly 4x
+      {1280, 1024, false, {0, 112, 1280, 800}},  // bars above and below
+      {1000, 700, false, {20, 50, 960, 600}},    // 3x with bars all round
+      {1919, 1080, false, {159, 40, 1600, 1000}}, {320, 200, false, {0, 0, 320, 200}},
+      {200, 100, false, {20, 0, 160, 100}},  // below 1x: in proportion, as large as fits
+      {160, 400, false, {0, 150, 160, 100}},      {1280, 960, true, {0, 0, 1280, 960}},  // 4:3 at 4x
+      {1280, 800, true, {160, 40, 960, 720}},                                            // 4:3 at 3x
+  };
+  for (const Case& c : cases) {
+    const SDL_Rect r = pictureRect(c.w, c.h, c.tall);
+    EXPECT_EQ(r.x, c.want.x) << c.w << "x" << c.h;
+    EXPECT_EQ(r.y, c.want.y) << c.w << "x" << c.h;
+    EXPECT_EQ(r.w, c.want.w) << c.w << "x" << c.h;
+    EXPECT_EQ(r.h, c.want.h) << c.w << "x" << c.h;
+  }
+}
+
+TEST(OutputToDriver, MapsThroughThePictureClampsAndDoublesX) {
+  const SDL_Rect picture{0, 112, 1280, 800};  // 4x in a 1280x1024 output
+  struct Case {
+    int px, py;
+    int16_t x, y;
+  };
+  const Case cases[] = {
+      {0, 112, 0, 0},   {3, 115, 0, 0},        {4, 116, 2, 1},   {1279, 911, 638, 199},  {640, 512, 320, 100},
+      {640, 0, 320, 0}, {640, 1023, 320, 199}, {-50, -50, 0, 0}, {5000, 5000, 638, 199}, {1283, 300, 638, 47},
+  };
+  for (const Case& c : cases) {
+    int16_t x = -1, y = -1;
+    outputToDriver(c.px, c.py, picture, x, y);
+    EXPECT_EQ(x, c.x) << c.px << "," << c.py;
+    EXPECT_EQ(y, c.y) << c.px << "," << c.py;
+  }
+}
+
+TEST(KeyWord, KeysWithoutACharacterGiveTheirPcScanCode) {
+  struct Case {
+    SDL_Keycode key;
+    uint16_t mod;
+    uint16_t word;
+  };
+  const Case cases[] = {
+      {SDLK_UP, 0, 72 << 8},
+      {SDLK_DOWN, 0, 80 << 8},
+      {SDLK_LEFT, 0, 75 << 8},
+      {SDLK_RIGHT, 0, 77 << 8},
+      {SDLK_HOME, 0, 71 << 8},
+      {SDLK_END, 0, 79 << 8},
+      {SDLK_PAGEUP, 0, 73 << 8},
+      {SDLK_PAGEDOWN, 0, 81 << 8},
+      {SDLK_INSERT, 0, 82 << 8},
+      {SDLK_DELETE, 0, 83 << 8},
+      {SDLK_F1, 0, 59 << 8},
+      {SDLK_F5, 0, 63 << 8},
+      {SDLK_F10, 0, 68 << 8},
+      {SDLK_RETURN, 0, 28 << 8 | 13},
+      {SDLK_KP_ENTER, 0, 28 << 8 | 13},
+      {SDLK_BACKSPACE, 0, 14 << 8 | 8},
+      {SDLK_ESCAPE, 0, 1 << 8 | 27},
+      {SDLK_TAB, 0, 15 << 8 | 9},
+      {SDLK_TAB, KMOD_LSHIFT, 15 << 8},
+      // The keypad is the cursor block without Num Lock; with it the digits come as text.
+      {SDLK_KP_8, 0, 72 << 8},
+      {SDLK_KP_3, 0, 81 << 8},
+      {SDLK_KP_PERIOD, 0, 83 << 8},
+      {SDLK_KP_8, KMOD_NUM, 0},
+      // Printable keys arrive as text; the window's own keys never reach the program.
+      {SDLK_a, 0, 0},
+      {SDLK_SPACE, 0, 0},
+      {SDLK_F11, 0, 0},
+      {SDLK_F12, 0, 0},
+      {SDLK_LSHIFT, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(keyWord(c.key, c.mod), c.word) << SDL_GetKeyName(c.key) << " " << c.mod;
+}
+
+TEST_F(WindowBackend, TypedTextAndKeysReadInTheOrderPressed) {
+  text("aB");
+  keyDown(SDLK_UP);
+  keyDown(SDLK_RETURN);
+  text("\xc3\xa9~");  // a non-ASCII letter is dropped, the tilde kept
+  keyDown(SDLK_a);    // its character came as text already
+  drainEvents();
+  EXPECT_EQ(readAllKeys(), (std::vector<int>{'a', 'B', 0, 72, 13, '~'}));
+  EXPECT_FALSE(keyWaiting());
+}
+
+TEST_F(WindowBackend, TheBufferHoldsFifteenKeysAndDropsTheRest) {
+  text("ABCDEFGHIJKLMN");  // 14
+  keyDown(SDLK_F1);        // the 15th, read as two codes
+  text("XYZ");
+  drainEvents();
+  EXPECT_EQ(Keyboard.count, 15);
+  EXPECT_EQ(readAllKeys(),
+            (std::vector<int>{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 0, 59}));
+  text("Q");
+  drainEvents();
+  EXPECT_EQ(readKey(), 'Q');
+}
+
+TEST_F(WindowBackend, TheSecondHalfOfAKeyIsWaitingUntilRead) {
+  keyDown(SDLK_DELETE);
+  drainEvents();
+  ASSERT_TRUE(keyWaiting());
+  EXPECT_EQ(readKey(), 0);
+  EXPECT_TRUE(keyWaiting());
+  EXPECT_EQ(readKey(), 83);
+  EXPECT_FALSE(keyWaiting());
+}
+
+TEST_F(WindowBackend, WindowShortcutsNeverReachTheProgram) {
+  auto fullscreen = [] { return (SDL_GetWindowFlags(Window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+  keyDown(SDLK_F11);  // the 4:3 shape
+  keyDown(SDLK_RETURN, KMOD_LALT);
+  drainEvents();
+  EXPECT_EQ(KeysBuffered, 0);
+  EXPECT_TRUE(Window.tallPixels);
+  EXPECT_TRUE(fullscreen());
+  keyDown(SDLK_F11);
+  keyDown(SDLK_KP_ENTER, KMOD_RALT);
+  drainEvents();
+  EXPECT_FALSE(Window.tallPixels);
+  EXPECT_FALSE(fullscreen());
+  EXPECT_EQ(KeysBuffered, 0);
+}
+
+TEST_F(WindowBackend, KeyboardTestSeesAKeyDuringLongWork) {
+  // Long work calls nothing but keyWaiting: after a while its slow path runs only now and
+  // then, and still a key must come through within milliseconds.
+  const uint64_t warm = nowNanos() + 50'000'000ull;
+  while (nowNanos() < warm) ASSERT_FALSE(keyWaiting());
+  EXPECT_GT(Keyboard.reload, 1) << "the slow path should run only now and then";
+  text("x");
+  const uint64_t pressed = nowNanos(), giveUp = pressed + 2'000'000'000ull;
+  long calls = 0;
+  while (!keyWaiting() && nowNanos() < giveUp) ++calls;
+  ASSERT_TRUE(keyWaiting()) << "after " << calls << " calls";
+  EXPECT_LT(nowNanos() - pressed, 100'000'000ull) << "the key took over 100 ms";
+  EXPECT_EQ(readKey(), 'x');
+}
+
+TEST_F(WindowBackend, MousePositionMapsOntoTheDriversRange) {
+  EXPECT_EQ(poll().x, 320);  // the reset's centre until the mouse is seen
+  struct Case {
+    int px, py;
+    int16_t x, y;
+  };
+  for (const Case c : {Case{0, 0, 0, 0}, Case{480, 300, 320, 100}, Case{959, 599, 638, 199}, Case{2, 2, 0, 0},
+                       Case{3, 3, 2, 1}, Case{-20, 700, 0, 199}}) {
+    motion(c.px, c.py);
+    const DriverMouse m = poll();
+    EXPECT_EQ(m.x, c.x) << c.px << "," << c.py;
+    EXPECT_EQ(m.y, c.y) << c.px << "," << c.py;
+  }
+}
+
+TEST_F(WindowBackend, MouseFollowsTheWindowsNewSize) {
+  SDL_SetWindowSize(Window.window, 1280, 1000);
+  drainEvents();
+  handleResize();
+  EXPECT_EQ(Window.picture.y, 100);
+  motion(0, 100);
+  DriverMouse m = poll();
+  EXPECT_EQ(m.x, 0);
+  EXPECT_EQ(m.y, 0);
+  motion(1279, 50);  // in the bar above the picture
+  m = poll();
+  EXPECT_EQ(m.x, 638);
+  EXPECT_EQ(m.y, 0);
+  // The 4:3 shape: 1280x960 below a bar of 20; row 150 starts three quarters of the way down.
+  Window.tallPixels = true;
+  handleResize();
+  EXPECT_EQ(Window.picture.y, 20);
+  motion(640, 20 + 720);
+  m = poll();
+  EXPECT_EQ(m.x, 320);
+  EXPECT_EQ(m.y, 150);
+}
+
+TEST_F(WindowBackend, EveryButtonChangeIsAnsweredByAPollOfItsOwn) {
+  // A click quicker than a frame: both changes come before the next poll.
+  button(true, SDL_BUTTON_LEFT, 30, 60);
+  button(false, SDL_BUTTON_LEFT, 33, 60);
+  motion(300, 300);
+  const DriverMouse pressed = poll(), released = poll(), after = poll();
+  EXPECT_EQ(pressed.buttons, 1);
+  EXPECT_EQ(pressed.x, 20);
+  EXPECT_EQ(pressed.y, 20);
+  EXPECT_EQ(released.buttons, 0);
+  EXPECT_EQ(released.x, 22);
+  EXPECT_EQ(after.x, 200);
+  EXPECT_EQ(after.buttons, 0);
+  // Both buttons released together, the middle one on bit 2.
+  button(true, SDL_BUTTON_LEFT, 300, 300);
+  button(true, SDL_BUTTON_RIGHT, 300, 300);
+  button(true, SDL_BUTTON_MIDDLE, 300, 300);
+  std::vector<int> words;
+  for (int i = 0; i < 4; ++i) words.push_back(poll().buttons);
+  EXPECT_EQ(words, (std::vector<int>{1, 3, 7, 7}));
+}
+
+TEST_F(WindowBackend, FocusLossReleasesTheButtons) {
+  button(true, SDL_BUTTON_RIGHT, 100, 100);
+  EXPECT_EQ(poll().buttons, 2);
+  focusLost();
+  EXPECT_EQ(poll().buttons, 0);
+}
+
+TEST_F(WindowBackend, AClickDuringLongWorkIsNotSeenButAHeldButtonIs) {
+  button(true, SDL_BUTTON_LEFT, 100, 100);
+  button(false, SDL_BUTTON_LEFT, 100, 100);
+  button(true, SDL_BUTTON_RIGHT, 100, 100);
+  drainEvents();  // as the keyboard test does while a plot runs
+  EXPECT_EQ(poll().buttons, 2);
+  EXPECT_EQ(poll().buttons, 2);
+}
+
+TEST_F(WindowBackend, ShowsScreenThroughTheRegistersAtEveryWholeMultiple) {
+  SCREEN_AT(0) = 153;
+  SCREEN_AT(100 * 320 + 200) = 5;
+  SCREEN_AT(63999) = 255;
+  poll();
+  const uint32_t blue = registerColour(0, 1, 51), hue = registerColour(0, 48, 60);
+  for (int dy = 0; dy < 3; ++dy)
+    for (int dx = 0; dx < 3; ++dx) {
+      EXPECT_EQ(shownPixel(dx, dy), blue);
+      EXPECT_EQ(shownPixel(600 + dx, 300 + dy), hue);
+      EXPECT_EQ(shownPixel(957 + dx, 597 + dy), 0xFFFFFFFFu);
+    }
+  EXPECT_EQ(shownPixel(3, 0), 0xFF000000u);
+  // New registers colour the pixels already drawn.
+  Palette grey;
+  for (unsigned i = 0; i < PaletteBytes; ++i) grey[i] = 32;
+  loadPalette(grey);
+  poll();
+  EXPECT_EQ(shownPixel(601, 301), registerColour(32, 32, 32));
+}
+
+TEST_F(WindowBackend, BlackBarsAroundThePicture) {
+  SDL_SetWindowSize(Window.window, 1000, 700);
+  drainEvents();
+  handleResize();
+  clearScreen(16);
+  poll();
+  EXPECT_EQ(shownPixel(19, 49), 0xFF000000u);
+  EXPECT_EQ(shownPixel(20, 50), 0xFFFFFFFFu);
+  EXPECT_EQ(shownPixel(979, 649), 0xFFFFFFFFu);
+  EXPECT_EQ(shownPixel(980, 650), 0xFF000000u);
+}
+
+TEST_F(WindowBackend, PresentsOnlyWhatChanged) {
+  poll();
+  const uint64_t before = Window.presents;
+  poll();
+  poll();
+  EXPECT_EQ(Window.presents, before);
+  SCREEN_AT(1234) = 77;
+  poll();
+  EXPECT_EQ(Window.presents, before + 1);
+  Palette p;
+  std::memcpy(p, DefaultPalette, PaletteBytes);
+  loadPalette(p);  // the same colours again: nothing to show
+  poll();
+  EXPECT_EQ(Window.presents, before + 1);
+  p[3] = 1;
+  loadPalette(p);
+  poll();
+  EXPECT_EQ(Window.presents, before + 2);
+}
+
+TEST_F(WindowBackend, LongWorkShowsThePictureAsItGrows) {
+  poll();
+  const uint64_t before = Window.presents;
+  const uint64_t end = nowNanos() + 200'000'000ull;
+  unsigned offset = 0;
+  while (nowNanos() < end) {
+    SCREEN_AT(offset) = static_cast<uint8_t>(SCREEN_AT(offset) + 1);
+    offset = (offset + 1) % ScreenBytes;
+    keyWaiting();
+  }
+  // 60 a second would be 12; leave room for a slow machine.
+  EXPECT_GE(Window.presents - before, 6u);
+}
+
+TEST(ReadHundredths, AdvancesInStepsOfThePcTimerTick) {
+  std::vector<int> steps;
+  int last = readHundredths();
+  const uint64_t end = nowNanos() + 400'000'000ull;
+  while (nowNanos() < end) {
+    const int now = readHundredths();
+    ASSERT_GE(now, 0);
+    ASSERT_LT(now, 100);
+    if (now != last) steps.push_back((now - last + 100) % 100);
+    last = now;
+  }
+  ASSERT_GE(steps.size(), 5u);  // about 18.2 steps a second
+  for (int s : steps) EXPECT_TRUE(s == 5 || s == 6) << s;
+}
+
+// The close button as the program sees it: a poll that never answers.
+void closeDuringAPoll() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setGraphicsMode();
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  int16_t x = 0, y = 0;
+  uint16_t b = 0;
+  readMouse(x, y, b);
+  std::fprintf(stderr, "still running\n");
+  std::exit(3);
+}
+
+TEST(WindowBackendDeath, ClosingTheWindowEndsTheProgramWithCodeZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(closeDuringAPoll(), ::testing::ExitedWithCode(0), "^$");
+}
+
+TEST(WindowBackendDeath, RunTimeErrorIsOneLineAndItsNumber) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(stopWithRunTimeError(ErrorDiskWrite, "PICTURE.PCX"), ::testing::ExitedWithCode(101),
+              "^Runtime error 101: PICTURE.PCX\n$");
+}
+
+}  // namespace
