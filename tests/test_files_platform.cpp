@@ -11,43 +11,12 @@
 #include "platform/platform.h"
 #include "platform/replay/replay.h"
 #include "tests/harness.h"
+#include "tests/inprocess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-class FileServices : public testing::Test {
- protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    dir_ = makeTempDir();
-    fs::current_path(dir_);
-    std::string error;
-    ASSERT_TRUE(replayLoadScript("", &error)) << error;
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
-  static std::vector<std::string> entries(const fs::path& where = ".") {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(where)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  fs::path home_;
-  std::string dir_;
-};
-
-template <class F>
-ReplayStop stopOf(F f) {
-  try {
-    f();
-  } catch (const ReplayStop& s) {
-    return s;
-  }
-  ADD_FAILURE() << "the program did not stop";
-  return ReplayStop(ReplayEnd::ProgramExit, -1, "");
-}
+class FileServices : public InScratchDirectory {};
 
 std::vector<uint8_t> pattern(size_t n, uint8_t seed) {
   std::vector<uint8_t> v(n);

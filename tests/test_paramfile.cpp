@@ -16,36 +16,20 @@
 #include "platform/platform.h"
 #include "platform/replay/replay.h"
 #include "tests/harness.h"
+#include "tests/inprocess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 // Each test runs in a fresh working directory, from the program's start-up state.
-class ParamFile : public testing::Test {
+class ParamFile : public InScratchDirectory {
  protected:
   void SetUp() override {
-    home_ = fs::current_path();
-    dir_ = makeTempDir();
-    fs::current_path(dir_);
-    std::string error;
-    ASSERT_TRUE(replayLoadScript("", &error)) << error;
+    InScratchDirectory::SetUp();
     resetParams();
     computeView();
     initInterfaceState();
   }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
-  // The names in the working directory, sorted.
-  static std::vector<std::string> entries(const fs::path& where = ".") {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(where)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  fs::path home_;
-  std::string dir_;
 };
 
 std::vector<uint8_t> wordsToBytes(const std::vector<int>& words) {
@@ -60,14 +44,9 @@ std::vector<uint8_t> wordsToBytes(const std::vector<int>& words) {
 // Runs f, which must stop the program with a run-time error; gives its number.
 template <class F>
 int runTimeErrorOf(F f) {
-  try {
-    f();
-  } catch (const ReplayStop& s) {
-    EXPECT_EQ(s.kind, ReplayEnd::RunTimeError) << s.message;
-    return s.exitCode;
-  }
-  ADD_FAILURE() << "the program did not stop";
-  return -1;
+  const ReplayStop s = stopOf(f);
+  EXPECT_EQ(s.kind, ReplayEnd::RunTimeError) << s.message;
+  return s.exitCode;
 }
 }  // namespace
 

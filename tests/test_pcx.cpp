@@ -16,27 +16,18 @@
 #include "platform/platform.h"
 #include "platform/replay/replay.h"
 #include "tests/harness.h"
+#include "tests/inprocess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-class PcxExport : public testing::Test {
+class PcxExport : public InScratchDirectory {
  protected:
   void SetUp() override {
-    home_ = fs::current_path();
-    dir_ = makeTempDir();
-    fs::current_path(dir_);
-    std::string error;
-    ASSERT_TRUE(replayLoadScript("", &error)) << error;
+    InScratchDirectory::SetUp();
     resetParams();
     initInterfaceState();
   }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
-  fs::path home_;
-  std::string dir_;
 };
 
 std::vector<uint8_t> encode(const std::vector<uint8_t>& source) {

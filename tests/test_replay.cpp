@@ -10,6 +10,7 @@
 #include "platform/png.h"
 #include "platform/replay/replay.h"
 #include "tests/harness.h"
+#include "tests/inprocess.h"
 
 namespace {
 void load(const std::string& script) {
@@ -35,17 +36,6 @@ std::vector<int> readAll() {
   return codes;
 }
 
-// Runs f, which must end the run; gives how.
-template <class F>
-ReplayStop stopOf(F f) {
-  try {
-    f();
-  } catch (const ReplayStop& s) {
-    return s;
-  }
-  ADD_FAILURE() << "the run did not end";
-  return ReplayStop(ReplayEnd::ProgramExit, -1, "");
-}
 }  // namespace
 
 TEST(ReplayParser, AcceptsEveryCommandCommentsAndBlankLines) {

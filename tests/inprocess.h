@@ -1,0 +1,35 @@
+// What tests that drive the program in-process on the replay backend share: a fresh
+// working directory for each test, its listing, and catching the end of a run.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/replay/replay.h"
+
+// Each test runs in a fresh working directory, removed afterwards, with an empty script
+// loaded (so the backend starts from its reset state).
+class InScratchDirectory : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // The names in a directory (the working one by default), sorted.
+  static std::vector<std::string> entries(const std::filesystem::path& where = ".");
+  std::filesystem::path home_;
+  std::string dir_;
+};
+
+// Runs f, which must end the run; gives how (a failure is recorded when it does not).
+template <class F>
+ReplayStop stopOf(F f) {
+  try {
+    f();
+  } catch (const ReplayStop& s) {
+    return s;
+  }
+  ADD_FAILURE() << "the run did not end";
+  return ReplayStop(ReplayEnd::ProgramExit, -1, "");
+}
