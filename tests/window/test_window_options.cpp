@@ -1,0 +1,134 @@
+// The window program's command line, read by parseWindowOptions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/window/options.h"
+
+namespace {
+
+struct Parsed {
+  CommandLineAction action;
+  WindowOptions options;
+  std::string problem;
+};
+
+Parsed parse(const std::vector<std::string>& args) {
+  std::vector<const char*> argv{"kelp-orbit"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  Parsed p;
+  p.options.scale = -1;  // parseWindowOptions must start from the defaults
+  p.options.fullscreen = true;
+  p.options.recordPath = "stale";
+  p.action = parseWindowOptions(static_cast<int>(argv.size()) - 1, argv.data(), p.options, p.problem);
+  return p;
+}
+
+std::string joined(const std::vector<std::string>& args) {
+  std::string s;
+  for (const std::string& a : args) s += "[" + a + "]";
+  return s;
+}
+
+TEST(WindowOptions, ValidLinesFillTheOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    CommandLineAction action;
+    int scale;
+    bool fullscreen;
+    const char* record;  // nullptr: none
+  };
+  const Case cases[] = {
+      {{}, CommandLineAction::Run, 0, false, nullptr},
+      {{"--scale", "3"}, CommandLineAction::Run, 3, false, nullptr},
+      {{"--scale=3"}, CommandLineAction::Run, 3, false, nullptr},
+      {{"--scale", "1"}, CommandLineAction::Run, 1, false, nullptr},
+      {{"--scale=16"}, CommandLineAction::Run, 16, false, nullptr},
+      {{"--scale", "04"}, CommandLineAction::Run, 4, false, nullptr},
+      {{"--scale", "2", "--scale=5"}, CommandLineAction::Run, 5, false, nullptr},  // the last one counts
+      {{"--fullscreen"}, CommandLineAction::Run, 0, true, nullptr},
+      {{"--record", "session.txt"}, CommandLineAction::Run, 0, false, "session.txt"},
+      {{"--record=dir/a b.txt"}, CommandLineAction::Run, 0, false, "dir/a b.txt"},
+      {{"--record", "--scale"},
+       CommandLineAction::Run,
+       0,
+       false,
+       "--scale"},  // the value, whatever it looks like
+      {{"--record", "-"}, CommandLineAction::Run, 0, false, "-"},
+      {{"--fullscreen", "--record", "r.txt", "--scale=2"}, CommandLineAction::Run, 2, true, "r.txt"},
+      {{"--scale", "2", "--"}, CommandLineAction::Run, 2, false, nullptr},
+      {{"--help"}, CommandLineAction::Help, 0, false, nullptr},
+      {{"--version"}, CommandLineAction::Version, 0, false, nullptr},
+      {{"--version", "--help"}, CommandLineAction::Help, 0, false, nullptr},  // help first
+      {{"--scale=2", "--version"}, CommandLineAction::Version, 2, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    const Parsed p = parse(c.args);
+    EXPECT_EQ(p.action, c.action) << joined(c.args) << ": " << p.problem;
+    EXPECT_EQ(p.problem, "") << joined(c.args);
+    EXPECT_EQ(p.options.scale, c.scale) << joined(c.args);
+    EXPECT_EQ(p.options.fullscreen, c.fullscreen) << joined(c.args);
+    EXPECT_EQ(std::string(p.options.recordPath ? p.options.recordPath : "(none)"),
+              std::string(c.record ? c.record : "(none)"))
+        << joined(c.args);
+  }
+}
+
+TEST(WindowOptions, FaultsNameTheFirstOneAndOutrankHelp) {
+  const std::string scale = "--scale needs a whole number from 1 to 16";
+  struct Case {
+    std::vector<std::string> args;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {{"--scale"}, scale},
+      {{"--scale="}, scale},
+      {{"--scale", "0"}, scale},
+      {{"--scale", "17"}, scale},
+      {{"--scale", "99999999999999999999"}, scale},
+      {{"--scale", "-3"}, scale},
+      {{"--scale", "+3"}, scale},
+      {{"--scale", "3x"}, scale},
+      {{"--scale", " 3"}, scale},
+      {{"--scale", "2.5"}, scale},
+      {{"--scale", ""}, scale},
+      {{"--record"}, "--record needs a file name"},
+      {{"--record="}, "--record needs a file name"},
+      {{"--record", ""}, "--record needs a file name"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-s", "3"}, "unknown option '-s'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--scales=3"}, "unknown option '--scales=3'"},
+      {{"--fullscreen=yes"}, "unknown option '--fullscreen=yes'"},
+      {{"--help=all"}, "unknown option '--help=all'"},
+      {{"--Help"}, "unknown option '--Help'"},
+      {{"picture.set"}, "unexpected argument 'picture.set'"},
+      {{"-"}, "unexpected argument '-'"},
+      {{"--", "--scale=3"}, "unexpected argument '--scale=3'"},
+      {{"--scale", "3", "4"}, "unexpected argument '4'"},
+      {{"--help", "--bogus"}, "unknown option '--bogus'"},        // a fault outranks help
+      {{"--version", "extra"}, "unexpected argument 'extra'"},    // and the version
+      {{"--bogus", "--scale", "0"}, "unknown option '--bogus'"},  // the first fault is named
+  };
+  for (const Case& c : cases) {
+    const Parsed p = parse(c.args);
+    EXPECT_EQ(p.action, CommandLineAction::Invalid) << joined(c.args);
+    EXPECT_EQ(p.problem, c.problem) << joined(c.args);
+  }
+}
+
+TEST(WindowOptions, TextsNameEveryOptionAndTheWindowsKeys) {
+  const std::string help = HelpText, usage = UsageText;
+  for (const char* option : {"--scale N", "--fullscreen", "--record FILE", "--help", "--version"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+  for (const char* key : {"Alt+Enter", "F11", "F12"}) EXPECT_NE(help.find(key), std::string::npos) << key;
+  EXPECT_EQ(help.rfind(usage, 0), 0u) << "help begins with the usage";
+  EXPECT_EQ(usage.back(), '\n');
+  EXPECT_EQ(std::string(VersionText), "kelp-orbit 1.2");
+}
+
+}  // namespace
