@@ -10,6 +10,8 @@
 
 #include "gfx/screen.h"
 #include "platform/platform.h"
+#include "platform/window/icon.h"
+#include "platform/window/screenshot.h"
 
 WindowState Window;
 MouseDriver MouseDrv;
@@ -106,6 +108,7 @@ void createWindow() {
                                    ScreenHeight * scale, flags);
   if (!Window.window) failWindow("cannot create the window");
   SDL_SetWindowMinimumSize(Window.window, ScreenWidth, ScreenHeight);
+  setWindowIcon(Window.window);
   if (!makeRenderer(false) && !makeRenderer(true)) failWindow("cannot draw into the window");
   updateFramePeriod();
   updateLayout();
@@ -221,7 +224,7 @@ void toggleTallPixels() {
   updateLayout();
 }
 
-// Alt+Enter and F11 belong to the window, never to the program.
+// Alt+Enter, F11 and F12 belong to the window, never to the program.
 bool hostShortcut(const SDL_KeyboardEvent& key) {
   const SDL_Keycode sym = key.keysym.sym;
   if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT)) {
@@ -230,6 +233,10 @@ bool hostShortcut(const SDL_KeyboardEvent& key) {
   }
   if (sym == SDLK_F11) {
     if (!key.repeat) toggleTallPixels();
+    return true;
+  }
+  if (sym == SDLK_F12) {
+    if (!key.repeat) takeScreenshot(Registers);
     return true;
   }
   return false;
@@ -430,7 +437,9 @@ void drainEvents() {
 void presentIfChanged() {
   if (!Window.renderer) return;
   if (Window.redrawWanted || Window.paletteChanged || std::memcmp(Shown, Screen, ScreenBytes) != 0) present();
-  Window.nextPresentDue = nowNanos() + Window.framePeriod;
+  const uint64_t now = nowNanos();
+  restoreTitleWhenDue(now);
+  Window.nextPresentDue = now + Window.framePeriod;
 }
 
 bool keyWaitingSlow() {

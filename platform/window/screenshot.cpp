@@ -1,0 +1,63 @@
+// F12 screenshots and the title message that reports them.
+#include "platform/window/screenshot.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "gfx/screen.h"
+#include "platform/png.h"
+#include "platform/window/window.h"
+
+TitleMessage TitleNote;
+
+namespace {
+std::string reasonOf(int error, const char* otherwise) { return error ? std::strerror(error) : otherwise; }
+}  // namespace
+
+bool saveScreenshot(const uint8_t* indices, const uint8_t* palette6bit, std::string& nameOrReason) {
+  for (int number = 1; number <= MaxScreenshots; ++number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "KELP%04d.PNG", number);
+    // The exclusive create claims the name; the picture is then written into the file claimed.
+    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      nameOrReason = reasonOf(errno, "the file cannot be created");
+      return false;
+    }
+    close(fd);
+    errno = 0;
+    if (!writePalettedPng(name, indices, palette6bit)) {
+      nameOrReason = reasonOf(errno, "the picture cannot be written");
+      std::remove(name);
+      return false;
+    }
+    nameOrReason = name;
+    return true;
+  }
+  nameOrReason = "every name up to KELP9999.PNG is taken";
+  return false;
+}
+
+void takeScreenshot(const uint8_t* registers) {
+  std::string result;
+  const bool saved = saveScreenshot(Screen, registers, result);
+  if (!Window.window) return;
+  if (!TitleNote.shown) TitleNote.usual = SDL_GetWindowTitle(Window.window);
+  const std::string title = TitleNote.usual +
+                            (saved ? " \xE2\x80\x94 saved " : " \xE2\x80\x94 cannot save a screenshot: ") +
+                            result;
+  SDL_SetWindowTitle(Window.window, title.c_str());
+  TitleNote.shown = true;
+  TitleNote.until = nowNanos() + TitleMessageNanos;
+}
+
+void restoreTitleWhenDue(uint64_t now) {
+  if (!TitleNote.shown || now < TitleNote.until) return;
+  TitleNote.shown = false;
+  if (Window.window) SDL_SetWindowTitle(Window.window, TitleNote.usual.c_str());
+}

@@ -1,0 +1,445 @@
+// The window's own conveniences on SDL's dummy display: F12 screenshots and their title
+// message, the icon, the size and fullscreen the window opens with, and the mouse mapping
+// through fullscreen and the 4:3 shape.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gfx/screen.h"
+#include "platform/platform.h"
+#include "platform/png.h"
+#include "platform/window/icon.h"
+#include "platform/window/screenshot.h"
+#include "platform/window/window.h"
+#include "ui/images.h"
+
+namespace {
+
+const std::string Dash = " \xE2\x80\x94 ";  // the title's separator, an em dash
+
+// A paletted PNG as read back by libpng.
+struct PngPicture {
+  bool ok = false;
+  png_uint_32 width = 0, height = 0;
+  int bitDepth = 0, colourType = 0;
+  std::vector<png_color> palette;
+  std::vector<uint8_t> pixels;  // width x height bytes
+};
+
+PngPicture readPng(const std::string& path) {
+  PngPicture pic;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return pic;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    pic.ok = false;
+    return pic;
+  }
+  png_init_io(png, file);
+  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  pic.width = png_get_image_width(png, info);
+  pic.height = png_get_image_height(png, info);
+  pic.bitDepth = png_get_bit_depth(png, info);
+  pic.colourType = png_get_color_type(png, info);
+  png_colorp colours = nullptr;
+  int count = 0;
+  if (png_get_PLTE(png, info, &colours, &count)) pic.palette.assign(colours, colours + count);
+  png_bytepp rows = png_get_rows(png, info);
+  const png_size_t rowBytes = png_get_rowbytes(png, info);
+  for (png_uint_32 y = 0; y < pic.height; ++y)
+    pic.pixels.insert(pic.pixels.end(), rows[y], rows[y] + rowBytes);
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  pic.ok = true;
+  return pic;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+std::string title() { return SDL_GetWindowTitle(Window.window); }
+
+void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+void keyDown(SDL_Keycode key, uint16_t mod = 0, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
+  e.key.state = SDL_PRESSED;
+  e.key.repeat = repeat ? 1 : 0;
+  push(e);
+}
+
+void text(const char* t) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, t, sizeof e.text.text - 1);
+  push(e);
+}
+
+void motion(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  push(e);
+}
+
+DriverMouse poll() {
+  DriverMouse m;
+  readMouse(m.x, m.y, m.buttons);
+  return m;
+}
+
+void handleResize() {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  handleEvent(e);
+}
+
+bool fullscreen() { return (SDL_GetWindowFlags(Window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+// A window at 3x in a fresh working directory, a palette of distinct colours and a screen
+// that uses every index.
+class WindowConveniences : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    char pattern[] = "/tmp/kelp-window-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    char* here = getcwd(nullptr, 0);
+    ASSERT_NE(here, nullptr);
+    before = here;
+    std::free(here);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    Window.startScale = 0;
+    Window.startFullscreen = false;
+    setGraphicsMode();
+    SDL_SetWindowFullscreen(Window.window, 0);
+    SDL_SetWindowSize(Window.window, 960, 600);
+    drainEvents();
+    Window.tallPixels = false;
+    handleResize();
+    Keyboard = KeyboardBuffer{};
+    KeysBuffered = 0;
+    KeyCountdown = 1;
+    resetMouse();
+    for (int i = 0; i < 256; ++i) {
+      palette[3 * i] = static_cast<uint8_t>(i % 64);
+      palette[3 * i + 1] = static_cast<uint8_t>((i * 7 + 3) % 64);
+      palette[3 * i + 2] = static_cast<uint8_t>(63 - i / 4);
+    }
+    loadPalette(palette);
+    for (int y = 0; y < ScreenHeight; ++y)
+      for (int x = 0; x < ScreenWidth; ++x)
+        SCREEN_AT(y * ScreenWidth + x) = static_cast<uint8_t>(x * 3 + y * 5);
+  }
+
+  void TearDown() override {
+    restoreTitleWhenDue(UINT64_MAX);
+    EXPECT_EQ(chdir(before.c_str()), 0);
+    std::system(("rm -rf '" + dir + "'").c_str());
+    Window.startScale = 0;
+    Window.startFullscreen = false;
+  }
+
+  // The named screenshot holds Screen's indices and the registers widened as shown.
+  void expectScreenshotOfScreen(const std::string& name) {
+    const PngPicture pic = readPng(dir + "/" + name);
+    ASSERT_TRUE(pic.ok) << name;
+    EXPECT_EQ(pic.width, 320u);
+    EXPECT_EQ(pic.height, 200u);
+    EXPECT_EQ(pic.bitDepth, 8);
+    EXPECT_EQ(pic.colourType, PNG_COLOR_TYPE_PALETTE);
+    ASSERT_EQ(pic.palette.size(), 256u);
+    for (int i = 0; i < 256; ++i) {
+      const uint32_t shown = registerColour(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
+      EXPECT_EQ(pic.palette[i].red, (shown >> 16) & 0xFF) << i;
+      EXPECT_EQ(pic.palette[i].green, (shown >> 8) & 0xFF) << i;
+      EXPECT_EQ(pic.palette[i].blue, shown & 0xFF) << i;
+    }
+    ASSERT_EQ(pic.pixels.size(), ScreenBytes);
+    EXPECT_EQ(std::memcmp(pic.pixels.data(), Screen, ScreenBytes), 0);
+  }
+
+  std::string dir, before;
+  Palette palette;
+};
+
+TEST_F(WindowConveniences, F12SavesTheScreenAndTheTitleSaysSo) {
+  text("a");
+  keyDown(SDLK_F12);
+  text("b");
+  drainEvents();
+  expectScreenshotOfScreen("KELP0001.PNG");
+  EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved KELP0001.PNG");
+  // The program sees the keys around it, never F12.
+  ASSERT_EQ(KeysBuffered, 2);
+  EXPECT_EQ(readKey(), 'a');
+  EXPECT_EQ(readKey(), 'b');
+  // A held F12 repeats; that saves nothing more.
+  keyDown(SDLK_F12, 0, true);
+  drainEvents();
+  EXPECT_FALSE(exists(dir + "/KELP0002.PNG"));
+  // What is on the screen now goes into the next one, under the next name.
+  SCREEN_AT(0) = 200;
+  SCREEN_AT(63999) = 255;
+  keyDown(SDLK_F12, KMOD_LSHIFT);
+  drainEvents();
+  expectScreenshotOfScreen("KELP0002.PNG");
+  EXPECT_EQ(readPng(dir + "/KELP0001.PNG").pixels.at(0), 0) << "the first one is kept as it was";
+  EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved KELP0002.PNG");
+  EXPECT_EQ(KeysBuffered, 0);
+}
+
+TEST_F(WindowConveniences, ScreenshotsNeverReplaceWhatIsThere) {
+  // Each name taken in its own way: a file, a directory, a link to nowhere (which must not
+  // be followed, or the file it names would be made).
+  struct Taken {
+    int number;
+    char kind;  // 'f' file, 'd' directory, 'l' dangling link
+  };
+  struct Case {
+    std::vector<Taken> taken;
+    std::string first, second;
+  };
+  const Case cases[] = {
+      {{}, "KELP0001.PNG", "KELP0002.PNG"},
+      {{{1, 'f'}}, "KELP0002.PNG", "KELP0003.PNG"},
+      {{{1, 'f'}, {3, 'f'}}, "KELP0002.PNG", "KELP0004.PNG"},  // the first free, then the next free
+      {{{1, 'd'}, {2, 'l'}, {3, 'f'}}, "KELP0004.PNG", "KELP0005.PNG"},
+      {{{2, 'f'}}, "KELP0001.PNG", "KELP0003.PNG"},
+  };
+  for (const Case& c : cases) {
+    const std::string sub = dir + "/case" + c.first + c.second + std::to_string(c.taken.size());
+    ASSERT_EQ(mkdir(sub.c_str(), 0777), 0);
+    ASSERT_EQ(chdir(sub.c_str()), 0);
+    std::vector<std::string> names;
+    for (const Taken& t : c.taken) {
+      char name[16];
+      std::snprintf(name, sizeof name, "KELP%04d.PNG", t.number);
+      names.push_back(name);
+      if (t.kind == 'f') std::ofstream(name) << "keep " << name;
+      if (t.kind == 'd') {
+        ASSERT_EQ(mkdir(name, 0777), 0);
+      }
+      if (t.kind == 'l') {
+        ASSERT_EQ(symlink("elsewhere.png", name), 0);
+      }
+    }
+    keyDown(SDLK_F12);
+    drainEvents();
+    EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved " + c.first) << sub;
+    keyDown(SDLK_F12);
+    drainEvents();
+    EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved " + c.second) << sub;
+    EXPECT_TRUE(readPng(sub + "/" + c.first).ok) << c.first;
+    EXPECT_TRUE(readPng(sub + "/" + c.second).ok) << c.second;
+    for (size_t i = 0; i < c.taken.size(); ++i) {
+      if (c.taken[i].kind == 'f') {
+        EXPECT_EQ(slurp(sub + "/" + names[i]), "keep " + names[i]);
+      }
+      if (c.taken[i].kind == 'd') {
+        struct stat st;
+        EXPECT_TRUE(stat((sub + "/" + names[i]).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+      }
+    }
+    EXPECT_FALSE(exists(sub + "/elsewhere.png"));
+  }
+}
+
+TEST_F(WindowConveniences, AFailedScreenshotSaysWhyAndTheProgramGoesOn) {
+  // The working directory is gone: nothing can be created in it.
+  const std::string gone = dir + "/gone";
+  ASSERT_EQ(mkdir(gone.c_str(), 0777), 0);
+  ASSERT_EQ(chdir(gone.c_str()), 0);
+  ASSERT_EQ(rmdir(gone.c_str()), 0);
+  keyDown(SDLK_F12);
+  text("x");
+  drainEvents();
+  EXPECT_EQ(title(), "Kelp Orbit" + Dash + "cannot save a screenshot: No such file or directory");
+  EXPECT_EQ(readKey(), 'x');
+  poll();
+  // Every name taken.
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  for (int n = 1; n <= MaxScreenshots; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "KELP%04d.PNG", n);
+    std::fclose(std::fopen(name, "w"));
+  }
+  keyDown(SDLK_F12);
+  drainEvents();
+  EXPECT_EQ(title(),
+            "Kelp Orbit" + Dash + "cannot save a screenshot: every name up to KELP9999.PNG is taken");
+  EXPECT_FALSE(exists(dir + "/KELP10000.PNG"));
+  EXPECT_EQ(slurp(dir + "/KELP0001.PNG"), "");
+}
+
+TEST_F(WindowConveniences, TheTitleComesBackAfterAFewSeconds) {
+  const uint64_t pressed = nowNanos();
+  keyDown(SDLK_F12);
+  drainEvents();
+  ASSERT_TRUE(TitleNote.shown);
+  EXPECT_GE(TitleNote.until, pressed + TitleMessageNanos);
+  // A second screenshot while the first is reported replaces the message, not the title.
+  keyDown(SDLK_F12);
+  drainEvents();
+  EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved KELP0002.PNG");
+  restoreTitleWhenDue(TitleNote.until - 1);
+  EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved KELP0002.PNG");
+  // Time is up: the next frame the program shows gives the title back.
+  TitleNote.until = nowNanos();
+  SCREEN_AT(5) = 9;
+  poll();
+  EXPECT_EQ(title(), "Kelp Orbit");
+  EXPECT_FALSE(TitleNote.shown);
+}
+
+TEST(WindowIcon, IsTheStartIconThroughTheDefaultPaletteAtFourTimesCentred) {
+  SDL_Surface* icon = makeIconSurface(StartIconMandelbrot, 23, 20, IconScale, IconSide, DefaultPalette);
+  ASSERT_NE(icon, nullptr) << SDL_GetError();
+  ASSERT_EQ(icon->w, 96);
+  ASSERT_EQ(icon->h, 96);
+  ASSERT_EQ(icon->format->format, SDL_PIXELFORMAT_ARGB8888);
+  // 92x80 in 96x96: two columns left and right, eight rows above and below.
+  int mismatches = 0;
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 96; ++x) {
+      const uint32_t got =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(icon->pixels) + y * icon->pitch)[x];
+      uint32_t want = 0;
+      if (x >= 2 && x < 94 && y >= 8 && y < 88) {
+        const uint8_t index = StartIconMandelbrot[(y - 8) / 4 * 23 + (x - 2) / 4];
+        const uint8_t* c = DefaultPalette + 3 * index;
+        want = 0xFF000000u | widenComponent(c[0]) << 16 | widenComponent(c[1]) << 8 | widenComponent(c[2]);
+      }
+      if (got != want && ++mismatches <= 5)
+        ADD_FAILURE() << x << "," << y << ": " << std::hex << got << " " << want;
+    }
+  // The set's black body and its coloured rim both show: it is the picture, not a blank.
+  const auto at = [&](int x, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(icon->pixels) + y * icon->pitch)[x];
+  };
+  EXPECT_EQ(at(2 + 4 * 7, 8 + 4 * 12), 0xFF000000u);    // row 12, column 7: the body (index 0)
+  EXPECT_NE(at(2 + 4 * 8, 8 + 4 * 2) & 0xFFFFFFu, 0u);  // row 2, column 8: the rim
+  SDL_FreeSurface(icon);
+}
+
+TEST(WindowIcon, TransparentWhereTheImageIsAndAroundIt) {
+  const uint8_t image[2 * 3] = {1, 255, 2, 255, 0, 255};  // 3 wide, 2 high
+  Palette p = {};
+  p[3] = 63;            // 1: red
+  p[3 * 2 + 2] = 63;    // 2: blue
+  p[3 * 255 + 1] = 63;  // 255 would be green, were it not transparent
+  SDL_Surface* icon = makeIconSurface(image, 3, 2, 2, 8, p);
+  ASSERT_NE(icon, nullptr) << SDL_GetError();
+  // 6x4 centred in 8x8: one column either side, two rows above and below.
+  const char* const want[8] = {"........", "........", ".RR..BB.", ".RR..BB.",
+                               "...KK...", "...KK...", "........", "........"};
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const uint32_t got =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(icon->pixels) + y * icon->pitch)[x];
+      const uint32_t expected = want[y][x] == 'R'   ? 0xFFFF0000u
+                                : want[y][x] == 'B' ? 0xFF0000FFu
+                                : want[y][x] == 'K' ? 0xFF000000u
+                                                    : 0u;
+      EXPECT_EQ(got, expected) << x << "," << y;
+    }
+  SDL_FreeSurface(icon);
+}
+
+TEST_F(WindowConveniences, OpensAtTheAskedScaleOrFullscreen) {
+  struct Case {
+    int scale;
+    bool full;
+    int w, h;          // the window
+    SDL_Rect picture;  // in the output
+  };
+  // The dummy display is 1024x768.
+  const Case cases[] = {
+      {1, false, 320, 200, {0, 0, 320, 200}},   {2, false, 640, 400, {0, 0, 640, 400}},
+      {3, false, 960, 600, {0, 0, 960, 600}},   {0, true, 1024, 768, {32, 84, 960, 600}},
+      {2, true, 1024, 768, {32, 84, 960, 600}},
+  };
+  for (const Case& c : cases) {
+    setTextMode();
+    Window.startScale = c.scale;
+    Window.startFullscreen = c.full;
+    setGraphicsMode();
+    drainEvents();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(Window.window, &w, &h);
+    EXPECT_EQ(w, c.w) << c.scale << " " << c.full;
+    EXPECT_EQ(h, c.h) << c.scale << " " << c.full;
+    EXPECT_EQ(fullscreen(), c.full) << c.scale;
+    EXPECT_EQ(Window.picture.x, c.picture.x) << c.scale << " " << c.full;
+    EXPECT_EQ(Window.picture.y, c.picture.y) << c.scale << " " << c.full;
+    EXPECT_EQ(Window.picture.w, c.picture.w) << c.scale << " " << c.full;
+    EXPECT_EQ(Window.picture.h, c.picture.h) << c.scale << " " << c.full;
+  }
+}
+
+TEST_F(WindowConveniences, MouseFollowsFullscreenAndThe43Shape) {
+  struct Step {
+    SDL_Keycode key;  // pressed first; 0 for none
+    uint16_t mod;
+    bool full, tall;
+    SDL_Rect picture;
+    int px, py;    // an output point
+    int16_t x, y;  // what the driver says there
+  };
+  // Fullscreen on the 1024x768 dummy display: 3x is 960x600 square, 960x720 in the 4:3 shape.
+  const Step steps[] = {
+      {SDLK_RETURN, KMOD_LALT, true, false, {32, 84, 960, 600}, 32 + 480, 84 + 300, 320, 100},
+      {SDLK_F11, 0, true, true, {32, 24, 960, 720}, 32 + 480, 24 + 360, 320, 100},
+      {0, 0, true, true, {32, 24, 960, 720}, 32, 24 + 719, 0, 199},
+      {0, 0, true, true, {32, 24, 960, 720}, 32 + 959, 23, 638, 0},  // in the bar above
+      {SDLK_F11, 0, true, false, {32, 84, 960, 600}, 32 + 959, 84, 638, 0},
+      {0, 0, true, false, {32, 84, 960, 600}, 31, 84 + 599, 0, 199},  // in the bar left
+  };
+  for (const Step& s : steps) {
+    if (s.key) keyDown(s.key, s.mod);
+    drainEvents();
+    EXPECT_EQ(fullscreen(), s.full) << s.px << "," << s.py;
+    EXPECT_EQ(Window.tallPixels, s.tall) << s.px << "," << s.py;
+    EXPECT_EQ(Window.picture.x, s.picture.x) << s.px << "," << s.py;
+    EXPECT_EQ(Window.picture.y, s.picture.y) << s.px << "," << s.py;
+    EXPECT_EQ(Window.picture.w, s.picture.w) << s.px << "," << s.py;
+    EXPECT_EQ(Window.picture.h, s.picture.h) << s.px << "," << s.py;
+    motion(s.px, s.py);
+    const DriverMouse m = poll();
+    EXPECT_EQ(m.x, s.x) << s.px << "," << s.py;
+    EXPECT_EQ(m.y, s.y) << s.px << "," << s.py;
+  }
+  keyDown(SDLK_RETURN, KMOD_RALT);
+  drainEvents();
+  EXPECT_FALSE(fullscreen());
+  EXPECT_EQ(KeysBuffered, 0);
+}
+
+}  // namespace
