@@ -48,9 +48,9 @@ void takeScreenshot(const uint8_t* registers) {
   const bool saved = saveScreenshot(Screen, registers, result);
   if (!Window.window) return;
   if (!TitleNote.shown) TitleNote.usual = SDL_GetWindowTitle(Window.window);
-  const std::string title = TitleNote.usual +
-                            (saved ? " \xE2\x80\x94 saved " : " \xE2\x80\x94 cannot save a screenshot: ") +
-                            result;
+  // ASCII only: X11 titles set while the C library is in its "C" locale lose anything else.
+  const std::string title =
+      TitleNote.usual + (saved ? " - saved " : " - cannot save a screenshot: ") + result;
   SDL_SetWindowTitle(Window.window, title.c_str());
   TitleNote.shown = true;
   TitleNote.until = nowNanos() + TitleMessageNanos;

@@ -36,6 +36,8 @@ uint8_t Registers[PaletteBytes];  // the colour registers as last loaded
 uint32_t Colours[256];            // the same, as the texture's pixels
 uint8_t Shown[ScreenBytes];       // Screen as last shown
 
+int WindowedW = 0, WindowedH = 0;  // the window's size to come back to from fullscreen
+
 [[noreturn]] void failWindow(const char* what) {
   std::fprintf(stderr, "kelp-orbit: %s: %s\n", what, SDL_GetError());
   closeDisplay();
@@ -107,6 +109,8 @@ void createWindow() {
   Window.window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
                                    ScreenHeight * scale, flags);
   if (!Window.window) failWindow("cannot create the window");
+  WindowedW = ScreenWidth * scale;
+  WindowedH = ScreenHeight * scale;
   SDL_SetWindowMinimumSize(Window.window, ScreenWidth, ScreenHeight);
   setWindowIcon(Window.window);
   if (!makeRenderer(false) && !makeRenderer(true)) failWindow("cannot draw into the window");
@@ -214,7 +218,11 @@ uint16_t buttonBit(uint8_t button) {
 void toggleFullscreen() {
   if (!Window.window) return;
   const bool full = (SDL_GetWindowFlags(Window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) SDL_GetWindowSize(Window.window, &WindowedW, &WindowedH);
   SDL_SetWindowFullscreen(Window.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Without a window manager nobody gives the window its size back, and SDL keeps the
+  // desktop's size as the window's: the picture would be drawn for a window not there.
+  if (full) SDL_SetWindowSize(Window.window, WindowedW, WindowedH);
   updateLayout();
 }
 

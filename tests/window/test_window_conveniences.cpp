@@ -25,7 +25,8 @@
 
 namespace {
 
-const std::string Dash = " \xE2\x80\x94 ";  // the title's separator, an em dash
+// The title's separator: plain ASCII, since X11 titles in the C locale lose anything else.
+const std::string Dash = " - ";
 
 // A paletted PNG as read back by libpng.
 struct PngPicture {
@@ -379,12 +380,15 @@ TEST_F(WindowConveniences, OpensAtTheAskedScaleOrFullscreen) {
     bool full;
     int w, h;          // the window
     SDL_Rect picture;  // in the output
+    int leftW, leftH;  // the window after Alt+Enter leaves fullscreen
   };
   // The dummy display is 1024x768.
   const Case cases[] = {
-      {1, false, 320, 200, {0, 0, 320, 200}},   {2, false, 640, 400, {0, 0, 640, 400}},
-      {3, false, 960, 600, {0, 0, 960, 600}},   {0, true, 1024, 768, {32, 84, 960, 600}},
-      {2, true, 1024, 768, {32, 84, 960, 600}},
+      {1, false, 320, 200, {0, 0, 320, 200}, 0, 0},
+      {2, false, 640, 400, {0, 0, 640, 400}, 0, 0},
+      {3, false, 960, 600, {0, 0, 960, 600}, 0, 0},
+      {0, true, 1024, 768, {32, 84, 960, 600}, 960, 600},  // 3x fits the desktop
+      {2, true, 1024, 768, {32, 84, 960, 600}, 640, 400},
   };
   for (const Case& c : cases) {
     setTextMode();
@@ -401,6 +405,15 @@ TEST_F(WindowConveniences, OpensAtTheAskedScaleOrFullscreen) {
     EXPECT_EQ(Window.picture.y, c.picture.y) << c.scale << " " << c.full;
     EXPECT_EQ(Window.picture.w, c.picture.w) << c.scale << " " << c.full;
     EXPECT_EQ(Window.picture.h, c.picture.h) << c.scale << " " << c.full;
+    if (c.full) {
+      keyDown(SDLK_RETURN, KMOD_LALT);
+      drainEvents();
+      SDL_GetWindowSize(Window.window, &w, &h);
+      EXPECT_FALSE(fullscreen()) << c.scale;
+      EXPECT_EQ(w, c.leftW) << c.scale;
+      EXPECT_EQ(h, c.leftH) << c.scale;
+      EXPECT_EQ(Window.picture.w, c.leftW) << c.scale;
+    }
   }
 }
 
