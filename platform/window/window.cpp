@@ -11,6 +11,7 @@
 #include "gfx/screen.h"
 #include "platform/platform.h"
 #include "platform/window/icon.h"
+#include "platform/window/record.h"
 #include "platform/window/screenshot.h"
 
 WindowState Window;
@@ -182,18 +183,43 @@ void moveTo(int pointX, int pointY) {
   showCursorFor(pointX, pointY);
 }
 
-// While the program polls, a press and release between two polls must still reach it as
-// two answers, as a human's slower click would; outside polls (long work) the driver
-// only knows the buttons as they are, and such a click is lost as on the machine.
-void setButtons(uint16_t buttons) {
-  if (buttons == MouseDrv.buttons) return;
-  MouseDrv.buttons = buttons;
+// A button change as the polls will see it: while the program polls, a press and release
+// between two polls must still reach it as two answers, as a human's slower click would;
+// outside polls (long work) the driver only knows the buttons as they are, and such a
+// click is lost as on the machine.
+void reportButtons(const DriverMouse& state) {
+  MouseDrv.reported = state.buttons;
   if (MouseDrv.polling) {
-    const DriverMouse state = driverAt(MouseDrv.pointX, MouseDrv.pointY, buttons);
     if (MouseDrv.pendingCount < PendingButtonStates) ++MouseDrv.pendingCount;
     MouseDrv.pending[MouseDrv.pendingCount - 1] = state;
   } else {
     MouseDrv.pendingCount = 0;
+  }
+}
+
+// The held-back release is reported after all, as it happened.
+void releaseHold() {
+  MouseDrv.holding = false;
+  reportButtons(MouseDrv.held);
+}
+
+void setButtons(uint16_t buttons, uint32_t atMs) {
+  const uint16_t before = MouseDrv.buttons;
+  if (buttons == before) return;
+  MouseDrv.buttons = buttons;
+  const DriverMouse state = driverAt(MouseDrv.pointX, MouseDrv.pointY, buttons);
+  if (MouseDrv.holding) {
+    // The other button let go in time: both go up together, 3 to 0.
+    const bool together = buttons == 0 && atMs - MouseDrv.heldAt <= ReleaseHoldMs;
+    if (!together) releaseHold();
+    MouseDrv.holding = false;
+    reportButtons(state);
+  } else if (before == 3 && (buttons == 1 || buttons == 2)) {
+    MouseDrv.holding = true;
+    MouseDrv.held = state;
+    MouseDrv.heldAt = atMs;
+  } else {
+    reportButtons(state);
   }
   const bool capture = buttons != 0;
   if (capture != MouseDrv.captured) {
@@ -278,6 +304,34 @@ uint8_t takeKeyCode() {
   }
   --KeysBuffered;
   return static_cast<uint8_t>(word & 0xFF);
+}
+
+// The time of day as the PC's timer counts it: TimerHz / TimerDivisor ticks a second, the
+// hundredths field derived from the ticks, so it advances in steps of 5 or 6.
+constexpr int64_t TimerHz = 1193182, TimerDivisor = 65536;
+
+// Microseconds since local midnight, from the real-time clock at the first call and the
+// monotonic clock since.
+int64_t microsOfDay() {
+  static bool started = false;
+  static int64_t startMicros = 0;
+  static uint64_t startNanos = 0;
+  if (!started) {
+    timespec real;
+    clock_gettime(CLOCK_REALTIME, &real);
+    tm local;
+    localtime_r(&real.tv_sec, &local);
+    startMicros =
+        ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1'000'000 + real.tv_nsec / 1000;
+    startNanos = nowNanos();
+    started = true;
+  }
+  return (startMicros + static_cast<int64_t>((nowNanos() - startNanos) / 1000)) % 86'400'000'000LL;
+}
+
+int hundredthsAt(int64_t micros) {
+  const int64_t ticks = micros * TimerHz / (1'000'000LL * TimerDivisor);
+  return static_cast<int>(ticks * TimerDivisor * 100 / TimerHz % 100);
 }
 }  // namespace
 
@@ -382,6 +436,7 @@ void pushKeyWord(uint16_t word) {
   Keyboard.words[(Keyboard.head + Keyboard.count) % KeyRingSize] = word;
   ++Keyboard.count;
   ++KeysBuffered;
+  recordKeyPushed(word);
 }
 
 void handleEvent(const SDL_Event& event) {
@@ -404,7 +459,7 @@ void handleEvent(const SDL_Event& event) {
           Window.redrawWanted = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          setButtons(0);
+          setButtons(0, event.window.timestamp);
           break;
         default:
           break;
@@ -417,7 +472,8 @@ void handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: {
       moveTo(event.button.x, event.button.y);
       const uint16_t bit = buttonBit(event.button.button);
-      setButtons(event.type == SDL_MOUSEBUTTONDOWN ? (MouseDrv.buttons | bit) : (MouseDrv.buttons & ~bit));
+      setButtons(event.type == SDL_MOUSEBUTTONDOWN ? (MouseDrv.buttons | bit) : (MouseDrv.buttons & ~bit),
+                 event.button.timestamp);
       break;
     }
     case SDL_KEYDOWN: {
@@ -451,6 +507,7 @@ void presentIfChanged() {
 }
 
 bool keyWaitingSlow() {
+  recordKeyTestBegins();
   const uint64_t now = nowNanos();
   const uint64_t elapsed = std::max<uint64_t>(now - Keyboard.lastSlow, 1);
   Keyboard.lastSlow = now;
@@ -465,6 +522,7 @@ bool keyWaitingSlow() {
     drainEvents();
   }
   if (now >= Window.nextPresentDue) presentIfChanged();
+  recordKeyTestEnds();
   return KeysBuffered != 0;
 }
 
@@ -511,6 +569,7 @@ void setGraphicsMode() {
 void setTextMode() { destroyWindow(); }
 
 void setColourRegisters(const uint8_t* palette) {
+  recordColourRegisters(palette);
   if (std::memcmp(Registers, palette, PaletteBytes) != 0) loadRegisters(palette);
 }
 
@@ -519,9 +578,12 @@ bool mouseDriverPresent() { return true; }
 void resetMouse() {
   MouseDrv.seen = false;
   MouseDrv.pendingCount = 0;
+  MouseDrv.holding = false;
+  MouseDrv.reported = MouseDrv.buttons;
 }
 
 void readMouse(int16_t& x, int16_t& y, uint16_t& buttons) {
+  recordPassBegins();
   MouseDrv.polling = true;
   drainEvents();
   presentIfChanged();
@@ -533,15 +595,17 @@ void readMouse(int16_t& x, int16_t& y, uint16_t& buttons) {
   Window.nextPollDue += Window.framePeriod;
   if (Window.nextPollDue < now) Window.nextPollDue = now + Window.framePeriod;
   Window.nextPumpDue = now + PumpInterval;
+  if (MouseDrv.holding && SDL_GetTicks() - MouseDrv.heldAt > ReleaseHoldMs) releaseHold();
   DriverMouse answer;
   if (MouseDrv.pendingCount > 0) {
     answer = MouseDrv.pending[0];
     --MouseDrv.pendingCount;
     std::memmove(MouseDrv.pending, MouseDrv.pending + 1, MouseDrv.pendingCount * sizeof(DriverMouse));
   } else {
-    answer = driverAt(MouseDrv.pointX, MouseDrv.pointY, MouseDrv.buttons);
+    answer = driverAt(MouseDrv.pointX, MouseDrv.pointY, MouseDrv.reported);
   }
   MouseDrv.polling = false;
+  recordMouseAnswer(answer.x, answer.y, answer.buttons);
   x = answer.x;
   y = answer.y;
   buttons = answer.buttons;
@@ -552,32 +616,43 @@ bool keyWaiting() {
 }
 
 uint8_t readKey() {
+  if (KeysBuffered == 0) recordKeyWait();
   while (KeysBuffered == 0) {
     presentIfChanged();
     waitForEvent(nowNanos() + Window.framePeriod);
   }
-  return takeKeyCode();
+  const uint8_t code = takeKeyCode();
+  recordKeyTaken();
+  return code;
 }
 
 int readHundredths() {
-  // The time of day as the PC's timer tick counts it: 1193182 / 65536 ticks a second.
-  static bool started = false;
-  static int64_t startMicros = 0;
-  static uint64_t startNanos = 0;
-  if (!started) {
-    timespec real;
-    clock_gettime(CLOCK_REALTIME, &real);
-    tm local;
-    localtime_r(&real.tv_sec, &local);
-    startMicros =
-        ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1'000'000 + real.tv_nsec / 1000;
-    startNanos = nowNanos();
-    started = true;
+  // Every call but the first answers a new reading: a reading that has not changed since
+  // the last call is waited out until the next tick, with the window kept alive meanwhile.
+  static int previous = -1;
+  int64_t micros = microsOfDay();
+  int reading = hundredthsAt(micros);
+  if (reading == previous) {
+    presentIfChanged();
+    do {
+      // The first microsecond of the next tick, rounded up.
+      const int64_t tick = micros * TimerHz / (1'000'000LL * TimerDivisor);
+      const int64_t next = ((tick + 1) * 1'000'000LL * TimerDivisor + TimerHz - 1) / TimerHz;
+      const uint64_t until = nowNanos() + static_cast<uint64_t>(std::max<int64_t>(next - micros, 1)) * 1000;
+      if (Window.displayOpen) {
+        waitForEvent(until);
+      } else {
+        const uint64_t wait = until - std::min(until, nowNanos());
+        const timespec pause{static_cast<time_t>(wait / 1'000'000'000ull),
+                             static_cast<long>(wait % 1'000'000'000ull)};
+        nanosleep(&pause, nullptr);
+      }
+      micros = microsOfDay();
+      reading = hundredthsAt(micros);
+    } while (reading == previous);
   }
-  const int64_t micros =
-      (startMicros + static_cast<int64_t>((nowNanos() - startNanos) / 1000)) % 86'400'000'000LL;
-  const int64_t ticks = micros * 1193182 / 65'536'000'000LL;
-  return static_cast<int>(ticks * 6'553'600 / 1193182 % 100);
+  previous = reading;
+  return reading;
 }
 
 void clearTextScreen() {}

@@ -8,7 +8,15 @@
 // one pass per frame and sleeps in between. Long work (a plot, colour cycling) never calls
 // readMouse; it calls keyWaiting millions of times, whose fast path is a decrement and a
 // load, and whose slow path (about every half millisecond) pumps the host's events and
-// shows Screen when a frame is due. readKey sleeps while no key is there.
+// shows Screen when a frame is due. readKey sleeps while no key is there, and readHundredths
+// sleeps until the next tick of the PC timer when the reading would not have changed (so
+// colour cycling steps at the tick's 18.2 Hz and leaves the processor idle in between).
+//
+// Both buttons released together: the program resumes a plot only when a poll sees both
+// buttons go up at once, which fingers never quite manage. So when one of two held
+// buttons is released, that release is held back for up to ReleaseHoldMs; if the other
+// follows within that time the polls see both go up together, otherwise the held-back
+// release is reported as it happened (a press or any other change ends the wait at once).
 #pragma once
 
 #include <SDL.h>
@@ -17,6 +25,7 @@
 
 constexpr int KeyRingSize = 15;          // the keys the machine's buffer held; more are dropped
 constexpr int PendingButtonStates = 16;  // button changes remembered between two polls
+constexpr uint32_t ReleaseHoldMs = 50;   // how long the first of two releases may wait for the other
 
 // What a readMouse answers: the driver's position and button word.
 struct DriverMouse {
@@ -40,7 +49,8 @@ void outputToDriver(int px, int py, const SDL_Rect& picture, int16_t& x, int16_t
 // The keyboard buffer's word for a key without a typed character: low byte the character
 // code (13, 8, 27, 9) or 0, high byte the PC scan code; 0 when the program never sees it.
 uint16_t keyWord(SDL_Keycode key, uint16_t modifiers);
-// One host event: input, window changes, the close button.
+// One host event: input, window changes, the close button. Button changes are timed by the
+// event's timestamp (SDL's milliseconds).
 void handleEvent(const SDL_Event& event);
 // Handles every pending host event.
 void drainEvents();
@@ -83,9 +93,13 @@ struct MouseDriver {
   bool seen = false;                         // a mouse event has come since the reset
   int pointX = 0, pointY = 0;                // the host pointer, window points
   uint16_t buttons = 0;                      // the buttons held now
+  uint16_t reported = 0;                     // the buttons a poll answers when no change is pending
   bool polling = false;                      // inside readMouse: button changes are remembered
   DriverMouse pending[PendingButtonStates];  // changes not yet answered, oldest first
   int pendingCount = 0;
+  bool holding = false;  // the release of one of two held buttons waits for the other's
+  DriverMouse held;      // the state that release made
+  uint32_t heldAt = 0;   // its timestamp, SDL milliseconds
   bool captured = false;
 };
 extern MouseDriver MouseDrv;
