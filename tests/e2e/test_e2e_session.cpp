@@ -38,7 +38,13 @@ class WindowSession : public testing::Test {
     std::string why;
     if (!server_.start(&why)) GTEST_SKIP() << "no X server can be started here (" << why << ")";
     window_ = std::make_unique<WindowProgram>(server_, work_, base_);
-    ASSERT_TRUE(window_->start({}, 30000, &why)) << why;
+  }
+
+  // Most sessions run at twice the size: smaller screenshots, the same mapping to check.
+  testing::AssertionResult startWindow(const std::vector<std::string>& args = {"--scale", "2"}) {
+    std::string why;
+    if (window_->start(args, 30000, &why)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << why;
   }
 
   void TearDown() override {
@@ -56,12 +62,17 @@ class WindowSession : public testing::Test {
 
 }  // namespace
 
-TEST_F(WindowSession, OpensOnTheStartUpScreen) {
+TEST_F(WindowSession, OpensOnTheStartUpScreenAtTheLargestWholeMultiple) {
+  ASSERT_TRUE(startWindow({}));
+  // 1280x1024 less room for a title bar holds 4x (1280x800), not 5x.
+  EXPECT_EQ(window_->width(), 1280);
+  EXPECT_EQ(window_->height(), 800);
   // The pointer waits where the driver starts, so none is drawn yet.
   EXPECT_TRUE(play(Session().expect("start-up"), *window_, replay_));
 }
 
 TEST_F(WindowSession, PlotsRecentresAndMagnifies) {
+  ASSERT_TRUE(startWindow());
   Session s;
   s.leftClick(StartIconSpot).expect("default-plot");
   s.leftClick(PlotAreaSpot).expect("recentred");  // the centre readout changes, the picture stays
@@ -71,6 +82,7 @@ TEST_F(WindowSession, PlotsRecentresAndMagnifies) {
 }
 
 TEST_F(WindowSession, ExitQuestionCancelledThenConfirmedEndsWithCodeZero) {
+  ASSERT_TRUE(startWindow());
   Session s;
   s.escape().expect("asked");
   s.leftClick(ExitCancelSpot).expect("cancelled");
@@ -83,6 +95,7 @@ TEST_F(WindowSession, ExitQuestionCancelledThenConfirmedEndsWithCodeZero) {
 }
 
 TEST_F(WindowSession, SavesAParameterFileNamedInTheDialog) {
+  ASSERT_TRUE(startWindow());
   // A setting away from the start values, so that the file shows it was taken from the session.
   Session s;
   s.rightClick(MagnifyUpSpot).expect("magnified");

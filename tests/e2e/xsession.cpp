@@ -311,6 +311,8 @@ bool WindowProgram::start(const std::vector<std::string>& args, int timeoutMs, s
     if (line.rfind("WIDTH=", 0) == 0) w = std::atoi(line.c_str() + 6);
     if (line.rfind("HEIGHT=", 0) == 0) h = std::atoi(line.c_str() + 7);
   }
+  width_ = w;
+  height_ = h;
   rect_ = pictureRectFor(w, h);
   if (rect_.scale < 1) return *why = "the window is " + std::to_string(w) + "x" + std::to_string(h), false;
   return true;

@@ -103,6 +103,9 @@ class WindowProgram {
 
   const std::string& dir() const { return dir_; }
   const std::string& windowId() const { return window_; }
+  // The window's size in pixels as it was shown.
+  int width() const { return width_; }
+  int height() const { return height_; }
 
  private:
   void xdotool(const std::vector<std::string>& args);
@@ -113,5 +116,6 @@ class WindowProgram {
   pid_t pid_ = -1;
   Finished final_;  // how the program ended, once it has
   std::string window_;
+  int width_ = 0, height_ = 0;
   PictureRect rect_;
 };
