@@ -197,6 +197,9 @@ void reportButtons(const DriverMouse& state) {
   }
 }
 
+// Milliseconds from a to b on SDL's wrapping clock, negative when b comes first.
+int msBetween(uint32_t a, uint32_t b) { return static_cast<int32_t>(b - a); }
+
 // The held-back release is reported after all, as it happened.
 void releaseHold() {
   MouseDrv.holding = false;
@@ -210,7 +213,7 @@ void setButtons(uint16_t buttons, uint32_t atMs) {
   const DriverMouse state = driverAt(MouseDrv.pointX, MouseDrv.pointY, buttons);
   if (MouseDrv.holding) {
     // The other button let go in time: both go up together, 3 to 0.
-    const bool together = buttons == 0 && atMs - MouseDrv.heldAt <= ReleaseHoldMs;
+    const bool together = buttons == 0 && msBetween(MouseDrv.heldAt, atMs) <= ReleaseHoldMs;
     if (!together) releaseHold();
     MouseDrv.holding = false;
     reportButtons(state);
@@ -595,7 +598,7 @@ void readMouse(int16_t& x, int16_t& y, uint16_t& buttons) {
   Window.nextPollDue += Window.framePeriod;
   if (Window.nextPollDue < now) Window.nextPollDue = now + Window.framePeriod;
   Window.nextPumpDue = now + PumpInterval;
-  if (MouseDrv.holding && SDL_GetTicks() - MouseDrv.heldAt > ReleaseHoldMs) releaseHold();
+  if (MouseDrv.holding && msBetween(MouseDrv.heldAt, SDL_GetTicks()) > ReleaseHoldMs) releaseHold();
   DriverMouse answer;
   if (MouseDrv.pendingCount > 0) {
     answer = MouseDrv.pending[0];

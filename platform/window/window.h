@@ -25,7 +25,7 @@
 
 constexpr int KeyRingSize = 15;          // the keys the machine's buffer held; more are dropped
 constexpr int PendingButtonStates = 16;  // button changes remembered between two polls
-constexpr uint32_t ReleaseHoldMs = 50;   // how long the first of two releases may wait for the other
+constexpr int ReleaseHoldMs = 50;        // how long the first of two releases may wait for the other
 
 // What a readMouse answers: the driver's position and button word.
 struct DriverMouse {

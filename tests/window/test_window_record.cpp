@@ -2,7 +2,6 @@
 // keyboard tests before a key, the dump and every way a session ends; and whole sessions of
 // the real program recorded in the window and played back by the replay bit for bit.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -14,7 +13,6 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/drag.h"
@@ -29,100 +27,14 @@
 #include "platform/window/record.h"
 #include "platform/window/window.h"
 #include "tests/harness.h"
+#include "tests/window/input.h"
 #include "ui/panel.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// --- The window and its input -------------------------------------------------------------
-
-// The dummy display opens the window at 3x (960x600, no bars): window point 3x + 1 is
-// pointer column x, and the driver reports 2x.
-void openWindow() {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  setGraphicsMode();
-  SDL_SetWindowSize(Window.window, 960, 600);
-  SDL_Event resized{};
-  resized.type = SDL_WINDOWEVENT;
-  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-  drainEvents();
-  handleEvent(resized);
-  Keyboard = KeyboardBuffer{};
-  KeysBuffered = 0;
-  KeyCountdown = 1;
-  MouseDrv.buttons = 0;
-  resetMouse();
-}
-
-void push(SDL_Event e) { SDL_PushEvent(&e); }
-
-void motion(int px, int py) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = px;
-  e.motion.y = py;
-  push(e);
-}
-
-void button(bool down, uint8_t which, int px, int py) {
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.button = which;
-  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.button.x = px;
-  e.button.y = py;
-  push(e);
-}
-
-void keyDown(SDL_Keycode key) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = key;
-  e.key.state = SDL_PRESSED;
-  push(e);
-}
-
-void text(const char* t) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  std::strncpy(e.text.text, t, sizeof e.text.text - 1);
-  push(e);
-}
-
-void quit() {
-  SDL_Event e{};
-  e.type = SDL_QUIT;
-  push(e);
-}
-
-DriverMouse poll() {
-  DriverMouse m;
-  readMouse(m.x, m.y, m.buttons);
-  return m;
-}
-
-// Events that come while the program waits (for a key in the name field, or in colour
-// cycling), from another thread after the given delays.
-class LaterInput {
- public:
-  struct Step {
-    int afterMs;
-    std::function<void()> push;
-  };
-  explicit LaterInput(std::vector<Step> steps)
-      : thread_([steps] {
-          for (const Step& s : steps) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(s.afterMs));
-            s.push();
-          }
-        }) {}
-  ~LaterInput() { thread_.join(); }
-
- private:
-  std::thread thread_;
-};
+// --- Input and the script ---------------------------------------------------------------
 
 // The false answers of keyWaiting until it answers true, as long work counts them.
 long falseAnswersUntilAKey() {
@@ -137,8 +49,6 @@ long falseAnswersUntilAKey() {
   }
   return falses;
 }
-
-// --- The script and the dump --------------------------------------------------------------
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -170,7 +80,7 @@ using Lines = std::vector<std::string>;
 class Recording : public ::testing::Test {
  protected:
   void SetUp() override {
-    openWindow();
+    openWindowAfresh();
     dir_ = makeTempDir();
   }
   void TearDown() override {
@@ -180,7 +90,7 @@ class Recording : public ::testing::Test {
   std::string path(const std::string& name = "session.txt") const { return dir_ + "/" + name; }
   // Records what session does into a fresh script, and gives the script's lines.
   Lines record(const std::function<void()>& session, const std::string& name = "session.txt") {
-    openWindow();
+    openWindowAfresh();
     EXPECT_TRUE(startRecording(path(name).c_str())) << std::strerror(errno);
     session();
     finishRecording();
@@ -441,7 +351,7 @@ TEST(RecordingEnds, EveryEndOfTheSessionFinishesTheScript) {
     const std::string script = dir + "/" + c.name;
     EXPECT_EXIT(
         {
-          openWindow();
+          openWindowAfresh();
           clearScreen(0);
           startRecording(script.c_str());
           poll();
@@ -531,7 +441,7 @@ void writeSlowView(const std::string& folder) {
 // cycle the colours with a key dropped before Escape; then either leave through the exit
 // question or stop between passes.
 void recordedSession(const std::string& script, bool leaveByTheExitQuestion) {
-  openWindow();
+  openWindowAfresh();
   ASSERT_TRUE(startRecording(script.c_str()));
   startProgram();
   passes(3);
