@@ -158,10 +158,6 @@ bool startRecording(const char* path) {
   Rec.dumpName = dumpNameFor(Rec.scriptPath);
   Rec.dumpPath = folderOf(Rec.scriptPath) + Rec.dumpName;
   Rec.countdownStart = KeyCountdown;
-  Rec.lastWritten = DriverMouse{};
-  std::memcpy(Entered, Screen, ScreenBytes);
-  std::memset(Entered + ScreenBytes, 0, PaletteBytes);
-  std::memcpy(Answered, Entered, DumpBytes);
   line(std::string("# ") + VersionText + ", a recorded session: kelp-orbit-replay plays it back and writes " +
        Rec.dumpName + ", the screen as the last pass found it");
   flush();
@@ -188,20 +184,18 @@ void finishRecording() {
     pollLine(1);
     keyLines(Rec.afterLast);
   } else {
-    // Not one pass: the screen as it is.
+    // Not one pass began: nothing was shown, and the replay would dump its first screen.
     keyLines(Rec.beforeLast);
     keyLines(Rec.afterLast);
-    line("dump " + Rec.dumpName);
-    std::memcpy(Entered, Screen, ScreenBytes);
-    std::memcpy(Entered + ScreenBytes, Rec.palette, PaletteBytes);
-    dump = Entered;
+    line("# the session ended before its first poll, so there is no dump");
+    dump = nullptr;
   }
   flush();
   if (Rec.script && std::fclose(Rec.script) != 0)
     std::fprintf(stderr, "kelp-orbit: cannot write %s: %s\n", Rec.scriptPath.c_str(), std::strerror(errno));
   Rec.script = nullptr;
   Rec.on = false;
-  writeDumpFile(dump);
+  if (dump) writeDumpFile(dump);
 }
 
 void recordPassBegins() {

@@ -5,18 +5,23 @@
 // - Every readMouse answer: a `mouse X Y B` line whenever the answer differs from the
 //   state last written (the replay starts at 320 100 0), and one `poll N` line for each run
 //   of equal answers.
-// - Every key that entered the keyboard buffer, as one `key` line per group, placed so
-//   that the replay's program sees it at the very keyboard test at which the window's saw
-//   it (a plot tests the keyboard once per iteration update, and Escape stops it there):
+// - Every key that entered the keyboard buffer, in `key` lines placed so that the replay's
+//   program sees each key at the very keyboard test at which the window's saw it (a plot
+//   tests the keyboard once per iteration update, and Escape stops it there):
 //   * pushed during a readMouse: before that poll, readable at once;
 //   * pushed while readKey waited on an empty buffer: after everything so far, ending the
 //     poll run there (the replay's waiting readKey runs the script on to that line);
-//   * pushed into an empty buffer at any other time (during long work, colour cycling,
-//     the main loop's test): before the poll of the latest answered readMouse, with
-//     `after F`, F the false answers of keyWaiting since that answer or since the read
-//     that last emptied the buffer, whichever came later; the replay queues the group at
-//     that poll and counts the same false answers before it shows the key;
-//   * pushed while other keys are still there: joined to the group of the same place.
+//   * pushed into an empty buffer at any other time (long work, colour cycling, the main
+//     loop's test): before the poll of the latest answered readMouse, with `after F`, F the
+//     false answers of keyWaiting since that answer or since the read that last emptied
+//     the buffer, whichever came later; the replay queues the group at that poll and counts
+//     the same false answers once the keys before it are read. After a waiting readKey in
+//     the same pass that place is gone: a key the next test sees at once joins the typed
+//     keys' line; one seen only after false answers (the program never does this: after a
+//     typed name comes one keyboard test before the next poll) follows with a comment and
+//     is queued by the replay only at the next poll;
+//   * pushed while other keys are still unread: in the same place, joined to the line
+//     before it when that line is there, since it comes out with those keys.
 //   A key without a character is one group: `key 0 72`.
 // - At the end, `dump` of the screen and the colour registers as the last pass found them
 //   at its readMouse, and the same 64,768 bytes written by the window itself beside the
@@ -27,7 +32,8 @@
 //   the replay runs nothing after the last poll when the program ends right after it.
 //   A session that ends in the middle of long work (the window closed during a plot) leaves
 //   the screen of the last pass; the replay, which goes on to finish that work, dumps that
-//   same screen before it starts the work and then stops at the end of the script.
+//   same screen before it starts the work and then stops at the end of the script. A
+//   session that ends before its first poll leaves a comment and no dump.
 //
 // Lines are written and flushed as soon as nothing can change them any more (the poll run
 // under way and the keys of the current pass stay open), so a crash leaves a usable script.

@@ -108,7 +108,7 @@ TEST_F(Recording, PollsAndKeysGoWhereTheReplayRunsThem) {
     Lines script;
   };
   const Case cases[] = {
-      {"nothing polled: the dump alone", [] {}, {Dump}},
+      {"nothing polled: no dump", [] {}, {"# the session ended before its first poll, so there is no dump"}},
       {"one poll", [] { poll(); }, {Dump, "poll 1"}},
       {"equal answers share a poll line, the last one kept apart for the dump",
        [] {
