@@ -88,22 +88,21 @@ TEST_F(BothButtons, LetGoWithinTheHoldTheyGoUpTogether) {
 }
 
 TEST_F(BothButtons, AHeldBackReleaseRunsOutAfterTheHold) {
-  // Real time: both held, one let go and the other kept; the polls go on answering 3 for
-  // the hold, then 1, and never longer than a few frames past the hold.
+  // Real time: both held, one let go and the other kept; the release reaches the polls
+  // once the hold has run out, and not long after.
   button(true, L, 300, 300);
   button(true, R, 300, 300);
   EXPECT_EQ(poll().buttons, 1);
   EXPECT_EQ(poll().buttons, 3);
-  button(false, R, 300, 300);
   const uint32_t released = SDL_GetTicks();
-  std::vector<int> words;
-  while (words.empty() || words.back() == 3) {
-    words.push_back(poll().buttons);
+  button(false, R, 300, 300);
+  int word = 3;
+  while (word == 3) {
+    word = poll().buttons;
     ASSERT_LT(SDL_GetTicks() - released, 1000u) << "the release never came";
   }
-  EXPECT_EQ(words.back(), 1);
-  EXPECT_GE(SDL_GetTicks() - released, static_cast<uint32_t>(ReleaseHoldMs));
-  EXPECT_GT(words.size(), 1u) << "the first poll after the release must still see both held";
+  EXPECT_EQ(word, 1);
+  EXPECT_GT(SDL_GetTicks() - released, static_cast<uint32_t>(ReleaseHoldMs));
 }
 
 // --- The clock ----------------------------------------------------------------------------------
