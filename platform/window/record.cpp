@@ -20,7 +20,7 @@ constexpr size_t DumpBytes = ScreenBytes + PaletteBytes;
 struct KeyGroup {
   std::vector<uint8_t> codes;
   uint64_t after = 0;  // false keyWaiting answers before the replay shows it
-  bool late = false;   // could not be placed where the program saw it (see placeKey)
+  bool late = false;   // could not be placed where the program saw it (see recordKeyPushed)
 };
 
 struct Recorder {
@@ -45,7 +45,6 @@ struct Recorder {
   bool runClosed = false;  // a waiting readKey took keys after the latest answer: the run ends there
   std::vector<KeyGroup> beforeLast, afterLast;
   std::vector<uint8_t> staged;  // keys pushed inside the readMouse under way
-  long answers = 0;
 
   uint8_t palette[PaletteBytes] = {};  // the registers as last loaded by the program
   std::string out;                     // lines to write
@@ -213,7 +212,6 @@ void recordMouseAnswer(int16_t x, int16_t y, uint16_t buttons) {
   answer.buttons = buttons;
   std::swap(Entered, Answered);
   Rec.inReadMouse = false;
-  ++Rec.answers;
   if (Rec.runCount > 0 && !Rec.runClosed && Rec.staged.empty() && sameState(answer, Rec.run)) {
     writeTail(false);
     ++Rec.runCount;
