@@ -211,15 +211,23 @@ bool writePicturePng(const Picture& p, const std::string& path) {
 
 // --- The X server --------------------------------------------------------------------------
 
-bool XServer::start(std::string* why) {
+bool XServer::start(const std::string& logPath, std::string* why) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return *why = "no pipe", false;
+  const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   // -displayfd: the server takes the first free display number and writes it to
-  // descriptor 3 once it accepts connections.
+  // descriptor 3 once it accepts connections. Servers starting side by side try each
+  // other's numbers, and one that tries a number in use unlinks that server's socket file
+  // before it finds the number taken; the server that lost its file makes a new socket at
+  // its next reset, and a client connecting just then is lost. -noreset: no resets (a
+  // reset comes whenever the last client leaves, as each xdotool run does before the
+  // program has connected); clients still reach the server through its abstract socket.
   const std::string screen = std::to_string(RootW) + "x" + std::to_string(RootH) + "x24";
-  pid_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, mergedEnvironment({}), "",
-               {{-1, 0}, {-1, 1}, {-1, 2}, {fds[1], 3}});
+  pid_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+               mergedEnvironment({}), "",
+               {{-1, 0}, {-1, 1}, {log, 2}, {fds[1], 3}});
   close(fds[1]);
+  if (log >= 0) close(log);
   if (pid_ < 0) {
     close(fds[0]);
     return *why = "fork failed", false;
@@ -293,8 +301,8 @@ bool WindowProgram::start(const std::vector<std::string>& args, int timeoutMs, s
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       final_.ended = true;
       final_.exitCode = statusToCode(status);
-      return *why = "kelp-orbit ended with code " + std::to_string(final_.exitCode) +
-                    " before its window was shown: " + errorOutput(),
+      return *why = "kelp-orbit ended with code " + std::to_string(final_.exitCode) + " on display " +
+                    server_.display() + " before its window was shown: " + errorOutput(),
              false;
     }
     if (nowMs() >= deadline) return *why = "no window \"Kelp Orbit\" within the time", false;
@@ -388,4 +396,21 @@ bool WindowProgram::waitForPicture(const Picture& expected, const std::string& l
   if (kept) m << "; see " << base << "-actual.png and " << base << "-expected.png";
   *message = m.str();
   return false;
+}
+
+Picture WindowProgram::waitUntilStill(int quietMs, int timeoutMs) {
+  const long long deadline = nowMs() + timeoutMs;
+  Picture last = grab();
+  long long since = nowMs();
+  while (nowMs() < deadline) {
+    sleepMs(40);
+    Picture now = grab();
+    if (now.empty() || now != last) {
+      last = std::move(now);
+      since = nowMs();
+    } else if (nowMs() - since >= quietMs) {
+      return last;
+    }
+  }
+  return {};
 }

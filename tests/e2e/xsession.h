@@ -45,14 +45,15 @@ int differingPixels(const Picture& a, const Picture& b);
 // Writes a picture as a PNG (through ImageMagick); false when that failed.
 bool writePicturePng(const Picture& p, const std::string& path);
 
-// A private X server. start() gives false, with the reason in why, when none can be run.
+// A private X server. start() gives false, with the reason in why, when none can be run;
+// what the server writes goes to logPath.
 class XServer {
  public:
   XServer() = default;
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
   ~XServer() { stop(); }
-  bool start(std::string* why);
+  bool start(const std::string& logPath, std::string* why);
   // Ends the server; safe to call more than once.
   void stop();
   // ":N", for DISPLAY.
@@ -93,6 +94,9 @@ class WindowProgram {
   void key(const std::string& name);
   // The characters of text as key strokes.
   void type(const std::string& text);
+  // One xdotool command line, several commands and their sleeps chained in one process,
+  // for input whose timing matters to a few milliseconds.
+  void xdotoolChain(const std::vector<std::string>& args) { xdotool(args); }
 
   // The window's picture brought back to 320x200; empty when no screenshot could be taken.
   Picture grab();
@@ -100,6 +104,9 @@ class WindowProgram {
   // last screenshot and the expected picture are kept as PNGs in the log directory
   // and the message names them and the number of pixels that differ.
   bool waitForPicture(const Picture& expected, const std::string& label, int timeoutMs, std::string* message);
+  // Takes screenshots until the picture has stayed the same for quietMs; gives the last
+  // one, or an empty picture when that did not happen within timeoutMs.
+  Picture waitUntilStill(int quietMs, int timeoutMs);
 
   const std::string& dir() const { return dir_; }
   const std::string& windowId() const { return window_; }
