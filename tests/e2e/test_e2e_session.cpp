@@ -19,7 +19,11 @@ TEST_F(WindowSession, OpensOnTheStartUpScreenAtTheLargestWholeMultiple) {
   EXPECT_TRUE(play(Session().expect("start-up"), *window_, replay_));
 }
 
-TEST_F(WindowSession, PlotsRecentresAndMagnifies) {
+// Once with the renderer the other tests use, once with the one a desktop gives by default.
+class WindowRenderers : public WindowSession, public testing::WithParamInterface<bool> {};
+
+TEST_P(WindowRenderers, PlotsRecentresAndMagnifies) {
+  if (GetParam()) window_->useSdlDefaults();
   ASSERT_TRUE(startWindow());
   Session s;
   s.leftClick(StartIconSpot).expect("default-plot");
@@ -28,6 +32,11 @@ TEST_F(WindowSession, PlotsRecentresAndMagnifies) {
   s.leftClick(StartIconSpot).expect("second-plot");
   EXPECT_TRUE(play(s, *window_, replay_));
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowRenderers, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("SdlDefaults") : std::string("Software");
+                         });
 
 TEST_F(WindowSession, ExitQuestionCancelledThenConfirmedEndsWithCodeZero) {
   ASSERT_TRUE(startWindow());

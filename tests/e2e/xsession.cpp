@@ -271,6 +271,7 @@ std::vector<std::string> WindowProgram::environment() const {
   // acceleration SDL puts them on the window with plain X requests: no OpenGL driver is
   // loaded, which keeps the program to one thread and keeps the leak checker of a
   // sanitizer build away from a driver that is unloaded before the check at exit.
+  if (sdlDefaults_) return {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11"};
   return {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
           "SDL_FRAMEBUFFER_ACCELERATION=0"};
 }
