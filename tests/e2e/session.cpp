@@ -1,8 +1,6 @@
 // Sessions as replay scripts and as input to the window.
 #include "tests/e2e/session.h"
 
-#include <time.h>
-
 #include <sstream>
 
 #include "tests/harness.h"
@@ -17,11 +15,6 @@ constexpr int HoldMs = 100;
 constexpr int FieldStartMs = 200;
 
 int xButton(int buttons) { return buttons == 2 ? 3 : 1; }
-
-void sleepMs(int ms) {
-  timespec t{ms / 1000, (ms % 1000) * 1'000'000L};
-  nanosleep(&t, nullptr);
-}
 }  // namespace
 
 Session& Session::moveTo(ScreenSpot at) {

@@ -2,8 +2,6 @@
 // screen, bit for bit, and writes the same files.
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -22,11 +20,6 @@ constexpr ScreenSpot SaveFileSpot{123, 90};
 constexpr ScreenSpot IterationDownSpot{35, 146};
 constexpr ScreenSpot ResumeSpot{220, 150};
 constexpr ScreenSpot RecentreSpot{226, 104};  // a few pixels from the middle of the plot area
-
-void sleepMs(int ms) {
-  timespec t{ms / 1000, (ms % 1000) * 1'000'000L};
-  nanosleep(&t, nullptr);
-}
 
 // A slow picture, as a parameter file: centre (-0.45, 0.56), magnification 100 times 100,
 // limit 256, close to the set's edge. Its pixels take 237 updates on average (inside the

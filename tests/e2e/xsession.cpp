@@ -30,11 +30,6 @@ long long nowMs() {
   return t.tv_sec * 1000LL + t.tv_nsec / 1'000'000;
 }
 
-void sleepMs(int ms) {
-  timespec t{ms / 1000, (ms % 1000) * 1'000'000L};
-  nanosleep(&t, nullptr);
-}
-
 int statusToCode(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -142,6 +137,11 @@ bool parsePpm(const std::string& data, int& w, int& h, const uint8_t*& pixels) {
 // The window backend's widening of a 6-bit colour component: round(c * 255 / 63).
 uint8_t widen(uint8_t c) { return static_cast<uint8_t>(((c & 63) * 259 + 33) >> 6); }
 }  // namespace
+
+void sleepMs(int ms) {
+  timespec t{ms / 1000, (ms % 1000) * 1'000'000L};
+  nanosleep(&t, nullptr);
+}
 
 Finished runTool(const std::vector<std::string>& argv, const std::vector<std::string>& env, int timeoutMs) {
   int out[2];

@@ -26,6 +26,9 @@ struct Finished {
   std::string out;     // standard output, when it was captured
 };
 
+// Waits ms milliseconds.
+void sleepMs(int ms);
+
 // Runs argv with extra environment entries ("NAME=value") and waits at most timeoutMs;
 // standard output is captured, standard error goes to the test's own.
 Finished runTool(const std::vector<std::string>& argv, const std::vector<std::string>& env, int timeoutMs);
