@@ -14,11 +14,25 @@
 #include "platform/window/record.h"
 #include "platform/window/screenshot.h"
 
+#if KELP_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 WindowState Window;
 MouseDriver MouseDrv;
 KeyboardBuffer Keyboard;
 int KeyCountdown = 1;
 int KeysBuffered = 0;
+
+#if KELP_CHECKED
+// The display libraries keep allocations to the end of the process (D-Bus connections,
+// X11 and GL state); they are not ours to free, so the leak checker leaves them out.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2\nleak:libGLX\nleak:libEGL\n"
+         "leak:libGL.so\nleak:_dri.so\nleak:libglapi\nleak:libwayland\n";
+}
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
 
 namespace {
 constexpr char Title[] = "Kelp Orbit";
@@ -39,10 +53,22 @@ uint8_t Shown[ScreenBytes];       // Screen as last shown
 
 int WindowedW = 0, WindowedH = 0;  // the window's size to come back to from fullscreen
 
+
+// Every way out of the window program. Checked builds look for leaks first, while the
+// display is still open: closing it unloads the GL driver, whose allocations the check at
+// exit could then no longer tell apart from ours.
+[[noreturn]] void endWindowProgram(int code) {
+#if KELP_CHECKED
+  __lsan_do_leak_check();
+#endif
+  closeDisplay();
+  std::fflush(stdout);
+  std::exit(code);
+}
+
 [[noreturn]] void failWindow(const char* what) {
   std::fprintf(stderr, "kelp-orbit: %s: %s\n", what, SDL_GetError());
-  closeDisplay();
-  std::exit(1);
+  endWindowProgram(1);
 }
 
 void loadRegisters(const uint8_t* palette) {
@@ -445,8 +471,7 @@ void pushKeyWord(uint16_t word) {
 void handleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      closeDisplay();
-      std::exit(0);
+      endWindowProgram(0);
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -665,15 +690,10 @@ void writeTextLine(const char* text) {
   std::fflush(stdout);
 }
 
-void exitProgram(int code) {
-  closeDisplay();
-  std::fflush(stdout);
-  std::exit(code);
-}
+void exitProgram(int code) { endWindowProgram(code); }
 
 void stopWithRunTimeError(int number, const char* what) {
-  closeDisplay();
   std::fflush(stdout);
   std::fprintf(stderr, "Runtime error %d: %s\n", number, what);
-  std::exit(number);
+  endWindowProgram(number);
 }
