@@ -46,7 +46,7 @@ void mainLoopPass() {
   }
 }
 
-void runKelpOrbit() {
+void startKelpOrbit() {
   if (!mouseDriverPresent()) stopNoMouse();
   resetMouse();
   resetParams();
@@ -57,6 +57,10 @@ void runKelpOrbit() {
   loadPalette(DefaultPalette);
   drawControlPanel();
   setPen(Mouse.pointerX, Mouse.pointerY);
+}
+
+void runKelpOrbit() {
+  startKelpOrbit();
   do {
     mainLoopPass();
   } while (!Modal.quitNow);

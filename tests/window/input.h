@@ -4,6 +4,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
@@ -34,7 +35,9 @@ inline void openWindowAfresh() {
   resetMouse();
 }
 
-inline void pushEvent(SDL_Event e) { SDL_PushEvent(&e); }
+inline void pushEvent(SDL_Event e) {
+  if (SDL_PushEvent(&e) != 1) ADD_FAILURE() << "event not queued: " << SDL_GetError();
+}
 
 inline SDL_Event motionEvent(int px, int py) {
   SDL_Event e{};
@@ -54,10 +57,11 @@ inline SDL_Event buttonEvent(bool down, uint8_t which, int px, int py) {
   return e;
 }
 
-inline SDL_Event keyDownEvent(SDL_Keycode key) {
+inline SDL_Event keyDownEvent(SDL_Keycode key, uint16_t modifiers = 0) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = key;
+  e.key.keysym.mod = modifiers;
   e.key.state = SDL_PRESSED;
   return e;
 }
@@ -77,7 +81,7 @@ inline SDL_Event quitEvent() {
 
 inline void motion(int px, int py) { pushEvent(motionEvent(px, py)); }
 inline void button(bool down, uint8_t which, int px, int py) { pushEvent(buttonEvent(down, which, px, py)); }
-inline void keyDown(SDL_Keycode key) { pushEvent(keyDownEvent(key)); }
+inline void keyDown(SDL_Keycode key, uint16_t modifiers = 0) { pushEvent(keyDownEvent(key, modifiers)); }
 inline void text(const char* t) { pushEvent(textEvent(t)); }
 inline void quit() { pushEvent(quitEvent()); }
 

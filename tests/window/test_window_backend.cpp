@@ -11,6 +11,7 @@
 #include "gfx/screen.h"
 #include "platform/platform.h"
 #include "platform/window/window.h"
+#include "tests/window/input.h"
 
 namespace {
 
@@ -18,18 +19,9 @@ namespace {
 class WindowBackend : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setGraphicsMode();
-    SDL_SetWindowSize(Window.window, 960, 600);
-    drainEvents();
+    openWindowAfresh();
     Window.tallPixels = false;
     handleResize();
-    Keyboard = KeyboardBuffer{};
-    KeysBuffered = 0;
-    KeyCountdown = 1;
-    MouseDrv.buttons = 0;
-    resetMouse();
     loadPalette(DefaultPalette);
     clearScreen(0);
   }
@@ -41,55 +33,11 @@ class WindowBackend : public ::testing::Test {
     handleEvent(e);
   }
 
-  static void push(const SDL_Event& e) {
-    ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 1) << SDL_GetError();
-  }
-
-  static void motion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    push(e);
-  }
-
-  static void button(bool down, uint8_t which, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = which;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    push(e);
-  }
-
-  static void keyDown(SDL_Keycode key, uint16_t mod = 0) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    e.key.keysym.mod = mod;
-    e.key.state = SDL_PRESSED;
-    push(e);
-  }
-
-  static void text(const char* t) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::strncpy(e.text.text, t, sizeof e.text.text - 1);
-    push(e);
-  }
-
   static void focusLost() {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    push(e);
-  }
-
-  static DriverMouse poll() {
-    DriverMouse m;
-    readMouse(m.x, m.y, m.buttons);
-    return m;
+    pushEvent(e);
   }
 
   static std::vector<int> readAllKeys() {

@@ -387,14 +387,7 @@ void startProgram() {
   Dialog = FileDialog{};
   std::memset(Screen, 0, ScreenBytes);
   Pen = 0;
-  resetMouse();
-  resetParams();
-  computeView();
-  initInterfaceState();
-  setGraphicsMode();
-  loadPalette(DefaultPalette);
-  drawControlPanel();
-  setPen(Mouse.pointerX, Mouse.pointerY);
+  startKelpOrbit();
 }
 
 // Passes of the main loop, which ends the program as runKelpOrbit does.
