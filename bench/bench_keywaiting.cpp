@@ -4,33 +4,22 @@
 // is asked for.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
+#include "bench/display.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"
 
 namespace {
 
-void graphicsModeOnce() {
-  static const bool opened = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setGraphicsMode();
-    loadPalette(DefaultPalette);
-    return true;
-  }();
-  benchmark::DoNotOptimize(opened);
-}
-
 // As the iteration calls it: a direct call, which the optimiser may inline.
 void BM_KeyWaiting(benchmark::State& state) {
-  graphicsModeOnce();
+  openDisplayOnce();
   for (auto _ : state) benchmark::DoNotOptimize(keyWaiting());
 }
 BENCHMARK(BM_KeyWaiting);
 
 // Through a pointer, so it is always a real call: the cost without link-time inlining.
 void BM_KeyWaitingCalled(benchmark::State& state) {
-  graphicsModeOnce();
+  openDisplayOnce();
   bool (*volatile test)() = keyWaiting;
   bool (*const call)() = test;
   for (auto _ : state) benchmark::DoNotOptimize(call());
@@ -39,7 +28,7 @@ BENCHMARK(BM_KeyWaitingCalled);
 
 // While the picture changes all the time, as in a plot: every due frame is shown.
 void BM_KeyWaitingPictureChanging(benchmark::State& state) {
-  graphicsModeOnce();
+  openDisplayOnce();
   unsigned offset = 0;
   for (auto _ : state) {
     SCREEN_AT(offset) = static_cast<uint8_t>(SCREEN_AT(offset) + 1);

@@ -5,9 +5,8 @@
 // multiplier 100, limit 256, so each of the 32,400 pixels makes 255 updates.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include "app/state.h"
+#include "bench/display.h"
 #include "fractal/params.h"
 #include "fractal/plot.h"
 #include "gfx/screen.h"
@@ -17,18 +16,6 @@ namespace {
 
 constexpr int PlotSize = 180;
 constexpr double WorstCaseUpdates = 32400.0 * 255.0;
-
-// The display as the program has it during a plot: the window backend shows Screen from
-// its keyboard test, here through SDL's dummy driver unless another one is asked for.
-void openDisplayOnce() {
-  static const bool opened = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setGraphicsMode();
-    loadPalette(DefaultPalette);
-    return true;
-  }();
-  benchmark::DoNotOptimize(opened);
-}
 
 void worstCase() {
   resetParams();

@@ -21,9 +21,9 @@ const std::string_view CycleIconHelp = "THIS ICON CYCLES THE COLOURS";
 const std::string_view ResetButtonHelp = "THIS RESETS KELP ORBIT TO THE ORIGINAL SETTINGS       ";
 const std::string_view QuitIconHelp = "THIS ICON QUITS KELP ORBIT   ";
 const std::string_view AboutText =
-    "KELP ORBIT VERSION 1.2        "    // 30
-    "AN EXPLORER OF MANDELBROT AND  "   // 31
-    "JULIA SETS FOR THE CURIOUS ";      // 27
+    "KELP ORBIT VERSION 1.2        "   // 30
+    "AN EXPLORER OF MANDELBROT AND  "  // 31
+    "JULIA SETS FOR THE CURIOUS ";     // 27
 
 namespace {
 static_assert(sizeof("THIS ICON STARTS THE PLOTTING PROCESS                 ") - 1 == 54);
@@ -55,22 +55,20 @@ bool at(const Rect& r) {
   return r.x1 <= x && x <= r.x2 && r.y1 <= y && y <= r.y2;
 }
 
-void redrawIterationSlider() {
+// A slider's thumb and readout after a step, with the pointer kept off them.
+void redrawSlider(int16_t x1, int16_t x2, int16_t maximum, int16_t value, void (*drawReadout)()) {
   const uint16_t saved = Pen;
   hidePointer();
-  drawSlider(30, 65, 40, 150, 1, 256, Params.iterationLimit);
-  drawIterationReadout();
+  drawSlider(x1, 65, x2, 150, 1, maximum, value);
+  drawReadout();
   Pen = saved;
   drawPointer();
 }
 
+void redrawIterationSlider() { redrawSlider(30, 40, 256, Params.iterationLimit, drawIterationReadout); }
+
 void redrawMagnificationSlider() {
-  const uint16_t saved = Pen;
-  hidePointer();
-  drawSlider(90, 65, 100, 150, 1, 100, Params.magnification);
-  drawMagnificationReadout();
-  Pen = saved;
-  drawPointer();
+  redrawSlider(90, 100, 100, Params.magnification, drawMagnificationReadout);
 }
 
 // The slider arrows, worked by right clicks and by the held left button alike.

@@ -24,6 +24,8 @@ RunResult runCommand(const std::string& commandLine, const std::string& dir);
 std::vector<uint8_t> readBytes(const std::string& path);
 // Writes bytes to a file.
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// The names in a directory (the working one by default), sorted.
+std::vector<std::string> namesIn(const std::string& dir = ".");
 // A dump's screen (first 64,000 bytes) pixel at 0-based column x, row y.
 inline uint8_t dumpPixel(const std::vector<uint8_t>& dump, int x, int y) { return dump.at(y * 320 + x); }
 // A script that clicks the left button at the 1-based pointer position (x, y): moves

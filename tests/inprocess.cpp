@@ -1,7 +1,5 @@
 #include "tests/inprocess.h"
 
-#include <algorithm>
-
 #include "tests/harness.h"
 
 namespace fs = std::filesystem;
@@ -17,11 +15,4 @@ void InScratchDirectory::SetUp() {
 void InScratchDirectory::TearDown() {
   fs::current_path(home_);
   fs::remove_all(dir_);
-}
-
-std::vector<std::string> InScratchDirectory::entries(const fs::path& where) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(where)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }

@@ -16,8 +16,6 @@ class InScratchDirectory : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // The names in a directory (the working one by default), sorted.
-  static std::vector<std::string> entries(const std::filesystem::path& where = ".");
   std::filesystem::path home_;
   std::string dir_;
 };

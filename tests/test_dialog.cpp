@@ -114,12 +114,9 @@ int countColour(const Dump& d, uint8_t colour, int x1, int x2, int y1, int y2) {
 }
 
 std::vector<std::string> filesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string n = e.path().filename().string();
-    if (n != ".script" && n.find(".bin") == std::string::npos) names.push_back(n);
-  }
-  std::sort(names.begin(), names.end());
+  std::vector<std::string> names = namesIn(dir);
+  std::erase_if(names,
+                [](const std::string& n) { return n == ".script" || n.find(".bin") != std::string::npos; });
   return names;
 }
 

@@ -45,7 +45,7 @@ TEST_F(FileServices, WriteCreatesAndReplacesWithExactlyTheBytes) {
   EXPECT_EQ(readBytes("A.PCX"), second);
   writeWholeFile("EMPTY.SET", nullptr, 0);
   EXPECT_EQ(fileSizeOf("EMPTY.SET"), 0);
-  EXPECT_EQ(entries(), (std::vector<std::string>{"A.PCX", "EMPTY.SET"}));
+  EXPECT_EQ(namesIn(), (std::vector<std::string>{"A.PCX", "EMPTY.SET"}));
   // Created like any file of the user's: readable and writable, not the temporary's 0600.
   EXPECT_NE(fs::status("A.PCX").permissions() & fs::perms::owner_write, fs::perms::none);
   EXPECT_NE(fs::status("A.PCX").permissions() & fs::perms::others_read, fs::perms::none);
@@ -63,7 +63,7 @@ TEST_F(FileServices, AWriteThatFailsHalfWayLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(s.exitCode, ErrorDiskWrite);
   EXPECT_NE(s.message.find("KEEP.PCX"), std::string::npos) << s.message;
   EXPECT_EQ(readBytes("KEEP.PCX"), old);
-  EXPECT_EQ(entries(), std::vector<std::string>{"KEEP.PCX"});
+  EXPECT_EQ(namesIn(), std::vector<std::string>{"KEEP.PCX"});
 }
 
 TEST_F(FileServices, AReplaceThatCannotHappenLeavesNoTemporary) {
@@ -73,7 +73,7 @@ TEST_F(FileServices, AReplaceThatCannotHappenLeavesNoTemporary) {
   const ReplayStop s = stopOf([&] { writeWholeFile("DIR.SET", bytes.data(), bytes.size()); });
   EXPECT_EQ(s.kind, ReplayEnd::RunTimeError);
   EXPECT_EQ(s.exitCode, ErrorFileCreate);
-  EXPECT_EQ(entries(), std::vector<std::string>{"DIR.SET"});
+  EXPECT_EQ(namesIn(), std::vector<std::string>{"DIR.SET"});
   EXPECT_TRUE(fs::is_empty("DIR.SET"));
 }
 
@@ -85,7 +85,7 @@ TEST_F(FileServices, FileOpenableOnlyForAnExistingFileThatCanBeWritten) {
   EXPECT_FALSE(fileOpenable("DIR.SET"));
   EXPECT_FALSE(fileOpenable(""));
   EXPECT_FALSE(fileOpenable(".."));
-  EXPECT_EQ(entries(), (std::vector<std::string>{"DIR.SET", "THERE.SET"}));  // nothing created
+  EXPECT_EQ(namesIn(), (std::vector<std::string>{"DIR.SET", "THERE.SET"}));  // nothing created
 }
 
 TEST_F(FileServices, SizesAndReadsAndWhatTheirFailuresReport) {
@@ -115,5 +115,5 @@ TEST_F(FileServices, NoNameReachesAnotherDirectory) {
   EXPECT_TRUE(fileOpenable("SUB/X.SET"));
   EXPECT_EQ(fileSizeOf("SUB/X.SET"), 4);
   EXPECT_EQ(stopOf([&] { writeWholeFile("..", bytes.data(), bytes.size()); }).exitCode, ErrorFileCreate);
-  EXPECT_EQ(entries(), (std::vector<std::string>{"SUB", "SUB_X.SET"}));
+  EXPECT_EQ(namesIn(), (std::vector<std::string>{"SUB", "SUB_X.SET"}));
 }

@@ -108,7 +108,7 @@ TEST_F(ParamFile, WorkedExampleGivesItsBytesAndLoadsBack) {
                                          0x00, 0xFF, 0xFF, 0xC4, 0x09, 0x00, 0x00, 0xE8, 0x03,
                                          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
   EXPECT_EQ(readBytes("WORKED.SET"), expected);
-  EXPECT_EQ(entries(), std::vector<std::string>{"WORKED.SET"});
+  EXPECT_EQ(namesIn(), std::vector<std::string>{"WORKED.SET"});
 
   Params.centreX = 5;
   Params.centreY = 5;
@@ -291,7 +291,7 @@ TEST_F(ParamFile, EveryNameCharacterStaysInTheWorkingDirectory) {
     loadParamFile(base);
   }
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(entries(), expected);
+  EXPECT_EQ(namesIn(), expected);
   fs::current_path("..");
-  EXPECT_EQ(entries(), std::vector<std::string>{"work"});
+  EXPECT_EQ(namesIn(), std::vector<std::string>{"work"});
 }

@@ -169,11 +169,7 @@ TEST_F(PcxExport, AnAllBlackPlotAreaGivesSevenBytesARow) {
   EXPECT_EQ(file[128 + 1260], 12);
   EXPECT_EQ(std::vector<uint8_t>(file.end() - 768, file.end()), pcxPaletteExpected());
   EXPECT_EQ(std::vector<uint8_t>(Screen, Screen + ScreenBytes), before);  // the export only reads
-  EXPECT_EQ(std::vector<std::string>{"AB.PCX"}, [] {
-    std::vector<std::string> n;
-    for (const auto& e : fs::directory_iterator(".")) n.push_back(e.path().filename().string());
-    return n;
-  }());
+  EXPECT_EQ(std::vector<std::string>{"AB.PCX"}, namesIn());
 }
 
 TEST_F(PcxExport, ADecoderReadsBackThePlotAreaAndThePalette) {
@@ -235,9 +231,6 @@ TEST(PcxExportReplay, AFailedExportStopsAndLeavesTheOldFileAlone) {
   EXPECT_NE(r.err.find("101"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("OLD.PCX"), std::string::npos) << r.err;
   EXPECT_EQ(readBytes(dir + "/OLD.PCX"), (std::vector<uint8_t>{1, 2, 3}));
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".script", "OLD.PCX"}));
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{".script", "OLD.PCX"}));
   fs::remove_all(dir);
 }

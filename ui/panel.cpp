@@ -37,6 +37,14 @@ void drawModeLine() {
   drawText(Params.juliaMode ? "JULIA" : "MANDELBROT", TextColour);
 }
 
+// A number on the panel's background, cleared from (x, y) to (x2, y2) first.
+void drawNumberReadout(int16_t x, int16_t y, int16_t x2, int16_t y2, int32_t value) {
+  const uint16_t saved = Pen;
+  fillRect(x, y, x2, y2, PanelColour);
+  setPen(x, y);
+  drawText(intToText(value), TextColour);
+  Pen = saved;
+}
 }  // namespace
 
 void drawControlPanel() {
@@ -95,26 +103,8 @@ void drawModeReadout() {
   Pen = saved;
 }
 
-void drawIterationReadout() {
-  const uint16_t saved = Pen;
-  fillRect(29, 152, 45, 159, PanelColour);
-  setPen(29, 152);
-  drawText(intToText(Params.iterationLimit), TextColour);
-  Pen = saved;
-}
+void drawIterationReadout() { drawNumberReadout(29, 152, 45, 159, Params.iterationLimit); }
 
-void drawMagnificationReadout() {
-  const uint16_t saved = Pen;
-  fillRect(89, 152, 115, 157, PanelColour);
-  setPen(89, 152);
-  drawText(intToText(magnifiedBy()), TextColour);
-  Pen = saved;
-}
+void drawMagnificationReadout() { drawNumberReadout(89, 152, 115, 157, magnifiedBy()); }
 
-void drawMultiplierReadout() {
-  const uint16_t saved = Pen;
-  fillRect(95, 43, 113, 48, PanelColour);
-  setPen(95, 43);
-  drawText(intToText(Params.multiplier), TextColour);
-  Pen = saved;
-}
+void drawMultiplierReadout() { drawNumberReadout(95, 43, 113, 48, Params.multiplier); }

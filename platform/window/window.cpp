@@ -10,6 +10,7 @@
 
 #include "gfx/screen.h"
 #include "platform/platform.h"
+#include "platform/png.h"
 #include "platform/window/icon.h"
 #include "platform/window/record.h"
 #include "platform/window/screenshot.h"
@@ -52,7 +53,6 @@ uint32_t Colours[256];            // the same, as the texture's pixels
 uint8_t Shown[ScreenBytes];       // Screen as last shown
 
 int WindowedW = 0, WindowedH = 0;  // the window's size to come back to from fullscreen
-
 
 // Every way out of the window program. Checked builds look for leaks first, while the
 // display is still open: closing it unloads the GL driver, whose allocations the check at
@@ -182,19 +182,26 @@ void present() {
 }
 
 // Window points to the driver's position, through the picture's rectangle.
+// Window points (mouse events) to output pixels (the picture's rectangle), which differ on
+// high-density displays.
+void pointToOutput(int pointX, int pointY, int& px, int& py) {
+  px = Window.windowW > 0 ? pointX * Window.outputW / Window.windowW : pointX;
+  py = Window.windowH > 0 ? pointY * Window.outputH / Window.windowH : pointY;
+}
+
 DriverMouse driverAt(int pointX, int pointY, uint16_t buttons) {
   DriverMouse m;
   m.buttons = buttons;
   if (!MouseDrv.seen) return m;
-  const int px = Window.windowW > 0 ? pointX * Window.outputW / Window.windowW : pointX;
-  const int py = Window.windowH > 0 ? pointY * Window.outputH / Window.windowH : pointY;
+  int px, py;
+  pointToOutput(pointX, pointY, px, py);
   outputToDriver(px, py, Window.picture, m.x, m.y);
   return m;
 }
 
 void showCursorFor(int pointX, int pointY) {
-  const int px = Window.windowW > 0 ? pointX * Window.outputW / Window.windowW : pointX;
-  const int py = Window.windowH > 0 ? pointY * Window.outputH / Window.windowH : pointY;
+  int px, py;
+  pointToOutput(pointX, pointY, px, py);
   const SDL_Rect& p = Window.picture;
   const bool over = px >= p.x && px < p.x + p.w && py >= p.y && py < p.y + p.h;
   if (over == !Window.cursorShown) return;
@@ -371,8 +378,8 @@ uint64_t nowNanos() {
 }
 
 uint32_t registerColour(uint8_t red, uint8_t green, uint8_t blue) {
-  auto widen = [](uint8_t c) { return static_cast<uint32_t>(((c & 63) * 259 + 33) >> 6); };
-  return 0xFF000000u | widen(red) << 16 | widen(green) << 8 | widen(blue);
+  return 0xFF000000u | uint32_t{widenComponent(red)} << 16 | uint32_t{widenComponent(green)} << 8 |
+         widenComponent(blue);
 }
 
 SDL_Rect pictureRect(int w, int h, bool tallPixels) {

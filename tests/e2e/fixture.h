@@ -13,14 +13,6 @@
 #include "tests/e2e/xsession.h"
 #include "tests/harness.h"
 
-// The names in a folder, sorted.
-inline std::vector<std::string> filesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Every test has an X server, a window program and a replay directory of its own; what a
 // failed test leaves (the program's output, the pictures that differ) is kept.
 class WindowSession : public testing::Test {

@@ -169,7 +169,7 @@ TEST_F(RecordedSession, PlaysBackToTheSameScreenAndFiles) {
   for (size_t i = 0; i < recordedDump.size(); ++i) differing += recordedDump[i] != replayedDump[i];
   EXPECT_EQ(differing, 0) << "of the dump's bytes differ; the script is " << script;
 
-  EXPECT_EQ(filesIn(work_), (std::vector<std::string>{"REC1.SET", "SLOW.SET"}));
+  EXPECT_EQ(namesIn(work_), (std::vector<std::string>{"REC1.SET", "SLOW.SET"}));
   const std::vector<uint8_t> saved = readBytes(work_ + "/REC1.SET");
   ASSERT_EQ(saved.size(), 26u);
   EXPECT_EQ(saved, readBytes(replay_ + "/REC1.SET"));

@@ -60,7 +60,7 @@ TEST_F(WindowSession, SavesAParameterFileNamedInTheDialog) {
   s.leftClick(NameFieldSpot).typeInField("orbit7").enterInField().expect("named");
   s.leftClick(DialogOkSpot).expect("saved");
   ASSERT_TRUE(play(s, *window_, replay_));
-  EXPECT_EQ(filesIn(work_), std::vector<std::string>{"ORBIT7.SET"});
+  EXPECT_EQ(namesIn(work_), std::vector<std::string>{"ORBIT7.SET"});
   const std::vector<uint8_t> written = readBytes(work_ + "/ORBIT7.SET");
   EXPECT_EQ(written.size(), 26u);
   EXPECT_EQ(written, readBytes(replay_ + "/ORBIT7.SET"));

@@ -21,6 +21,7 @@
 #include "platform/window/icon.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/window.h"
+#include "tests/harness.h"
 #include "ui/images.h"
 
 namespace {
@@ -129,9 +130,7 @@ class WindowConveniences : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
-    char pattern[] = "/tmp/kelp-window-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    dir = makeTempDir();
     char* here = getcwd(nullptr, 0);
     ASSERT_NE(here, nullptr);
     before = here;
