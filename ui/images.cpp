@@ -11,7 +11,11 @@ struct Image {
 };
 
 // Reads a decimal number at p, moving p past it; answers -1 for a '.'.
-consteval int readValue(const char*& p) {
+// This and faceShade are constexpr, not consteval: clang 14 rejects a consteval call with
+// run-time arguments even inside a consteval function template. Only the consteval
+// builders below call them, so they still run only while compiling, and a bad table
+// still stops the build.
+constexpr int readValue(const char*& p) {
   while (*p == ' ') ++p;
   if (*p == '.') {
     ++p;
@@ -45,7 +49,7 @@ consteval Image<W, H> fromRows(const char* rows) {
 
 // The bevelled face that icons and buttons share: a white top row and left column, a
 // dark right column and bottom row, and a shade that darkens towards the bottom right.
-consteval uint8_t faceShade(int s) {
+constexpr uint8_t faceShade(int s) {
   if (s <= 11) return 23;
   if (s <= 13) return 24;
   if (s == 14) return 25;

@@ -62,7 +62,6 @@ class Session {
  private:
   Session& click(ScreenSpot at, int buttons);
   std::vector<Step> steps_;
-  int buttons_ = 0;
   ScreenSpot at_{160, 100};
 };
 
