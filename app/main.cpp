@@ -1,15 +1,16 @@
 // Start-up, the main loop and shutdown.
 #include "app/main.h"
 
+#include "app/clicks.h"
 #include "app/drag.h"
 #include "app/mouse.h"
 #include "app/state.h"
 #include "files/dialog.h"
 #include "fractal/params.h"
-#include "fractal/plot.h"
 #include "gfx/pointer.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"
+#include "ui/images.h"
 #include "ui/messagebox.h"
 #include "ui/panel.h"
 
@@ -52,6 +53,7 @@ void startKelpOrbit() {
   resetParams();
   computeView();
   initInterfaceState();
+  setProgramIcon(StartIconMandelbrot, 23, 20, DefaultPalette);
   setGraphicsMode();
   // The mode switch leaves the registers at the display's own colours.
   loadPalette(DefaultPalette);

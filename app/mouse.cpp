@@ -1,10 +1,9 @@
 // Mouse polling: the button word's change becomes edges, the edges go to whoever owns the mouse.
 #include "app/mouse.h"
 
+#include "app/clicks.h"
 #include "app/state.h"
 #include "files/dialog.h"
-#include "fractal/clicks.h"
-#include "fractal/plot.h"
 #include "gfx/pointer.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"

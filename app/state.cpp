@@ -1,13 +1,10 @@
-// The interface state and its start values.
+// The start values of the interface state.
 #include "app/state.h"
 
 #include <cstring>
 
 #include "files/dialog.h"
 #include "gfx/pointer.h"
-
-MouseState Mouse;
-ModalState Modal;
 
 void initInterfaceState() {
   Mouse = MouseState{};

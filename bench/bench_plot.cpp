@@ -5,6 +5,7 @@
 // multiplier 100, limit 256, so each of the 32,400 pixels makes 255 updates.
 #include <benchmark/benchmark.h>
 
+#include "app/clicks.h"
 #include "app/state.h"
 #include "bench/display.h"
 #include "fractal/params.h"

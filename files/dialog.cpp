@@ -2,7 +2,6 @@
 // load it requests carried out by the main loop once no question is open.
 #include "files/dialog.h"
 
-#include "app/state.h"
 #include "files/namefield.h"
 #include "files/paramfile.h"
 #include "files/pcx.h"
@@ -13,6 +12,8 @@
 #include "platform/platform.h"
 #include "ui/images.h"
 #include "ui/messagebox.h"
+#include "ui/panel.h"
+#include "ui/state.h"
 #include "ui/widgets.h"
 
 FileDialog Dialog;
@@ -206,8 +207,8 @@ void runFileAction() {
   closeFileDialog();
   if (Dialog.saveSelected)
     saveFile(Dialog.nameField, Dialog.paramTypeSelected);
-  else
-    loadParamFile(Dialog.nameField);
+  else if (loadParamFile(Dialog.nameField))
+    drawControlPanel();
   drawPointer();
   Modal.fileActionRequested = false;
   // A save that returns has made its file, so this reports only a load that found none.

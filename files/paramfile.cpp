@@ -5,14 +5,10 @@
 #include <cmath>
 #include <cstddef>
 
-#include "fractal/params.h"
 #include "platform/platform.h"
-#include "ui/panel.h"
 
 namespace {
 
-constexpr size_t CurrentLayoutBytes = 26;
-constexpr size_t OlderLayoutBytes = 14;
 constexpr int16_t LayoutMarker = 11;
 
 void putWord(uint8_t* at, int16_t word) {
@@ -47,10 +43,10 @@ int16_t nearestMultiplier(int16_t value) {
 
 // A file may bring any 16-bit values; the panel's sliders and readouts are drawn only for
 // the values the panel itself produces, so the loaded ones are brought into those ranges.
-void keepInPanelRanges() {
-  Params.iterationLimit = clampWord(Params.iterationLimit, 1, 256);
-  Params.magnification = clampWord(Params.magnification, 1, 100);
-  Params.multiplier = nearestMultiplier(Params.multiplier);
+void keepInPanelRanges(FractalParams& params) {
+  params.iterationLimit = clampWord(params.iterationLimit, 1, 256);
+  params.magnification = clampWord(params.magnification, 1, 100);
+  params.multiplier = nearestMultiplier(params.multiplier);
 }
 
 }  // namespace
@@ -79,59 +75,53 @@ double joinReal(int16_t whole, int16_t fraction) {
   return static_cast<double>(whole) + static_cast<double>(fraction) / 10000.0;
 }
 
-void saveParamFile(std::string_view baseName) {
-  const std::string fileName = makeFileName(baseName, ".SET");
-  const SplitReal centreX = splitReal(Params.centreX);
-  const SplitReal centreY = splitReal(Params.centreY);
-  const SplitReal juliaX = splitReal(Params.juliaX);
-  const SplitReal juliaY = splitReal(Params.juliaY);
-  const int16_t mode = Params.juliaMode != 0 ? 1 : 0;
+void encodeParams(const FractalParams& params, uint8_t (&bytes)[CurrentLayoutBytes]) {
+  const SplitReal centreX = splitReal(params.centreX);
+  const SplitReal centreY = splitReal(params.centreY);
+  const SplitReal juliaX = splitReal(params.juliaX);
+  const SplitReal juliaY = splitReal(params.juliaY);
+  const int16_t mode = params.juliaMode != 0 ? 1 : 0;
 
   const int16_t words[CurrentLayoutBytes / 2] = {
-      LayoutMarker,      mode,          Params.magnification, Params.iterationLimit,
-      Params.multiplier, centreX.whole, centreX.fraction,     centreY.whole,
+      LayoutMarker,      mode,          params.magnification, params.iterationLimit,
+      params.multiplier, centreX.whole, centreX.fraction,     centreY.whole,
       centreY.fraction,  juliaX.whole,  juliaX.fraction,      juliaY.whole,
       juliaY.fraction};
-  uint8_t bytes[CurrentLayoutBytes];
   for (size_t i = 0; i < CurrentLayoutBytes / 2; ++i) putWord(bytes + 2 * i, words[i]);
-  writeWholeFile(fileName.c_str(), bytes, sizeof bytes);
 }
 
-void loadParamFile(std::string_view baseName) {
-  const std::string fileName = makeFileName(baseName, ".SET");
-  if (!fileExists(fileName)) return;
-  // The size alone tells the layouts apart; what the words say is never checked.
-  if (fileSizeOf(fileName.c_str()) == static_cast<long>(OlderLayoutBytes))
-    readOlderLayout(fileName);
-  else
-    readCurrentLayout(fileName);
-  drawControlPanel();
+void decodeParams(const uint8_t* bytes, size_t length, FractalParams& params) {
+  // The older layout is the current one without its marker and mode words, and without
+  // the Julia constant at its end.
+  const bool older = length == OlderLayoutBytes;
+  const uint8_t* zoom = older ? bytes : bytes + 4;
+  params.magnification = getWord(zoom + 0);
+  params.iterationLimit = getWord(zoom + 2);
+  params.multiplier = getWord(zoom + 4);
+  keepInPanelRanges(params);
+  params.centreX = joinReal(getWord(zoom + 6), getWord(zoom + 8));
+  params.centreY = joinReal(getWord(zoom + 10), getWord(zoom + 12));
+  params.juliaMode = !older && getWord(bytes + 2) != 0 ? 1 : 0;
+  if (older) return;
+  params.juliaX = joinReal(getWord(bytes + 18), getWord(bytes + 20));
+  params.juliaY = joinReal(getWord(bytes + 22), getWord(bytes + 24));
 }
 
-void readOlderLayout(const std::string& fileName) {
-  uint8_t bytes[OlderLayoutBytes];
-  readLayout(fileName, bytes, sizeof bytes);
-  Params.magnification = getWord(bytes + 0);
-  Params.iterationLimit = getWord(bytes + 2);
-  Params.multiplier = getWord(bytes + 4);
-  keepInPanelRanges();
-  Params.centreX = joinReal(getWord(bytes + 6), getWord(bytes + 8));
-  Params.centreY = joinReal(getWord(bytes + 10), getWord(bytes + 12));
-  // This layout knows no Julia constant; the one in use stays.
-  Params.juliaMode = 0;
-}
-
-void readCurrentLayout(const std::string& fileName) {
+void saveParamFile(std::string_view baseName) {
   uint8_t bytes[CurrentLayoutBytes];
-  readLayout(fileName, bytes, sizeof bytes);
-  const int16_t mode = getWord(bytes + 2);
-  Params.magnification = getWord(bytes + 4);
-  Params.iterationLimit = getWord(bytes + 6);
-  Params.multiplier = getWord(bytes + 8);
-  keepInPanelRanges();
-  Params.centreX = joinReal(getWord(bytes + 10), getWord(bytes + 12));
-  Params.centreY = joinReal(getWord(bytes + 14), getWord(bytes + 16));
-  Params.juliaMode = mode != 0 ? 1 : 0;
-  Params.juliaX = joinReal(getWord(bytes + 18), getWord(bytes + 20));
-  Params.juliaY = joinReal(getWord(bytes + 22), getWord(bytes + 24));
+  encodeParams(Params, bytes);
+  writeWholeFile(makeFileName(baseName, ".SET").c_str(), bytes, sizeof bytes);
+}
+
+bool loadParamFile(std::string_view baseName) {
+  const std::string fileName = makeFileName(baseName, ".SET");
+  if (!fileExists(fileName)) return false;
+  // The size alone tells the layouts apart; what the words say is never checked.
+  const size_t length = fileSizeOf(fileName.c_str()) == static_cast<long>(OlderLayoutBytes)
+                            ? OlderLayoutBytes
+                            : CurrentLayoutBytes;
+  uint8_t bytes[CurrentLayoutBytes];
+  readLayout(fileName, bytes, length);
+  decodeParams(bytes, length, Params);
+  return true;
 }

@@ -1,9 +1,15 @@
 // Parameter files (".SET"): 16-bit little-endian words, current 26-byte and older 14-byte layouts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "fractal/params.h"
+
+constexpr size_t CurrentLayoutBytes = 26;
+constexpr size_t OlderLayoutBytes = 14;
 
 struct SplitReal {
   int16_t whole;
@@ -19,14 +25,18 @@ bool fileExists(const std::string& fileName);
 SplitReal splitReal(double r);
 // whole + fraction / 10000.
 double joinReal(int16_t whole, int16_t fraction);
+// The current layout of params: marker 11, mode, magnification, limit, multiplier, then
+// the centre and the Julia constant as split reals.
+void encodeParams(const FractalParams& params, uint8_t (&bytes)[CurrentLayoutBytes]);
+// params from the bytes of a file of that length: the older layout when it is 14 bytes
+// (zoom, limit and centre; Mandelbrot mode; the Julia constant stays), else the current
+// one, of which the first 26 bytes are read. Either way iterationLimit is brought into
+// 1..256, magnification into 1..100 and multiplier to the nearest of 1, 10, 100 (the
+// smaller on a tie), the ranges the panel is drawn for.
+void decodeParams(const uint8_t* bytes, size_t length, FractalParams& params);
 // Writes FractalParams in the current layout to baseName.SET.
 void saveParamFile(std::string_view baseName);
-// Reads baseName.SET in the layout its size shows and redraws the main screen; a missing
-// file changes nothing. A size of neither 14 nor at least 26 bytes stops the program.
-void loadParamFile(std::string_view baseName);
-// The 14-byte layout: zoom, limit and centre; Mandelbrot mode. Like the current layout, it
-// brings iterationLimit into 1..256, magnification into 1..100 and multiplier to the
-// nearest of 1, 10, 100 (the smaller on a tie).
-void readOlderLayout(const std::string& fileName);
-// The 26-byte layout: every field.
-void readCurrentLayout(const std::string& fileName);
+// Reads baseName.SET into FractalParams in the layout its size shows and answers true; a
+// missing file changes nothing and answers false. A size of neither 14 nor at least 26
+// bytes stops the program. The caller redraws what the settings show.
+bool loadParamFile(std::string_view baseName);

@@ -1,16 +1,13 @@
-// The plot scan, its abort by Escape, and the resumption of an interrupted plot.
+// The plot scan, its abort by Escape, and the continuation of an interrupted plot.
 //
-// The pointer is hidden for the whole scan: pixels go straight into Screen, and the
-// Pen, which normally marks the pointer, serves as the write position meanwhile.
+// Pixels go straight into Screen, and the Pen, which normally marks the pointer, serves
+// as the write position meanwhile; so the caller has the pointer off for the whole scan.
 #include "fractal/plot.h"
 
-#include "app/state.h"
 #include "fractal/iterate.h"
 #include "fractal/params.h"
 #include "gfx/draw.h"
-#include "gfx/pointer.h"
 #include "gfx/screen.h"
-#include "ui/panel.h"
 
 PlotProgress Progress;
 
@@ -52,8 +49,7 @@ void scanRows() {
 
 }  // namespace
 
-void plotScan() {
-  hidePointer();
+void drawPlot() {
   const uint16_t savedPen = Pen;
   fillRect(131, 11, 310, 190, 0);
   computeView();
@@ -61,20 +57,11 @@ void plotScan() {
   Progress.scanRow = FirstRow;
   scanRows();
   Pen = savedPen;
-  drawPointer();
 }
 
-void resumePlot() {
+void continuePlot() {
   const uint16_t savedPen = Pen;
-  hidePointer();
-  const int16_t x = Mouse.pointerX;
-  const int16_t y = Mouse.pointerY;
-  // One column left of the plot and one row below it still count.
-  if (x >= 131 && x <= 311 && y >= 11 && y <= 191 && Progress.plotAborted) {
-    drawCentreReadout(View.plotCentreX, View.plotCentreY);
-    Progress.plotAborted = false;
-    scanRows();
-  }
+  Progress.plotAborted = false;
+  scanRows();
   Pen = savedPen;
-  drawPointer();
 }

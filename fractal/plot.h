@@ -1,18 +1,21 @@
-// The plot scan, its abort by Escape, and the resumption of an interrupted plot.
+// The plot scan and its abort by Escape, and the continuation of an interrupted plot.
+//
+// Both draw plot pixels and nothing else, and put the Pen back; the pointer is the
+// caller's, who takes it off the screen first.
 #pragma once
 
 #include <cstdint>
 
-// Draws the whole picture into the plot area row by row; Escape stops it mid-pixel.
-void plotScan();
-// On a both-button click over the plot area, continues an interrupted picture from the
-// start of its interrupted row.
-void resumePlot();
+// Blackens the plot area, derives the view from the settings and draws the whole picture
+// row by row; Escape stops it mid-pixel and leaves PlotProgress for continuePlot.
+void drawPlot();
+// Draws an interrupted picture on from the start of its interrupted row.
+void continuePlot();
 
 // --- Globals ---------------------------------------------------------------------------
 struct PlotProgress {
-  int16_t scanRow = 0;     // 1-based screen row of the plot row being drawn
-  double columnY = 0.0;    // imaginary part of the pixel being computed
+  int16_t scanRow = 0;   // 1-based screen row of the plot row being drawn
+  double columnY = 0.0;  // imaginary part of the pixel being computed
   bool plotAborted = false;
 };
 extern PlotProgress Progress;

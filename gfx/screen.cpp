@@ -7,7 +7,6 @@
 
 #include "platform/platform.h"
 
-uint8_t Screen[ScreenBytes];
 uint16_t Pen;
 
 // Eight entries a row, each red, green, blue.

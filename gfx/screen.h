@@ -3,10 +3,12 @@
 
 #include <cstdint>
 
-constexpr int ScreenWidth = 320;
-constexpr int ScreenHeight = 200;
-constexpr unsigned ScreenBytes = 64000;
-constexpr unsigned PaletteBytes = 768;
+#include "platform/platform.h"
+
+constexpr int ScreenWidth = DisplayWidth;
+constexpr int ScreenHeight = DisplayHeight;
+constexpr unsigned ScreenBytes = DisplayBytes;
+constexpr unsigned PaletteBytes = RegisterBytes;
 
 using Palette = uint8_t[PaletteBytes];
 
@@ -29,8 +31,9 @@ void loadPalette(const uint8_t* palette);
 #endif
 
 // --- Globals ---------------------------------------------------------------------------
-// The display's memory: 200 rows of 320 colour indices, row 0 at the top.
-extern uint8_t Screen[ScreenBytes];
+// The display's memory: 200 rows of 320 colour indices, row 0 at the top. The platform
+// owns it, so that a backend can show it without knowing anything of the drawing.
+inline constexpr uint8_t (&Screen)[ScreenBytes] = DisplayMemory;
 // The shared drawing position; outside any drawing, the pointer's top-left pixel.
 extern uint16_t Pen;
 // The built-in palette, 6-bit components.

@@ -2,20 +2,31 @@
 //
 // The core calls these directly. Two backends implement the machine-specific part and
 // are chosen at link time: the SDL2 window (platform/window) and the scripted replay
-// (platform/replay). Files and heap (platform/files.cpp, platform/heap.cpp) are the same
-// for both and belong to the core.
+// (platform/replay). Files, heap and the display memory (platform/*.cpp) are the same for
+// every backend and belong to the core. A backend knows the program only through this
+// header and the program's entry (app/main.h): what it shows is DisplayMemory through the
+// colour registers it was last given.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+constexpr int DisplayWidth = 320;
+constexpr int DisplayHeight = 200;
+constexpr unsigned DisplayBytes = 64000;  // one colour index a pixel, row 0 first
+constexpr unsigned RegisterBytes = 768;   // red, green, blue of the 256 registers, 6 bits each
+
 // --- Display ---------------------------------------------------------------------------
-// From now on Screen is shown; the colour registers hold the display's own defaults.
+// From now on DisplayMemory is shown; the colour registers hold the display's own defaults.
 void setGraphicsMode();
 // Leaves the picture for 80 by 25 text with an empty screen.
 void setTextMode();
 // All 256 colour registers take the 768 6-bit components (red, green, blue of entries 0..255).
 void setColourRegisters(const uint8_t* palette);
+// The program's picture for the host's list of windows: the width x height colour indices
+// of image through the 6-bit palette, both kept by the caller for the whole run. A backend
+// without such a place ignores it; one with a window gives it to every window it opens.
+void setProgramIcon(const uint8_t* image, int width, int height, const uint8_t* palette);
 
 // --- Mouse -----------------------------------------------------------------------------
 // True when a mouse driver is there.
@@ -23,7 +34,7 @@ bool mouseDriverPresent();
 // Resets the driver; its own cursor stays hidden. The status is not reported.
 void resetMouse();
 // The driver's position (x 0..639, y 0..199) and button word (bit 0 left, bit 1 right).
-// Screen is shown as it is now before the answer comes.
+// DisplayMemory is shown as it is now before the answer comes.
 void readMouse(int16_t& x, int16_t& y, uint16_t& buttons);
 
 // --- Keyboard --------------------------------------------------------------------------
@@ -81,3 +92,7 @@ constexpr size_t HeapBlockBytes = 40000;
 uint8_t* takeHeapBlock();
 // Gives a block from takeHeapBlock back.
 void giveHeapBlock(uint8_t* block);
+
+// --- Globals ---------------------------------------------------------------------------
+// The display's memory: a write is seen at once, a read returns what is shown.
+extern uint8_t DisplayMemory[DisplayBytes];

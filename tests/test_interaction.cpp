@@ -5,11 +5,10 @@
 #include <sstream>
 #include <vector>
 
+#include "app/clicks.h"
 #include "app/main.h"
 #include "app/mouse.h"
 #include "app/state.h"
-#include "fractal/clicks.h"
-#include "fractal/cycle.h"
 #include "fractal/params.h"
 #include "fractal/plot.h"
 #include "gfx/pointer.h"
@@ -17,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/replay/replay.h"
 #include "tests/harness.h"
+#include "ui/cycle.h"
 #include "ui/messagebox.h"
 #include "ui/panel.h"
 

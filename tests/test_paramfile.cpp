@@ -17,6 +17,7 @@
 #include "platform/replay/replay.h"
 #include "tests/harness.h"
 #include "tests/inprocess.h"
+#include "ui/panel.h"
 
 namespace fs = std::filesystem;
 
@@ -220,7 +221,8 @@ TEST_F(ParamFile, LoadedIntegersAreKeptInThePanelsRanges) {
       else
         writeBytes("R.SET", wordsToBytes({11, 0, c.value, c.value, c.value, 0, 0, 0, 0, 0, 0, 0, 0}));
       resetParams();
-      loadParamFile("R       ");
+      ASSERT_TRUE(loadParamFile("R       "));
+      drawControlPanel();
       EXPECT_EQ(Params.iterationLimit, c.limit);
       EXPECT_EQ(Params.magnification, c.magnification);
       EXPECT_EQ(Params.multiplier, c.multiplier);
@@ -233,7 +235,8 @@ TEST_F(ParamFile, ExtremeWordsInEveryFieldLoadDrawAndSaveAgain) {
     SCOPED_TRACE(v);
     writeBytes("X.SET", wordsToBytes(std::vector<int>(13, v)));
     resetParams();
-    loadParamFile("X       ");
+    ASSERT_TRUE(loadParamFile("X       "));
+    drawControlPanel();
     const double real = joinReal(static_cast<int16_t>(v), static_cast<int16_t>(v));
     EXPECT_EQ(Params.centreX, real);
     EXPECT_EQ(Params.centreY, real);

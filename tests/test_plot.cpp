@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/clicks.h"
 #include "app/main.h"
 #include "app/state.h"
 #include "fractal/iterate.h"

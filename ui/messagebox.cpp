@@ -1,13 +1,13 @@
 // The modal message boxes: the screen under the box is kept and put back when it closes.
 #include "ui/messagebox.h"
 
-#include "app/state.h"
 #include "gfx/draw.h"
 #include "gfx/pointer.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "platform/platform.h"
 #include "ui/images.h"
+#include "ui/state.h"
 #include "ui/widgets.h"
 
 uint8_t* messageBoxSaveUnder = nullptr;

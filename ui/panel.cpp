@@ -12,7 +12,23 @@
 #include "ui/images.h"
 #include "ui/widgets.h"
 
+// The box breaks a text before its 31st character and every 31 after; the blanks make
+// each line begin with a word.
+const std::string_view StartIconHelp = "THIS ICON STARTS THE PLOTTING PROCESS                 ";
+const std::string_view FileIconHelp = "THIS ICON IS FOR LOADING AND  SAVING FILES            ";
+const std::string_view CycleIconHelp = "THIS ICON CYCLES THE COLOURS";
+const std::string_view ResetButtonHelp = "THIS RESETS KELP ORBIT TO THE ORIGINAL SETTINGS       ";
+const std::string_view QuitIconHelp = "THIS ICON QUITS KELP ORBIT   ";
+const std::string_view AboutText =
+    "KELP ORBIT VERSION 1.2        "   // 30
+    "AN EXPLORER OF MANDELBROT AND  "  // 31
+    "JULIA SETS FOR THE CURIOUS ";     // 27
+
 namespace {
+static_assert(sizeof("THIS ICON STARTS THE PLOTTING PROCESS                 ") - 1 == 54);
+static_assert(sizeof("KELP ORBIT VERSION 1.2        ") - 1 == 30);
+static_assert(sizeof("AN EXPLORER OF MANDELBROT AND  ") - 1 == 31);
+static_assert(sizeof("JULIA SETS FOR THE CURIOUS ") - 1 == 27);
 
 constexpr uint8_t PanelColour = 31;
 constexpr uint8_t TextColour = 153;

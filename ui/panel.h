@@ -3,6 +3,8 @@
 // them touches the pointer, which the callers take off first where it may be on screen.
 #pragma once
 
+#include <string_view>
+
 // Clears the screen and draws the whole panel from FractalParams, the plot area black.
 void drawControlPanel();
 // The two centre lines for x and y.
@@ -15,3 +17,12 @@ void drawIterationReadout();
 void drawMagnificationReadout();
 // multiplier after "MAGNIF * ".
 void drawMultiplierReadout();
+
+// --- Globals ---------------------------------------------------------------------------
+// The texts of the boxes a right click on the panel opens.
+extern const std::string_view StartIconHelp;
+extern const std::string_view FileIconHelp;
+extern const std::string_view CycleIconHelp;
+extern const std::string_view ResetButtonHelp;
+extern const std::string_view QuitIconHelp;
+extern const std::string_view AboutText;

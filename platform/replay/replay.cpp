@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "gfx/screen.h"
 #include "platform/platform.h"
 #include "platform/png.h"
 
@@ -172,7 +171,7 @@ struct ReplayMachine {
   std::vector<uint8_t> readable;
   size_t readableHead = 0;
   std::deque<DelayedGroup> delayed;
-  uint8_t palette[PaletteBytes] = {};
+  uint8_t palette[RegisterBytes] = {};
   int clock = 0;
   long passesAnswered = 0;
   bool mousePresent = true;
@@ -219,8 +218,8 @@ void writeDump(const Command& c) {
   FILE* file = std::fopen(c.file.c_str(), "wb");
   bool ok = file != nullptr;
   if (ok) {
-    ok = std::fwrite(Screen, 1, ScreenBytes, file) == ScreenBytes;
-    ok = std::fwrite(Replay.palette, 1, PaletteBytes, file) == PaletteBytes && ok;
+    ok = std::fwrite(DisplayMemory, 1, DisplayBytes, file) == DisplayBytes;
+    ok = std::fwrite(Replay.palette, 1, RegisterBytes, file) == RegisterBytes && ok;
     ok = std::fclose(file) == 0 && ok;
   }
   if (!ok) scriptFault(c.line, "cannot write dump " + c.file + ": " + std::strerror(errno));
@@ -228,8 +227,8 @@ void writeDump(const Command& c) {
 
 void writeShot(const Command& c) {
   errno = 0;
-  const bool ok = c.png ? writePalettedPng(c.file.c_str(), Screen, Replay.palette)
-                        : writePpm(c.file.c_str(), Screen, Replay.palette);
+  const bool ok = c.png ? writePalettedPng(c.file.c_str(), DisplayMemory, Replay.palette)
+                        : writePpm(c.file.c_str(), DisplayMemory, Replay.palette);
   if (!ok)
     scriptFault(c.line,
                 "cannot write shot " + c.file + (errno ? std::string(": ") + std::strerror(errno) : ""));
@@ -337,7 +336,9 @@ const std::string& replayTextOutput() { return Replay.textOutput; }
 
 void setGraphicsMode() { Replay.graphicsMode = true; }
 void setTextMode() { Replay.graphicsMode = false; }
-void setColourRegisters(const uint8_t* palette) { std::memcpy(Replay.palette, palette, PaletteBytes); }
+void setColourRegisters(const uint8_t* palette) { std::memcpy(Replay.palette, palette, RegisterBytes); }
+// A script's run has no window to put an icon on.
+void setProgramIcon(const uint8_t*, int, int, const uint8_t*) {}
 
 bool mouseDriverPresent() { return Replay.mousePresent; }
 void resetMouse() {}

@@ -12,7 +12,7 @@
 //                            become readable once keyWaiting has answered false N more times
 //   type TEXT                the character codes of TEXT: everything after the one blank
 //                            that follows `type`, trailing blanks included (up to a `#`)
-//   dump FILE                64,000 bytes of Screen (row 0 first), then the 768 palette
+//   dump FILE                the 64,000 bytes of DisplayMemory (row 0 first), then the 768 palette
 //                            bytes last given to setColourRegisters (all zero before any)
 //   shot FILE                the screen through that palette: FILE.png (8-bit paletted PNG,
 //                            so the colour indices survive) or FILE.ppm (binary P6)

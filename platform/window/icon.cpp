@@ -1,9 +1,10 @@
-// The window's icon, made from the start icon.
+// The window's icon, made from the picture the program gives.
 #include "platform/window/icon.h"
 
-#include "gfx/screen.h"
+#include "platform/platform.h"
 #include "platform/window/window.h"
-#include "ui/images.h"
+
+ProgramIcon Icon;
 
 SDL_Surface* makeIconSurface(const uint8_t* image, int w, int h, int scale, int side,
                              const uint8_t* palette6bit) {
@@ -27,8 +28,14 @@ SDL_Surface* makeIconSurface(const uint8_t* image, int w, int h, int scale, int 
 }
 
 void setWindowIcon(SDL_Window* window) {
-  SDL_Surface* icon = makeIconSurface(StartIconMandelbrot, 23, 20, IconScale, IconSide, DefaultPalette);
+  if (!Icon.image) return;
+  SDL_Surface* icon = makeIconSurface(Icon.image, Icon.width, Icon.height, IconScale, IconSide, Icon.palette);
   if (!icon) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
+}
+
+void setProgramIcon(const uint8_t* image, int width, int height, const uint8_t* palette) {
+  Icon = {image, width, height, palette};
+  if (Window.window) setWindowIcon(Window.window);
 }

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/screen.h"
+#include "platform/platform.h"
 #include "platform/window/options.h"
 #include "platform/window/window.h"
 
 namespace {
 
-constexpr size_t DumpBytes = ScreenBytes + PaletteBytes;
+constexpr size_t DumpBytes = DisplayBytes + RegisterBytes;
 
 struct KeyGroup {
   std::vector<uint8_t> codes;
@@ -46,12 +46,12 @@ struct Recorder {
   std::vector<KeyGroup> beforeLast, afterLast;
   std::vector<uint8_t> staged;  // keys pushed inside the readMouse under way
 
-  uint8_t palette[PaletteBytes] = {};  // the registers as last loaded by the program
-  std::string out;                     // lines to write
+  uint8_t palette[RegisterBytes] = {};  // the registers as last loaded by the program
+  std::string out;                      // lines to write
 };
 
 Recorder Rec;
-// Screen and registers at the entry of the readMouse under way and of the latest answered one.
+// DisplayMemory and registers at the entry of the readMouse under way and of the latest answered one.
 uint8_t DumpA[DumpBytes], DumpB[DumpBytes];
 uint8_t* Entered = DumpA;
 uint8_t* Answered = DumpB;
@@ -200,8 +200,8 @@ void finishRecording() {
 void recordPassBegins() {
   if (!Rec.on) return;
   Rec.inReadMouse = true;
-  std::memcpy(Entered, Screen, ScreenBytes);
-  std::memcpy(Entered + ScreenBytes, Rec.palette, PaletteBytes);
+  std::memcpy(Entered, DisplayMemory, DisplayBytes);
+  std::memcpy(Entered + DisplayBytes, Rec.palette, RegisterBytes);
 }
 
 void recordMouseAnswer(int16_t x, int16_t y, uint16_t buttons) {
@@ -232,7 +232,7 @@ void recordMouseAnswer(int16_t x, int16_t y, uint16_t buttons) {
 }
 
 void recordColourRegisters(const uint8_t* palette) {
-  if (Rec.on) std::memcpy(Rec.palette, palette, PaletteBytes);
+  if (Rec.on) std::memcpy(Rec.palette, palette, RegisterBytes);
 }
 
 void recordKeyPushed(uint16_t word) {

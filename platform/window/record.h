@@ -55,7 +55,7 @@ void finishRecording();
 bool recordingOn();
 
 // --- What the window backend reports (each does nothing while no script is written) ----
-// readMouse has begun: Screen and the registers as this pass leaves them.
+// readMouse has begun: DisplayMemory and the registers as this pass leaves them.
 void recordPassBegins();
 // readMouse answers this.
 void recordMouseAnswer(int16_t x, int16_t y, uint16_t buttons);

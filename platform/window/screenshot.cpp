@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gfx/screen.h"
+#include "platform/platform.h"
 #include "platform/png.h"
 #include "platform/window/window.h"
 
@@ -45,7 +45,7 @@ bool saveScreenshot(const uint8_t* indices, const uint8_t* palette6bit, std::str
 
 void takeScreenshot(const uint8_t* registers) {
   std::string result;
-  const bool saved = saveScreenshot(Screen, registers, result);
+  const bool saved = saveScreenshot(DisplayMemory, registers, result);
   if (!Window.window) return;
   if (!TitleNote.shown) TitleNote.usual = SDL_GetWindowTitle(Window.window);
   // ASCII only: X11 titles set while the C library is in its "C" locale lose anything else.

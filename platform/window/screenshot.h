@@ -12,7 +12,7 @@ constexpr uint64_t TitleMessageNanos = 3'000'000'000ull;  // how long the title 
 // KELP0001.PNG in the working directory. The name is created exclusively, so an existing
 // file is never replaced, not even by a race. Returns the name, or false and the reason.
 bool saveScreenshot(const uint8_t* indices, const uint8_t* palette6bit, std::string& nameOrReason);
-// F12: saves Screen through the registers and says in the window title what became of it.
+// F12: saves DisplayMemory through the registers and says in the window title what became of it.
 void takeScreenshot(const uint8_t* registers);
 // Gives the window its usual title back once the message has been shown long enough.
 void restoreTitleWhenDue(uint64_t now);

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gfx/screen.h"
 #include "platform/platform.h"
 #include "platform/png.h"
 #include "platform/window/icon.h"
@@ -48,9 +47,9 @@ constexpr uint8_t ModeColours[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0}, 
                                         {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
                                         {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 
-uint8_t Registers[PaletteBytes];  // the colour registers as last loaded
-uint32_t Colours[256];            // the same, as the texture's pixels
-uint8_t Shown[ScreenBytes];       // Screen as last shown
+uint8_t Registers[RegisterBytes];  // the colour registers as last loaded
+uint32_t Colours[256];             // the same, as the texture's pixels
+uint8_t Shown[DisplayBytes];       // DisplayMemory as last shown
 
 int WindowedW = 0, WindowedH = 0;  // the window's size to come back to from fullscreen
 
@@ -72,14 +71,14 @@ int WindowedW = 0, WindowedH = 0;  // the window's size to come back to from ful
 }
 
 void loadRegisters(const uint8_t* palette) {
-  std::memcpy(Registers, palette, PaletteBytes);
+  std::memcpy(Registers, palette, RegisterBytes);
   for (int i = 0; i < 256; ++i)
     Colours[i] = registerColour(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
   Window.paletteChanged = true;
 }
 
 void loadModeColours() {
-  uint8_t palette[PaletteBytes] = {};
+  uint8_t palette[RegisterBytes] = {};
   std::memcpy(palette, ModeColours, sizeof ModeColours);
   loadRegisters(palette);
 }
@@ -109,15 +108,15 @@ int startScale() {
   if (Window.startScale > 0) return Window.startScale;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 3;
-  return std::max(3, std::min(usable.w / ScreenWidth, (usable.h - DecorationAllowance) / ScreenHeight));
+  return std::max(3, std::min(usable.w / DisplayWidth, (usable.h - DecorationAllowance) / DisplayHeight));
 }
 
 SDL_Renderer* makeRenderer(bool software) {
   SDL_Renderer* r =
       SDL_CreateRenderer(Window.window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
   if (!r) return nullptr;
-  SDL_Texture* t =
-      SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, DisplayWidth,
+                                     DisplayHeight);
   if (!t) {
     SDL_DestroyRenderer(r);
     return nullptr;
@@ -133,12 +132,12 @@ void createWindow() {
   const int scale = startScale();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (Window.startFullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  Window.window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
-                                   ScreenHeight * scale, flags);
+  Window.window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   DisplayWidth * scale, DisplayHeight * scale, flags);
   if (!Window.window) failWindow("cannot create the window");
-  WindowedW = ScreenWidth * scale;
-  WindowedH = ScreenHeight * scale;
-  SDL_SetWindowMinimumSize(Window.window, ScreenWidth, ScreenHeight);
+  WindowedW = DisplayWidth * scale;
+  WindowedH = DisplayHeight * scale;
+  SDL_SetWindowMinimumSize(Window.window, DisplayWidth, DisplayHeight);
   setWindowIcon(Window.window);
   if (!makeRenderer(false) && !makeRenderer(true)) failWindow("cannot draw into the window");
   updateFramePeriod();
@@ -162,10 +161,10 @@ void present() {
   int pitch = 0;
   if (SDL_LockTexture(Window.texture, nullptr, &pixels, &pitch) == 0) {
     unsigned offset = 0;
-    for (int row = 0; row < ScreenHeight; ++row) {
+    for (int row = 0; row < DisplayHeight; ++row) {
       uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + row * pitch);
-      for (int column = 0; column < ScreenWidth; ++column, ++offset) {
-        const uint8_t index = SCREEN_AT(offset);
+      for (int column = 0; column < DisplayWidth; ++column, ++offset) {
+        const uint8_t index = DisplayMemory[offset];
         Shown[offset] = index;
         out[column] = Colours[index];
       }
@@ -383,7 +382,7 @@ uint32_t registerColour(uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 SDL_Rect pictureRect(int w, int h, bool tallPixels) {
-  const int baseW = ScreenWidth, baseH = tallPixels ? 240 : ScreenHeight;
+  const int baseW = DisplayWidth, baseH = tallPixels ? 240 : DisplayHeight;
   int pw, ph;
   const int whole = std::min(w / baseW, h / baseH);
   if (whole >= 1) {
@@ -400,10 +399,10 @@ SDL_Rect pictureRect(int w, int h, bool tallPixels) {
 }
 
 void outputToDriver(int px, int py, const SDL_Rect& picture, int16_t& x, int16_t& y) {
-  const int column = picture.w > 0 ? (px - picture.x) * ScreenWidth / picture.w : 0;
-  const int row = picture.h > 0 ? (py - picture.y) * ScreenHeight / picture.h : 0;
-  x = static_cast<int16_t>(2 * std::clamp(column, 0, ScreenWidth - 1));
-  y = static_cast<int16_t>(std::clamp(row, 0, ScreenHeight - 1));
+  const int column = picture.w > 0 ? (px - picture.x) * DisplayWidth / picture.w : 0;
+  const int row = picture.h > 0 ? (py - picture.y) * DisplayHeight / picture.h : 0;
+  x = static_cast<int16_t>(2 * std::clamp(column, 0, DisplayWidth - 1));
+  y = static_cast<int16_t>(std::clamp(row, 0, DisplayHeight - 1));
 }
 
 uint16_t keyWord(SDL_Keycode key, uint16_t modifiers) {
@@ -535,7 +534,8 @@ void drainEvents() {
 
 void presentIfChanged() {
   if (!Window.renderer) return;
-  if (Window.redrawWanted || Window.paletteChanged || std::memcmp(Shown, Screen, ScreenBytes) != 0) present();
+  if (Window.redrawWanted || Window.paletteChanged || std::memcmp(Shown, DisplayMemory, DisplayBytes) != 0)
+    present();
   const uint64_t now = nowNanos();
   restoreTitleWhenDue(now);
   Window.nextPresentDue = now + Window.framePeriod;
@@ -605,7 +605,7 @@ void setTextMode() { destroyWindow(); }
 
 void setColourRegisters(const uint8_t* palette) {
   recordColourRegisters(palette);
-  if (std::memcmp(Registers, palette, PaletteBytes) != 0) loadRegisters(palette);
+  if (std::memcmp(Registers, palette, RegisterBytes) != 0) loadRegisters(palette);
 }
 
 bool mouseDriverPresent() { return true; }

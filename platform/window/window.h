@@ -4,11 +4,11 @@
 // window's own main, its tests and its benchmark need: opening the display, the mapping
 // of window positions and keys, and the backend's state.
 //
-// Pacing: readMouse shows Screen and then waits for the next frame, so the main loop makes
+// Pacing: readMouse shows DisplayMemory and then waits for the next frame, so the main loop makes
 // one pass per frame and sleeps in between. Long work (a plot, colour cycling) never calls
 // readMouse; it calls keyWaiting millions of times, whose fast path is a decrement and a
 // load, and whose slow path (about every half millisecond) pumps the host's events and
-// shows Screen when a frame is due. readKey sleeps while no key is there, and readHundredths
+// shows DisplayMemory when a frame is due. readKey sleeps while no key is there, and readHundredths
 // sleeps until the next tick of the PC timer when the reading would not have changed (so
 // colour cycling steps at the tick's 18.2 Hz and leaves the processor idle in between).
 //
@@ -54,7 +54,7 @@ uint16_t keyWord(SDL_Keycode key, uint16_t modifiers);
 void handleEvent(const SDL_Event& event);
 // Handles every pending host event.
 void drainEvents();
-// Shows Screen through the colour registers when either changed since the last time
+// Shows DisplayMemory through the colour registers when either changed since the last time
 // it was shown, or the window lost its picture.
 void presentIfChanged();
 // Puts a word in the keyboard buffer; dropped when the buffer holds KeyRingSize keys.
@@ -77,12 +77,12 @@ struct WindowState {
   bool startFullscreen = false;
   int outputW = 0, outputH = 0;  // the renderer's output in pixels
   int windowW = 0, windowH = 0;  // the window in points (mouse events come in points)
-  SDL_Rect picture{0, 0, 0, 0};  // where Screen goes in the output
+  SDL_Rect picture{0, 0, 0, 0};  // where DisplayMemory goes in the output
   bool redrawWanted = true;      // the window lost its picture (shown, exposed, resized)
   bool paletteChanged = true;
   bool cursorShown = true;
   uint64_t framePeriod = 0;     // nanoseconds between frames, from the display's refresh
-  uint64_t nextPresentDue = 0;  // keyWaitingSlow shows Screen once the clock passes this
+  uint64_t nextPresentDue = 0;  // keyWaitingSlow shows DisplayMemory once the clock passes this
   uint64_t nextPollDue = 0;     // readMouse sleeps until this
   uint64_t nextPumpDue = 0;     // keyWaitingSlow pumps events once the clock passes this
   uint64_t presents = 0;        // frames shown

@@ -1,36 +1,21 @@
-// Clicks on the control panel and in the plot area.
-#include "fractal/clicks.h"
+// The main screen's clicks, routed here by the poll while neither the file dialog nor a
+// message box owns the mouse, and the plot they request.
+#include "app/clicks.h"
 
 #include "app/state.h"
 #include "files/dialog.h"
-#include "fractal/cycle.h"
 #include "fractal/params.h"
+#include "fractal/plot.h"
 #include "gfx/draw.h"
 #include "gfx/pointer.h"
 #include "gfx/screen.h"
+#include "ui/cycle.h"
 #include "ui/images.h"
 #include "ui/messagebox.h"
 #include "ui/panel.h"
 #include "ui/widgets.h"
 
-// The box breaks a text before its 31st character and every 31 after; the blanks make
-// each line begin with a word.
-const std::string_view StartIconHelp = "THIS ICON STARTS THE PLOTTING PROCESS                 ";
-const std::string_view FileIconHelp = "THIS ICON IS FOR LOADING AND  SAVING FILES            ";
-const std::string_view CycleIconHelp = "THIS ICON CYCLES THE COLOURS";
-const std::string_view ResetButtonHelp = "THIS RESETS KELP ORBIT TO THE ORIGINAL SETTINGS       ";
-const std::string_view QuitIconHelp = "THIS ICON QUITS KELP ORBIT   ";
-const std::string_view AboutText =
-    "KELP ORBIT VERSION 1.2        "   // 30
-    "AN EXPLORER OF MANDELBROT AND  "  // 31
-    "JULIA SETS FOR THE CURIOUS ";     // 27
-
 namespace {
-static_assert(sizeof("THIS ICON STARTS THE PLOTTING PROCESS                 ") - 1 == 54);
-static_assert(sizeof("KELP ORBIT VERSION 1.2        ") - 1 == 30);
-static_assert(sizeof("AN EXPLORER OF MANDELBROT AND  ") - 1 == 31);
-static_assert(sizeof("JULIA SETS FOR THE CURIOUS ") - 1 == 27);
-
 // Inclusive rectangles in pointer coordinates; a y2 of NoLimit reaches the bottom.
 struct Rect {
   int x1, x2, y1, y2;
@@ -163,4 +148,24 @@ void onLeftHeld() {
   const uint16_t saved = Pen;
   stepSliders();
   Pen = saved;
+}
+
+void plotScan() {
+  hidePointer();
+  drawPlot();
+  drawPointer();
+}
+
+void resumePlot() {
+  const uint16_t savedPen = Pen;
+  hidePointer();
+  const int16_t x = Mouse.pointerX;
+  const int16_t y = Mouse.pointerY;
+  // One column left of the plot and one row below it still count.
+  if (x >= 131 && x <= 311 && y >= 11 && y <= 191 && Progress.plotAborted) {
+    drawCentreReadout(View.plotCentreX, View.plotCentreY);
+    continuePlot();
+  }
+  Pen = savedPen;
+  drawPointer();
 }

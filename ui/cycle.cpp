@@ -1,5 +1,5 @@
 // Colour cycling: the fifteen fractal colours turn as a ring, one place per clock change.
-#include "fractal/cycle.h"
+#include "ui/cycle.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-// Clicks on the control panel and in the plot area.
+// The main screen's work: clicks on the control panel and in the plot area, and the plot
+// they request, each with the pointer taken off the screen while it draws.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 // A left click: icons, multiplier arrows, reset, recentring in the plot area.
 void onLeftClick();
@@ -14,11 +14,8 @@ void onLeftHeld();
 void recentreAt(int16_t x, int16_t y);
 // The Julia constant becomes the point under (x, y) of the picture on the screen.
 void pickJuliaAt(int16_t x, int16_t y);
-
-// --- Globals ---------------------------------------------------------------------------
-extern const std::string_view StartIconHelp;
-extern const std::string_view FileIconHelp;
-extern const std::string_view CycleIconHelp;
-extern const std::string_view ResetButtonHelp;
-extern const std::string_view QuitIconHelp;
-extern const std::string_view AboutText;
+// The requested plot: the whole picture drawn with the pointer off (fractal/plot.h).
+void plotScan();
+// On a both-button click over the plot area, continues an interrupted picture from the
+// start of its interrupted row, with the centre readout showing that picture's centre.
+void resumePlot();

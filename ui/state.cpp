@@ -1,0 +1,5 @@
+// The shared interface state.
+#include "ui/state.h"
+
+MouseState Mouse;
+ModalState Modal;

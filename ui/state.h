@@ -1,0 +1,36 @@
+// The shared interface state: the mouse as the last poll read it, and who owns it.
+//
+// The main loop fills it (app/), and every owner of the mouse reads it: the message boxes
+// here, the file dialog (files/), the main screen's handlers (app/).
+#pragma once
+
+#include <cstdint>
+
+// --- Globals ---------------------------------------------------------------------------
+struct MouseState {
+  int16_t pointerX = 160, pointerY = 100;  // 1-based top-left pixel of the pointer image
+  int16_t prevPointerX = 0, prevPointerY = 0;
+  uint16_t buttons = 0;  // bit 0 left, bit 1 right
+  bool leftPressed = false;
+  bool leftUp = false;
+  bool leftHeld = false;
+  bool leftClick = false;
+  bool rightClick = false;
+  bool bothClick = false;
+  bool pointerMoved = false;
+  bool dragging = false;
+  int16_t pointerMinX = 1, pointerMaxX = 313;
+  int16_t pointerMinY = 1, pointerMaxY = 188;
+};
+extern MouseState Mouse;
+
+struct ModalState {
+  bool fileDialogOpen = false;
+  uint8_t messageBoxKind = 2;    // 0 question, 1 notice, 2 none
+  uint8_t messageBoxAnswer = 2;  // 0 yes, 1 no, 2 no answer
+  bool exitRequested = false;
+  bool plotRequested = false;
+  bool fileActionRequested = false;
+  bool quitNow = false;
+};
+extern ModalState Modal;
