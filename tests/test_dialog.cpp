@@ -15,48 +15,27 @@
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "platform/replay/replay.h"
-#include "tests/harness.h"
+#include "tests/support/dump.h"
+#include "tests/support/run.h"
+#include "tests/support/script.h"
 #include "ui/panel.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// A click with the pointer already there: pressing the title bar in the poll that moves the
-// pointer would start a drag with that movement.
-std::string clickAt(int x, int y) {
-  return "mouse " + std::to_string(2 * x) + " " + std::to_string(y) + " 0\npoll\n" + leftClickAt(x, y);
-}
-
 // The hot spots at the dialog's start position (60, 50, 220, 135), as pointer positions.
-const std::string OpenDialog = clickAt(50, 180);  // the file icon
-const std::string ClickOk = clickAt(150, 125);
-const std::string ClickCancel = clickAt(190, 125);
-const std::string ClickSave = clickAt(123, 90);
-const std::string ClickLoad = clickAt(123, 102);
-const std::string ClickKorbit = clickAt(208, 90);
-const std::string ClickPcx = clickAt(208, 102);
-const std::string ClickNameField = clickAt(120, 67);
+const std::string OpenDialog = clickInPlace(50, 180);  // the file icon
+const std::string ClickOk = clickInPlace(150, 125);
+const std::string ClickCancel = clickInPlace(190, 125);
+const std::string ClickSave = clickInPlace(123, 90);
+const std::string ClickLoad = clickInPlace(123, 102);
+const std::string ClickKorbit = clickInPlace(208, 90);
+const std::string ClickPcx = clickInPlace(208, 102);
+const std::string ClickNameField = clickInPlace(120, 67);
 // The buttons of the boxes.
-const std::string AnswerYes = clickAt(130, 110);
-const std::string AnswerNo = clickAt(185, 110);
-const std::string NoticeOk = clickAt(215, 115);
-
-std::string keys(const std::vector<int>& codes) {
-  std::ostringstream s;
-  s << "key";
-  for (int c : codes) s << " " << c;
-  s << "\n";
-  return s.str();
-}
-
-using Dump = std::vector<uint8_t>;
-
-Dump dumpOf(const RunResult& r, const std::string& name) {
-  Dump d = readBytes(r.dir + "/" + name);
-  EXPECT_EQ(d.size(), 64768u) << name;
-  d.resize(64768);
-  return d;
-}
+const std::string AnswerYes = clickInPlace(130, 110);
+const std::string AnswerNo = clickInPlace(185, 110);
+const std::string NoticeOk = clickInPlace(215, 115);
 
 // The main screen as start-up draws it, with the settings given; no pointer.
 Dump mainScreen(const FractalParams& params = FractalParams{}) {
@@ -84,33 +63,6 @@ Dump dialogScreen(const DialogLook& look) {
   Dialog.nameField = look.name;
   drawFileDialog();
   return Dump(Screen, Screen + ScreenBytes);
-}
-
-// The pointer is moved out of the way before every dump: to (313, 188), on the panel's
-// background right of the plot area's frame, where nothing else is ever drawn.
-std::string dumpAs(const std::string& name) { return "mouse 639 199 0\npoll\ndump " + name + "\n"; }
-
-struct Area {
-  int x1, x2, y1, y2;  // 0-based, inclusive
-};
-
-// Pixels that differ, besides the pointer's block and the areas given.
-int differences(const Dump& a, const Dump& b, std::initializer_list<Area> ignored = {}) {
-  int n = 0;
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 320; ++x) {
-      bool skip = x >= 312 && y >= 187;
-      for (const Area& r : ignored) skip = skip || (x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2);
-      n += !skip && a[y * 320 + x] != b[y * 320 + x];
-    }
-  return n;
-}
-
-int countColour(const Dump& d, uint8_t colour, int x1, int x2, int y1, int y2) {
-  int n = 0;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) n += d[y * 320 + x] == colour;
-  return n;
 }
 
 std::vector<std::string> filesIn(const std::string& dir) {
@@ -184,7 +136,7 @@ TEST(FileDialog, TheCloseBoxSpotEndsExactlyAtItsImage) {
   };
   for (const Case c : {Case{218, 58, true}, Case{211, 52, true}, Case{219, 58, false}, Case{218, 59, false},
                        Case{210, 52, false}, Case{211, 51, false}}) {
-    const RunResult r = runReplay(OpenDialog + clickAt(c.x, c.y) + dumpAs("after.bin"));
+    const RunResult r = runReplay(OpenDialog + clickInPlace(c.x, c.y) + dumpAs("after.bin"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Dump expected = c.closes ? mainScreen() : dialogScreen({});
     EXPECT_EQ(differences(dumpOf(r, "after.bin"), expected), 0) << c.x << "," << c.y;
@@ -194,7 +146,8 @@ TEST(FileDialog, TheCloseBoxSpotEndsExactlyAtItsImage) {
 TEST(FileDialog, OkWithABlankNameRequestsNothingAndAsksNothing) {
   // A file named ".SET" is what a blank name would replace. With no question asked, a click
   // where its OK button would be finds nothing, and no answer is left for the exit question.
-  const std::string dir = makeTempDir();
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
   writeBytes(dir + "/.SET", {1, 2, 3});
   const std::string script = OpenDialog + ClickNameField + keys({13}) + dumpAs("before.bin") + ClickOk +
                              dumpAs("after.bin") + AnswerYes + dumpAs("later.bin") + ClickCancel +
@@ -209,11 +162,11 @@ TEST(FileDialog, OkWithABlankNameRequestsNothingAndAsksNothing) {
   // The exit question is open and waits: the program is still running at the end.
   EXPECT_GT(countColour(dumpOf(r, "exit.bin"), 0, 81, 239, 74, 75), 300);
   EXPECT_NE(r.err.find("end of script"), std::string::npos) << r.err;
-  fs::remove_all(dir);
 }
 
 TEST(FileDialog, TheReplaceQuestionAnsweredNoThenYes) {
-  const std::string dir = makeTempDir();
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
   writeBytes(dir + "/AB.SET", {9, 9, 9});
   const std::string script = OpenDialog + ClickNameField + "type ab\nkey 13\n" + dumpAs("named.bin") +
                              ClickOk + dumpAs("asked.bin") + AnswerNo + dumpAs("declined.bin") + ClickOk +
@@ -232,7 +185,6 @@ TEST(FileDialog, TheReplaceQuestionAnsweredNoThenYes) {
   EXPECT_EQ(saved[0], 11);
   EXPECT_EQ(saved[6], 15);  // the start-up iteration limit
   EXPECT_EQ(filesIn(dir), std::vector<std::string>{"AB.SET"});
-  fs::remove_all(dir);
 }
 
 TEST(FileDialog, SavingUnderANewNameAsksNothingAndWritesAtOnce) {
@@ -261,7 +213,8 @@ TEST(FileDialog, LoadingAMissingFileReportsItAndChangesNothing) {
 }
 
 TEST(FileDialog, LoadingAFileRedrawsTheMainScreenWithItsSettings) {
-  const std::string dir = makeTempDir();
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
   // Julia mode, magnification 50, limit 128, multiplier 10, centre (-0.5, 0.25), c = (0.3, -0.6).
   std::vector<uint8_t> bytes;
   for (int w : {11, 1, 50, 128, 10, -1, 5000, 0, 2500, 0, 3000, -1, 4000}) {
@@ -286,7 +239,6 @@ TEST(FileDialog, LoadingAFileRedrawsTheMainScreenWithItsSettings) {
   const Dump screen = dumpOf(r, "loaded.bin");
   EXPECT_EQ(differences(screen, mainScreen(loaded)), 0);
   EXPECT_EQ(countColour(screen, 0, 131, 310, 10, 189), 180 * 180);
-  fs::remove_all(dir);
 }
 
 // Typing into the name field: what the field shows after the entry, and the file that OK saves.

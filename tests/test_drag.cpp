@@ -12,53 +12,31 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "platform/replay/replay.h"
-#include "tests/harness.h"
+#include "tests/support/dump.h"
+#include "tests/support/golden.h"
+#include "tests/support/run.h"
+#include "tests/support/screen.h"
+#include "tests/support/script.h"
 #include "ui/panel.h"
 
 namespace {
-using Dump = std::vector<uint8_t>;
-
-std::string mouseAt(int x, int y, int buttons) {
-  return "mouse " + std::to_string(2 * x) + " " + std::to_string(y) + " " + std::to_string(buttons) +
-         "\npoll\n";
-}
-// The pointer out of the way, at (313, 188) right of the plot area's frame, then a dump.
-std::string dumpAs(const std::string& name) { return "mouse 639 199 0\npoll\ndump " + name + "\n"; }
-
-Dump dumpOf(const RunResult& r, const std::string& name) {
-  Dump d = readBytes(r.dir + "/" + name);
-  EXPECT_EQ(d.size(), 64768u) << name;
-  d.resize(64768);
-  return d;
-}
-
 struct Rect {
   int left, top, right, bottom;  // the numbers of FileDialog
 };
 
-// The main screen as start-up draws it, and with the dialog drawn at a place.
-Dump mainScreen() {
+// The main screen as start-up draws it: the checked golden picture.
+Dump mainScreen() { return goldenBytes("startup"); }
+// The main screen with the dialog drawn at a place.
+Dump dialogAt(const Rect& r) {
   std::string error;
   EXPECT_TRUE(replayLoadScript("", &error)) << error;
   resetParams();
   initInterfaceState();
   drawControlPanel();
-  return Dump(Screen, Screen + ScreenBytes);
-}
-Dump dialogAt(const Rect& r) {
-  mainScreen();
   Dialog.left = static_cast<uint16_t>(r.left), Dialog.top = static_cast<uint16_t>(r.top);
   Dialog.right = static_cast<uint16_t>(r.right), Dialog.bottom = static_cast<uint16_t>(r.bottom);
   drawFileDialog();
-  return Dump(Screen, Screen + ScreenBytes);
-}
-
-// Differing pixels, besides the pointer's block at (313, 188).
-int differences(const Dump& a, const Dump& b) {
-  int n = 0;
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 320; ++x) n += !(x >= 312 && y >= 187) && a[y * 320 + x] != b[y * 320 + x];
-  return n;
+  return screenNow();
 }
 
 int pixelsOf(const Dump& d, uint8_t colour) {

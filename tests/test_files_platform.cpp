@@ -10,8 +10,8 @@
 
 #include "platform/platform.h"
 #include "platform/replay/replay.h"
-#include "tests/harness.h"
-#include "tests/inprocess.h"
+#include "tests/support/inprocess.h"
+#include "tests/support/run.h"
 
 namespace fs = std::filesystem;
 

@@ -15,7 +15,10 @@
 #include "gfx/screen.h"
 #include "platform/platform.h"
 #include "platform/replay/replay.h"
-#include "tests/harness.h"
+#include "tests/support/dump.h"
+#include "tests/support/run.h"
+#include "tests/support/screen.h"
+#include "tests/support/script.h"
 #include "ui/cycle.h"
 #include "ui/messagebox.h"
 #include "ui/panel.h"
@@ -45,26 +48,10 @@ void startWith(const std::string& script) {
   setPen(Mouse.pointerX, Mouse.pointerY);
 }
 
-// A script line setting the mouse to the 1-based pointer position and buttons, then a poll.
-std::string at(int x, int y, int buttons) {
-  std::ostringstream s;
-  s << "mouse " << 2 * x << " " << y << " " << buttons << "\npoll\n";
-  return s.str();
-}
-
 void polls(int n) {
   for (int i = 0; i < n; ++i) pollMouse();
 }
 
-std::vector<uint8_t> screenCopy() { return std::vector<uint8_t>(Screen, Screen + ScreenBytes); }
-
-// Pixels of columns x1..x2, rows y1..y2 (0-based) that differ between two screens.
-int differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x1, int x2, int y1, int y2) {
-  int n = 0;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) n += a[y * 320 + x] != b[y * 320 + x];
-  return n;
-}
 }  // namespace
 
 TEST(PollMouse, EdgesByPairOfButtonWords) {
@@ -73,15 +60,15 @@ TEST(PollMouse, EdgesByPairOfButtonWords) {
     bool leftPressed, leftHeldAfter, leftClick, rightClick, bothClick;
   };
   const Case cases[] = {
-      {0, 1, true, true, false, false, false},  {3, 1, true, true, false, false, false},
-      {1, 1, false, true, false, false, false}, {1, 0, false, false, true, false, false},
-      {2, 0, false, false, false, true, false}, {3, 0, false, false, false, false, true},
+      {0, 1, true, true, false, false, false},   {3, 1, true, true, false, false, false},
+      {1, 1, false, true, false, false, false},  {1, 0, false, false, true, false, false},
+      {2, 0, false, false, false, true, false},  {3, 0, false, false, false, false, true},
       {4, 0, false, false, false, false, false}, {1, 5, false, true, false, false, false},
       {5, 0, false, false, false, false, false}, {2, 1, true, true, false, false, false},
   };
   for (const Case& c : cases) {
     // A spot on the panel where no handler acts.
-    startWith(at(60, 120, c.previous) + at(60, 120, c.current));
+    startWith(mouseAt(60, 120, c.previous) + mouseAt(60, 120, c.current));
     pollMouse();
     Mouse.leftClick = Mouse.rightClick = Mouse.bothClick = false;
     const bool heldBefore = Mouse.leftHeld;
@@ -99,8 +86,8 @@ TEST(PollMouse, EdgesByPairOfButtonWords) {
 TEST(PollMouse, LeftThenBothKeepsTheHeldLatchAndSweepsOn) {
   // Words 1, 3, 0 on the iteration slider's up arrow: the both-button release is not a
   // left click, so the held handler goes on stepping at every poll until the next one.
-  startWith(at(35, 68, 1) + at(35, 68, 3) + at(35, 68, 0) + "poll 5\n" + at(35, 68, 1) + at(35, 68, 0) +
-            "poll 3\n");
+  startWith(mouseAt(35, 68, 1) + mouseAt(35, 68, 3) + mouseAt(35, 68, 0) + "poll 5\n" + mouseAt(35, 68, 1) +
+            mouseAt(35, 68, 0) + "poll 3\n");
   polls(3);
   EXPECT_TRUE(Mouse.leftHeld);
   EXPECT_EQ(Params.iterationLimit, 18);
@@ -114,10 +101,11 @@ TEST(PollMouse, LeftThenBothKeepsTheHeldLatchAndSweepsOn) {
 }
 
 TEST(PollMouse, MiddleButtonAndSeparateReleasesNeverResume) {
-  startWith(at(200, 100, 4) + at(200, 100, 0) + at(200, 100, 3) + at(200, 100, 1) + at(200, 100, 0));
+  startWith(mouseAt(200, 100, 4) + mouseAt(200, 100, 0) + mouseAt(200, 100, 3) + mouseAt(200, 100, 1) +
+            mouseAt(200, 100, 0));
   Progress.plotAborted = true;
   Progress.scanRow = 100;
-  const auto before = screenCopy();
+  const auto before = screenNow();
   polls(2);
   EXPECT_EQ(Progress.scanRow, 100);
   polls(3);  // 3 -> 1 -> 0: the right button went first, then a plain left click
@@ -128,7 +116,7 @@ TEST(PollMouse, MiddleButtonAndSeparateReleasesNeverResume) {
 TEST(PollMouse, ClampsAfterTheHandlersSawTheRawPosition) {
   // Driver at the bottom right: the start icon's rectangle reaches the bottom row, so a
   // click at y 199 starts a plot, while the pointer is drawn at the limits.
-  startWith(at(20, 199, 1) + at(20, 199, 0) + "mouse 638 199 0\npoll\n");
+  startWith(mouseAt(20, 199, 1) + mouseAt(20, 199, 0) + "mouse 638 199 0\npoll\n");
   polls(2);
   EXPECT_TRUE(Modal.plotRequested);
   EXPECT_EQ(Mouse.pointerY, 188);
@@ -141,17 +129,17 @@ TEST(PollMouse, ClampsAfterTheHandlersSawTheRawPosition) {
 }
 
 TEST(PollMouse, PenAndPointerUntouchedWithoutMovementOrClick) {
-  startWith(at(200, 100, 0) + "poll 3\n" + at(200, 100, 2));
+  startWith(mouseAt(200, 100, 0) + "poll 3\n" + mouseAt(200, 100, 2));
   polls(1);
   const uint16_t pen = Pen;
-  const auto before = screenCopy();
+  const auto before = screenNow();
   polls(4);
   EXPECT_EQ(Pen, pen);
-  EXPECT_EQ(screenCopy(), before);
+  EXPECT_EQ(screenNow(), before);
 }
 
 TEST(Routing, ClickOnTheExitIconOpensTheQuestionAndReachesItAtOnce) {
-  startWith(at(110, 180, 1) + at(110, 180, 0) + at(110, 180, 0));
+  startWith(mouseAt(110, 180, 1) + mouseAt(110, 180, 0) + mouseAt(110, 180, 0));
   polls(2);
   EXPECT_EQ(Modal.messageBoxKind, 0);
   EXPECT_TRUE(Modal.exitRequested);
@@ -168,7 +156,7 @@ TEST(MessageBox, AnswersOnlyInsideTheButtonRectangles) {
       {170, 105, 2, 1}, {201, 116, 2, 1}, {202, 110, 0, 2}, {220, 115, 0, 2},  // notice OK spot
   };
   for (const Case& c : cases) {
-    startWith(at(c.x, c.y, 1) + at(c.x, c.y, 0));
+    startWith(mouseAt(c.x, c.y, 1) + mouseAt(c.x, c.y, 0));
     confirmExit();
     polls(2);
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -178,7 +166,7 @@ TEST(MessageBox, AnswersOnlyInsideTheButtonRectangles) {
 }
 
 TEST(MessageBox, NoticeIgnoresTheQuestionsCancelSpot) {
-  startWith(at(180, 110, 1) + at(180, 110, 0) + at(236, 121, 1) + at(236, 121, 0));
+  startWith(mouseAt(180, 110, 1) + mouseAt(180, 110, 0) + mouseAt(236, 121, 1) + mouseAt(236, 121, 0));
   openMessageBox(1, "HELP", CycleIconHelp);
   polls(2);
   EXPECT_EQ(Modal.messageBoxKind, 1);
@@ -195,16 +183,16 @@ TEST(MessageBox, ClosingPutsBackEveryPixelOfItsArea) {
       for (int x = 40; x < 260; ++x) Screen[y * 320 + x] = static_cast<uint8_t>((x * 7 + y * 3) % 200);
     setPen(10, 10);  // the pointer far away from the box
     drawPointer();
-    const auto before = screenCopy();
+    const auto before = screenNow();
     openMessageBox(kind, "FILE ERROR", kind == 0 ? "FILE ALREADY EXISTS - REPLACE?" : "FILE NOT FOUND");
-    const auto shown = screenCopy();
-    EXPECT_GT(differences(before, shown, 80, 240, 74, 124), 1000);
-    EXPECT_EQ(differences(before, shown, 0, 319, 0, 73), 0);
+    const auto shown = screenNow();
+    EXPECT_GT(differencesWithin(before, shown, {80, 240, 74, 124}), 1000);
+    EXPECT_EQ(differencesWithin(before, shown, {0, 319, 0, 73}), 0);
     // The black patch over the close box.
     for (int y = 75; y <= 83; ++y)
       for (int x = 230; x <= 239; ++x) EXPECT_EQ(Screen[y * 320 + x], 0) << x << "," << y;
     closeMessageBox();
-    EXPECT_EQ(screenCopy(), before);
+    EXPECT_EQ(screenNow(), before);
     EXPECT_EQ(Modal.messageBoxKind, 2);
     EXPECT_EQ(messageBoxSaveUnder, nullptr);
   }
@@ -238,7 +226,7 @@ TEST(PanelClicks, RecentringMeasuresAgainstThePictureOnTheScreen) {
       {311, 100, -1 * step, 89 * step},
   };
   for (const Case& c : cases) {
-    startWith(at(c.x, c.y, 1) + at(c.x, c.y, 0));
+    startWith(mouseAt(c.x, c.y, 1) + mouseAt(c.x, c.y, 0));
     polls(2);
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     EXPECT_DOUBLE_EQ(Params.centreX, c.centreX);
@@ -248,8 +236,8 @@ TEST(PanelClicks, RecentringMeasuresAgainstThePictureOnTheScreen) {
 }
 
 TEST(PanelClicks, SecondRecentringReplacesTheFirstAndIgnoresNewZoom) {
-  startWith(at(132, 11, 1) + at(132, 11, 0) + at(95, 70, 2) + at(95, 70, 0) + at(222, 111, 1) +
-            at(222, 111, 0));
+  startWith(mouseAt(132, 11, 1) + mouseAt(132, 11, 0) + mouseAt(95, 70, 2) + mouseAt(95, 70, 0) +
+            mouseAt(222, 111, 1) + mouseAt(222, 111, 0));
   polls(4);  // recentre, then a magnification step: no plot in between
   EXPECT_EQ(Params.magnification, 2);
   polls(2);
@@ -264,16 +252,22 @@ TEST(PanelClicks, ArrowsStopAtTheirLimits) {
     int16_t start, after;
   };
   const Case cases[] = {
-      {35, 68, 2, &FractalParams::iterationLimit, 256, 256}, {35, 68, 2, &FractalParams::iterationLimit, 255, 256},
-      {35, 146, 2, &FractalParams::iterationLimit, 1, 1},    {35, 146, 2, &FractalParams::iterationLimit, 2, 1},
-      {95, 68, 2, &FractalParams::magnification, 100, 100},  {95, 68, 2, &FractalParams::magnification, 99, 100},
-      {95, 146, 2, &FractalParams::magnification, 1, 1},     {95, 146, 2, &FractalParams::magnification, 5, 4},
-      {120, 40, 1, &FractalParams::multiplier, 100, 100},    {120, 40, 1, &FractalParams::multiplier, 10, 100},
-      {120, 48, 1, &FractalParams::multiplier, 1, 1},        {120, 48, 1, &FractalParams::multiplier, 10, 1},
+      {35, 68, 2, &FractalParams::iterationLimit, 256, 256},
+      {35, 68, 2, &FractalParams::iterationLimit, 255, 256},
+      {35, 146, 2, &FractalParams::iterationLimit, 1, 1},
+      {35, 146, 2, &FractalParams::iterationLimit, 2, 1},
+      {95, 68, 2, &FractalParams::magnification, 100, 100},
+      {95, 68, 2, &FractalParams::magnification, 99, 100},
+      {95, 146, 2, &FractalParams::magnification, 1, 1},
+      {95, 146, 2, &FractalParams::magnification, 5, 4},
+      {120, 40, 1, &FractalParams::multiplier, 100, 100},
+      {120, 40, 1, &FractalParams::multiplier, 10, 100},
+      {120, 48, 1, &FractalParams::multiplier, 1, 1},
+      {120, 48, 1, &FractalParams::multiplier, 10, 1},
       {120, 40, 2, &FractalParams::multiplier, 1, 1},  // the right button does nothing there
   };
   for (const Case& c : cases) {
-    startWith(at(c.x, c.y, c.button) + at(c.x, c.y, 0));
+    startWith(mouseAt(c.x, c.y, c.button) + mouseAt(c.x, c.y, 0));
     Params.*c.field = c.start;
     if (c.button == 1) {
       // The multiplier arrows act on the release only.
@@ -289,7 +283,7 @@ TEST(PanelClicks, ArrowsStopAtTheirLimits) {
 }
 
 TEST(PanelClicks, JuliaPickSwitchesModeOnceAndRequestsAPlot) {
-  startWith(at(232, 91, 2) + at(232, 91, 0) + at(150, 50, 2) + at(150, 50, 0));
+  startWith(mouseAt(232, 91, 2) + mouseAt(232, 91, 0) + mouseAt(150, 50, 2) + mouseAt(150, 50, 0));
   polls(2);
   EXPECT_EQ(Params.juliaMode, 1);
   EXPECT_DOUBLE_EQ(Params.juliaX, -10 * 0.024);
@@ -309,12 +303,12 @@ TEST(PanelClicks, HelpBoxesAndTheGapsBetweenIcons) {
     bool plot;
   };
   const Case cases[] = {
-      {20, 180, 2, 1, false},  {50, 180, 2, 1, false}, {80, 180, 2, 1, false}, {110, 180, 2, 1, false},
-      {20, 45, 2, 1, false},   {60, 12, 2, 1, false},  {60, 12, 1, 2, false},  {36, 180, 1, 2, false},
-      {36, 180, 2, 2, false},  {20, 180, 1, 2, true},  {60, 17, 2, 2, false},
+      {20, 180, 2, 1, false}, {50, 180, 2, 1, false}, {80, 180, 2, 1, false}, {110, 180, 2, 1, false},
+      {20, 45, 2, 1, false},  {60, 12, 2, 1, false},  {60, 12, 1, 2, false},  {36, 180, 1, 2, false},
+      {36, 180, 2, 2, false}, {20, 180, 1, 2, true},  {60, 17, 2, 2, false},
   };
   for (const Case& c : cases) {
-    startWith(at(c.x, c.y, c.button) + at(c.x, c.y, 0));
+    startWith(mouseAt(c.x, c.y, c.button) + mouseAt(c.x, c.y, 0));
     polls(2);
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " button " << c.button);
     EXPECT_EQ(Modal.messageBoxKind, c.kind);
@@ -324,7 +318,7 @@ TEST(PanelClicks, HelpBoxesAndTheGapsBetweenIcons) {
 }
 
 TEST(PanelClicks, ResetRestoresSettingsButKeepsTheViewAndTheInterruption) {
-  startWith(at(20, 45, 1) + at(20, 45, 0));
+  startWith(mouseAt(20, 45, 1) + mouseAt(20, 45, 0));
   Params.iterationLimit = 99;
   Params.juliaMode = 1;
   Params.centreX = 1.5;
@@ -351,9 +345,10 @@ TEST(HelpTexts, LengthsAndLineStarts) {
   EXPECT_EQ(QuitIconHelp.size(), 29u);
   ASSERT_EQ(AboutText.size(), 88u);
   EXPECT_EQ(AboutText.substr(0, 30), "KELP ORBIT VERSION 1.2        ");
-  for (std::string_view t : {StartIconHelp, FileIconHelp, CycleIconHelp, ResetButtonHelp, QuitIconHelp, AboutText})
+  for (std::string_view t :
+       {StartIconHelp, FileIconHelp, CycleIconHelp, ResetButtonHelp, QuitIconHelp, AboutText})
     for (char c : t) EXPECT_TRUE(c == ' ' || (c >= 33 && c <= 96)) << t;  // the font has every character
-  EXPECT_NE(AboutText[30], ' ');  // each line begins with a word
+  EXPECT_NE(AboutText[30], ' ');                                          // each line begins with a word
   EXPECT_NE(AboutText[61], ' ');
 }
 
@@ -388,8 +383,8 @@ TEST(ColourCycling, TurnsOnlyTheRingAndDropsOtherKeys) {
 
 TEST(ExitQuestion, EscapeCancelEscapeOkEndsWithExitCodeZero) {
   // Escape, CANCEL, Escape again asks again, OK ends the program.
-  const std::string script = "poll\nkey 27\npoll\n" + leftClickAt(180, 110) + "key 27\npoll\n" +
-                             leftClickAt(130, 110) + "poll\n";
+  const std::string script =
+      "poll\nkey 27\npoll\n" + leftClickAt(180, 110) + "key 27\npoll\n" + leftClickAt(130, 110) + "poll\n";
   const RunResult r = runReplay(script);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err.find("end of script"), std::string::npos) << r.err;
@@ -412,8 +407,8 @@ TEST(ExitQuestion, CancelLeavesTheMainScreenAsBefore) {
 TEST(ExitQuestion, OtherKeysAndEscapeUnderABoxAreDropped) {
   // A key on the main screen does nothing and is not kept; Escape while the help box is
   // open is dropped too, so closing the box does not ask to exit.
-  const std::string script = "poll\nkey 65\npoll\n" + rightClickAt(80, 180) + "key 27\npoll\n" +
-                             leftClickAt(210, 115) + "poll 3\n";
+  const std::string script =
+      "poll\nkey 65\npoll\n" + rightClickAt(80, 180) + "key 27\npoll\n" + leftClickAt(210, 115) + "poll 3\n";
   const RunResult r = runReplay(script);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.err.find("end of script"), std::string::npos) << r.err;

@@ -10,6 +10,7 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
+#include "tests/support/screen.h"
 #include "ui/images.h"
 #include "ui/panel.h"
 #include "ui/widgets.h"
@@ -21,38 +22,6 @@ constexpr uint8_t TextBlue = 153;
 
 uint8_t at(int x, int y) { return Screen[y * 320 + x]; }
 
-// The text in blue in a row of cells from 0-based (x, y), read back through the font;
-// digit 0 and letter O share a glyph and read as 0 here, where numbers are read.
-std::string readCells(int x, int y, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) {
-    char found = '?';
-    bool blank = true;
-    for (int r = 0; r < 5; ++r)
-      for (int c = 0; c < 5; ++c) blank = blank && at(x + 5 * i + c, y + r) != TextBlue;
-    if (blank) found = ' ';
-    for (int code = 96; code >= 33 && !blank; --code) {
-      bool same = true;
-      for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 5; ++c)
-          same = same &&
-                 ((Font[5 * (code - 33) + r] & (16 >> c)) != 0) == (at(x + 5 * i + c, y + r) == TextBlue);
-      if (same) found = static_cast<char>(code);
-    }
-    text += found;
-  }
-  return text;
-}
-
-bool showsImage(int x, int y, int w, int h, const uint8_t* image) {
-  for (int r = 0; r < h; ++r)
-    for (int c = 0; c < w; ++c)
-      if (at(x + c, y + r) != image[r * w + c]) return false;
-  return true;
-}
-
-std::vector<uint8_t> screenCopy() { return {Screen, Screen + ScreenBytes}; }
-
 class ControlPanel : public testing::Test {
  protected:
   void SetUp() override {
@@ -63,9 +32,9 @@ class ControlPanel : public testing::Test {
   }
   // The whole screen as a fresh panel shows the current settings.
   std::vector<uint8_t> freshPanel() {
-    const std::vector<uint8_t> current = screenCopy();
+    const std::vector<uint8_t> current = screenNow();
     drawControlPanel();
-    std::vector<uint8_t> fresh = screenCopy();
+    std::vector<uint8_t> fresh = screenNow();
     std::memcpy(Screen, current.data(), ScreenBytes);
     return fresh;
   }
@@ -79,15 +48,15 @@ TEST_F(ControlPanel, DefaultScreen) {
   EXPECT_EQ(Pen, 99 * 320 + 159);
 
   // Texts, each at its 0-based cell position.
-  EXPECT_EQ(readCells(9, 9, 23), "KELP 0RBIT VERSI0N 1.2 ");
-  EXPECT_EQ(readCells(9, 19, 17), "CENTRE X:0.00000 ");
-  EXPECT_EQ(readCells(9, 25, 17), "       Y:0.00000 ");
-  EXPECT_EQ(readCells(49, 42, 11), "MAGNIF * 1 ");
-  EXPECT_EQ(readCells(9, 54, 11), "RES0LUTI0N ");
-  EXPECT_EQ(readCells(74, 54, 10), "MAGNIFIED ");
-  EXPECT_EQ(readCells(28, 151, 3), "15 ");
-  EXPECT_EQ(readCells(88, 151, 2), "1 ");
-  EXPECT_EQ(readCells(9, 161, 18), "M0DE : MANDELBR0T ");
+  EXPECT_EQ(readCells(9, 9, 23, TextBlue, ZeroOrO::Zero), "KELP 0RBIT VERSI0N 1.2 ");
+  EXPECT_EQ(readCells(9, 19, 17, TextBlue, ZeroOrO::Zero), "CENTRE X:0.00000 ");
+  EXPECT_EQ(readCells(9, 25, 17, TextBlue, ZeroOrO::Zero), "       Y:0.00000 ");
+  EXPECT_EQ(readCells(49, 42, 11, TextBlue, ZeroOrO::Zero), "MAGNIF * 1 ");
+  EXPECT_EQ(readCells(9, 54, 11, TextBlue, ZeroOrO::Zero), "RES0LUTI0N ");
+  EXPECT_EQ(readCells(74, 54, 10, TextBlue, ZeroOrO::Zero), "MAGNIFIED ");
+  EXPECT_EQ(readCells(28, 151, 3, TextBlue, ZeroOrO::Zero), "15 ");
+  EXPECT_EQ(readCells(88, 151, 2, TextBlue, ZeroOrO::Zero), "1 ");
+  EXPECT_EQ(readCells(9, 161, 18, TextBlue, ZeroOrO::Zero), "M0DE : MANDELBR0T ");
 
   // The two rules: columns 10 to 119 of rows 16 and 32.
   for (const int y : {16, 32}) {
@@ -135,19 +104,19 @@ TEST_F(ControlPanel, JuliaModeAndOtherValues) {
   Params.multiplier = 100;
   drawControlPanel();
   EXPECT_TRUE(showsImage(9, 171, 23, 20, StartIconJulia));
-  EXPECT_EQ(readCells(9, 161, 13), "M0DE : JULIA ");
-  EXPECT_EQ(readCells(9, 19, 18), "CENTRE X:-0.75000 ");
-  EXPECT_EQ(readCells(9, 25, 17), "       Y:1.25000 ");
-  EXPECT_EQ(readCells(28, 151, 4), "256 ");
-  EXPECT_EQ(readCells(88, 151, 6), "10000 ");
-  EXPECT_EQ(readCells(49, 42, 13), "MAGNIF * 100 ");
+  EXPECT_EQ(readCells(9, 161, 13, TextBlue, ZeroOrO::Zero), "M0DE : JULIA ");
+  EXPECT_EQ(readCells(9, 19, 18, TextBlue, ZeroOrO::Zero), "CENTRE X:-0.75000 ");
+  EXPECT_EQ(readCells(9, 25, 17, TextBlue, ZeroOrO::Zero), "       Y:1.25000 ");
+  EXPECT_EQ(readCells(28, 151, 4, TextBlue, ZeroOrO::Zero), "256 ");
+  EXPECT_EQ(readCells(88, 151, 6, TextBlue, ZeroOrO::Zero), "10000 ");
+  EXPECT_EQ(readCells(49, 42, 13, TextBlue, ZeroOrO::Zero), "MAGNIF * 100 ");
   EXPECT_TRUE(showsImage(29, 71, 10, 7, ThumbSprite));  // iterations at the top
   EXPECT_TRUE(showsImage(89, 71, 10, 7, ThumbSprite));  // magnification 100 as 99
 }
 
 TEST_F(ControlPanel, ClearsAPictureAndKeepsThePen) {
   drawControlPanel();
-  const std::vector<uint8_t> clean = screenCopy();
+  const std::vector<uint8_t> clean = screenNow();
   std::memset(Screen, 5, ScreenBytes);  // a plot and more
   Pen = 12345;
   drawControlPanel();

@@ -15,8 +15,8 @@
 #include "gfx/screen.h"
 #include "platform/platform.h"
 #include "platform/replay/replay.h"
-#include "tests/harness.h"
-#include "tests/inprocess.h"
+#include "tests/support/inprocess.h"
+#include "tests/support/run.h"
 #include "ui/panel.h"
 
 namespace fs = std::filesystem;

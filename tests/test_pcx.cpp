@@ -15,8 +15,10 @@
 #include "gfx/screen.h"
 #include "platform/platform.h"
 #include "platform/replay/replay.h"
-#include "tests/harness.h"
-#include "tests/inprocess.h"
+#include "tests/support/dump.h"
+#include "tests/support/inprocess.h"
+#include "tests/support/run.h"
+#include "tests/support/script.h"
 
 namespace fs = std::filesystem;
 
@@ -217,7 +219,8 @@ TEST(PcxExportReplay, APlottedPictureReadsBackAsThePlotArea) {
 }
 
 TEST(PcxExportReplay, AFailedExportStopsAndLeavesTheOldFileAlone) {
-  const std::string dir = makeTempDir();
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
   writeBytes(dir + "/OLD.PCX", {1, 2, 3});
   const std::string script = leftClickAt(50, 180) + leftClickAt(120, 67) + "type old\nkey 13\n" +
                              leftClickAt(208, 102) + leftClickAt(150, 125) +  // OK: the replace question
@@ -232,5 +235,4 @@ TEST(PcxExportReplay, AFailedExportStopsAndLeavesTheOldFileAlone) {
   EXPECT_NE(r.err.find("OLD.PCX"), std::string::npos) << r.err;
   EXPECT_EQ(readBytes(dir + "/OLD.PCX"), (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(namesIn(dir), (std::vector<std::string>{".script", "OLD.PCX"}));
-  fs::remove_all(dir);
 }

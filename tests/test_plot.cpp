@@ -18,7 +18,10 @@
 #include "gfx/screen.h"
 #include "platform/platform.h"
 #include "platform/replay/replay.h"
-#include "tests/harness.h"
+#include "tests/support/dump.h"
+#include "tests/support/golden.h"
+#include "tests/support/run.h"
+#include "tests/support/screen.h"
 #include "ui/panel.h"
 
 namespace {
@@ -33,12 +36,7 @@ using Area = std::vector<uint8_t>;
 
 uint8_t& plotPixel(int r, int k) { return Screen[(PlotTop + r) * ScreenWidth + PlotLeft + k]; }
 
-Area plotArea() {
-  Area a;
-  for (int r = 0; r < PlotSize; ++r)
-    for (int k = 0; k < PlotSize; ++k) a.push_back(plotPixel(r, k));
-  return a;
-}
+Area plotArea() { return plotAreaOf(Screen); }
 
 bool insidePlot(int offset) {
   const int x = offset % ScreenWidth, y = offset / ScreenWidth;
@@ -141,8 +139,6 @@ bool sameOutsidePlot(const std::vector<uint8_t>& a, const std::vector<uint8_t>& 
   return true;
 }
 
-std::vector<uint8_t> screenNow() { return std::vector<uint8_t>(Screen, Screen + ScreenBytes); }
-
 // Rows of a plot area, [from, to) in plot rows.
 Area rows(const Area& a, int from, int to) {
   return Area(a.begin() + from * PlotSize, a.begin() + to * PlotSize);
@@ -154,7 +150,6 @@ TEST(PlotScan, DefaultPictureMatchesTheGolden) {
   startUp();
   plotScan();
   const Area area = plotArea();
-  if (const char* out = std::getenv("KELP_GOLDEN_OUT")) writeBytes(out, area);
   // Pixels worked out by hand. Rows 0..6 lie above X = -2 (X^2 > 4): count 2, colour 3.
   EXPECT_EQ(plotPixel(0, 0), 3);      // (-2.16, -2.16)
   EXPECT_EQ(plotPixel(0, 90), 3);     // (-2.16, 0)
@@ -167,9 +162,7 @@ TEST(PlotScan, DefaultPictureMatchesTheGolden) {
   EXPECT_EQ(plotPixel(179, 179), 3);  // (2.136, 2.136)
   EXPECT_EQ(plotPixel(90, 0), 3);     // (0, -2.16)
   EXPECT_EQ(plotPixel(90, 7), 4);     // (0, -1.992): -1.992i, then -3.968 - 1.992i, count 3
-  const Area golden = readBytes(KELP_TESTS_DIR "/golden/plot_default.bin");
-  ASSERT_EQ(golden.size(), area.size()) << "golden missing or of the wrong size";
-  EXPECT_TRUE(area == golden) << "the default picture differs from the golden";
+  expectGolden("plot_default", area);
 }
 
 TEST(PlotScan, TouchesOnlyThePlotAreaAndPutsThePenBack) {
@@ -255,7 +248,7 @@ TEST(PlotScan, AKeyOtherThanEscapeIsConsumedAndTheScanGoesOn) {
   plotScan();
   EXPECT_FALSE(Progress.plotAborted);
   EXPECT_EQ(replayKeysBuffered(), 0);  // both read during the plot, neither left for the main loop
-  EXPECT_TRUE(plotArea() == readBytes(KELP_TESTS_DIR "/golden/plot_default.bin"));
+  expectGolden("plot_default", plotArea());
 }
 
 TEST(PlotScan, RequestedThroughTheMainLoop) {

@@ -4,19 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness.h"
+#include "tests/support/dump.h"
+#include "tests/support/golden.h"
+#include "tests/support/run.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// The 180 by 180 plot area of a dump, row by row.
-Bytes plotAreaOf(const Bytes& dump) {
-  Bytes a;
-  for (int y = 10; y < 190; ++y)
-    for (int x = 131; x < 311; ++x) a.push_back(dumpPixel(dump, x, y));
-  return a;
-}
 
 // A left click on the start icon with a key line run by its release poll.
 std::string startIconClick(const std::string& keyLine = "") {
@@ -35,7 +29,7 @@ TEST(PlotReplay, TheStartIconDrawsTheDefaultPicture) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const Bytes dump = readBytes(r.dir + "/full.bin");
   ASSERT_EQ(dump.size(), 64768u);
-  EXPECT_TRUE(plotAreaOf(dump) == readBytes(KELP_TESTS_DIR "/golden/plot_default.bin"));
+  expectGolden("plot_default", plotAreaOf(dump));
 }
 
 TEST(PlotReplay, EscapeThenABothButtonClickFinishesThePicture) {
@@ -45,7 +39,7 @@ TEST(PlotReplay, EscapeThenABothButtonClickFinishesThePicture) {
                              bothClickOverThePlot + "dump resumed.bin\n";
   const RunResult r = runReplay(script);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const Bytes golden = readBytes(KELP_TESTS_DIR "/golden/plot_default.bin");
+  const Bytes golden = goldenBytes("plot_default");
   ASSERT_EQ(golden.size(), 180u * 180u);
   const Bytes aborted = plotAreaOf(readBytes(r.dir + "/aborted.bin"));
   ASSERT_EQ(aborted.size(), golden.size());
@@ -53,5 +47,5 @@ TEST(PlotReplay, EscapeThenABothButtonClickFinishesThePicture) {
     const uint8_t expected = i < 5 * 180 + 40 ? golden[i] : 0;
     ASSERT_EQ(aborted[i], expected) << "plot row " << i / 180 << ", column " << i % 180;
   }
-  EXPECT_TRUE(plotAreaOf(readBytes(r.dir + "/resumed.bin")) == golden);
+  expectGolden("plot_default", plotAreaOf(readBytes(r.dir + "/resumed.bin")));
 }

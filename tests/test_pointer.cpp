@@ -7,14 +7,13 @@
 #include "app/state.h"
 #include "gfx/pointer.h"
 #include "gfx/screen.h"
+#include "tests/support/screen.h"
 
 namespace {
 
 void patternScreen() {
   for (unsigned i = 0; i < ScreenBytes; ++i) Screen[i] = static_cast<uint8_t>(100 + (i * 31 + i / 320) % 50);
 }
-
-std::vector<uint8_t> screenCopy() { return {Screen, Screen + ScreenBytes}; }
 
 class PointerTest : public testing::Test {
  protected:
@@ -53,7 +52,7 @@ TEST_F(PointerTest, ArrowShape) {
 
 TEST_F(PointerTest, DrawChangesOnlyTheArrowsOwnPixelsAtThePen) {
   patternScreen();
-  const std::vector<uint8_t> before = screenCopy();
+  const std::vector<uint8_t> before = screenNow();
   setPen(160, 100);
   const uint16_t pen = Pen;
   drawPointer();
@@ -78,7 +77,7 @@ TEST_F(PointerTest, DrawThenHideRestoresTheScreenExactly) {
   // rows 187 to 199): nothing outside the block, nothing outside the screen.
   for (const auto& [x, y] : {std::pair<int16_t, int16_t>{160, 100}, {1, 1}, {313, 188}}) {
     patternScreen();
-    const std::vector<uint8_t> before = screenCopy();
+    const std::vector<uint8_t> before = screenNow();
     setPen(x, y);
     const uint16_t pen = Pen;
     drawPointer();
@@ -99,7 +98,7 @@ TEST_F(PointerTest, FirstHideWritesTheZeroesItStartedWith) {
 
 TEST_F(PointerTest, MovingTheBlockTakesTheBackgroundAlong) {
   patternScreen();
-  const std::vector<uint8_t> before = screenCopy();
+  const std::vector<uint8_t> before = screenNow();
   setPen(100, 50);
   drawPointer();
   hidePointer();
@@ -115,7 +114,7 @@ TEST_F(PointerTest, BlankShapeDrawsNothingAndTheArrowComesBack) {
   EXPECT_EQ(Pointer.currentShape, 4);
   for (const uint8_t b : Pointer.pointerImage) EXPECT_EQ(b, 255);
   patternScreen();
-  const std::vector<uint8_t> before = screenCopy();
+  const std::vector<uint8_t> before = screenNow();
   setPen(50, 50);
   drawPointer();
   EXPECT_EQ(std::memcmp(Screen, before.data(), ScreenBytes), 0);
@@ -128,7 +127,7 @@ TEST_F(PointerTest, BlankShapeDrawsNothingAndTheArrowComesBack) {
 
 TEST_F(PointerTest, SelectingDrawsNothing) {
   patternScreen();
-  const std::vector<uint8_t> before = screenCopy();
+  const std::vector<uint8_t> before = screenNow();
   Pointer.wantedShape = 4;
   selectPointerShape();
   Pointer.wantedShape = 1;

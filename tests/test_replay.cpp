@@ -9,8 +9,8 @@
 #include "platform/platform.h"
 #include "platform/png.h"
 #include "platform/replay/replay.h"
-#include "tests/harness.h"
-#include "tests/inprocess.h"
+#include "tests/support/inprocess.h"
+#include "tests/support/run.h"
 
 namespace {
 void load(const std::string& script) {
@@ -311,7 +311,8 @@ void paintPattern() {
 }  // namespace
 
 TEST(ReplayFiles, DumpAndShotsCarryTheScreenAndThePalette) {
-  const std::string dir = makeTempDir();
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
   load("dump " + dir + "/d.bin\nshot " + dir + "/s.png\nshot " + dir + "/s.ppm\nkey 1\n");
   paintPattern();
   EXPECT_EQ(readKey(), 1);

@@ -7,11 +7,8 @@
 
 #include "gfx/screen.h"
 #include "platform/png.h"
-#include "tests/harness.h"
-
-namespace {
-bool exists(const std::string& path) { return !readBytes(path).empty(); }
-}  // namespace
+#include "tests/support/run.h"
+#include "tests/support/script.h"
 
 TEST(ReplayRun, WithoutAMouseDriverTheProgramSaysSoAndEnds) {
   const RunResult r = runReplay("poll\n", {"--no-mouse"});
@@ -42,15 +39,15 @@ TEST(ReplayRun, TheEndOfTheScriptCountsThePasses) {
 }
 
 TEST(ReplayRun, ScriptFromStandardInput) {
-  const std::string dir = makeTempDir();
-  // In a subshell: the harness gives the whole command line an empty standard input.
-  const RunResult r = runCommand("(printf 'poll 2\\nmouse 1 1\\n' | '" KELP_REPLAY_EXE "' -)", dir);
+  // In a subshell: runCommand gives the whole command line an empty standard input.
+  const RunResult r = runCommandInScratch("(printf 'poll 2\\nmouse 1 1\\n' | '" KELP_REPLAY_EXE "' -)");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "replay: end of script after 2 passes\n");
 }
 
 TEST(ReplayRun, UsageErrors) {
-  const std::string dir = makeTempDir();
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
   struct Case {
     const char* args;
     const char* says;

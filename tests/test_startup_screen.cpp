@@ -8,34 +8,26 @@
 // buttons, both sliders with their thumbs, the rules, the black plot area in its frame,
 // the panel grey, the absence of a pointer before the first movement, and the palette.
 //
-// On a difference the actual dump is written beside it as startup-actual.bin (ignored by
-// git). After a person has looked at the new picture, KELP_UPDATE_GOLDEN=1 rewrites the
-// fixture and its PNG.
+// On a difference the actual dump and its picture are kept in a folder the failure names;
+// after a person has looked at the new picture, KELP_UPDATE_GOLDEN=1 rewrites the fixture
+// and its PNG (tests/support/golden.h).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "tests/harness.h"
+#include "tests/support/dump.h"
+#include "tests/support/golden.h"
+#include "tests/support/run.h"
 
 namespace {
-
-const std::string GoldenDump = KELP_TESTS_DIR "/golden/startup.bin";
-const std::string GoldenPicture = KELP_TESTS_DIR "/golden/startup.png";
-const std::string ActualDump = KELP_TESTS_DIR "/golden/startup-actual.bin";
 
 // The first pass polls once; the dump runs when the program asks for input again.
 constexpr const char* FirstPass =
     "poll\n"
     "dump startup.bin\n"
     "shot startup.png\n";
-
-bool updateRequested() {
-  const char* update = std::getenv("KELP_UPDATE_GOLDEN");
-  return update != nullptr && std::strcmp(update, "1") == 0;
-}
 
 struct StartupRun {
   RunResult run;
@@ -96,33 +88,5 @@ TEST(StartupScreen, MatchesTheCheckedFixtureByteForByte) {
   ASSERT_GE(png.size(), 8u);
   EXPECT_EQ(std::memcmp(png.data(), "\x89PNG\r\n\x1a\n", 8), 0) << "shot does not write a PNG";
 
-  if (updateRequested()) {
-    writeBytes(GoldenDump, s.dump);
-    writeBytes(GoldenPicture, png);
-    std::remove(ActualDump.c_str());
-    GTEST_SKIP() << "rewrote " << GoldenDump << " and " << GoldenPicture
-                 << "; look at the PNG before committing";
-  }
-
-  const std::vector<uint8_t> golden = readBytes(GoldenDump);
-  ASSERT_EQ(golden.size(), 64768u) << GoldenDump << " is missing or of the wrong size";
-  if (s.dump == golden) {
-    std::remove(ActualDump.c_str());
-    return;
-  }
-  writeBytes(ActualDump, s.dump);
-  int differing = 0;
-  std::string first;
-  for (size_t i = 0; i < golden.size(); ++i) {
-    if (s.dump[i] == golden[i]) continue;
-    if (++differing <= 10) {
-      first += i < 64000 ? "\n  column " + std::to_string(i % 320) + ", row " + std::to_string(i / 320)
-                         : "\n  palette byte " + std::to_string(i - 64000);
-      first += ": " + std::to_string(s.dump[i]) + " instead of " + std::to_string(golden[i]);
-    }
-  }
-  ADD_FAILURE() << differing << " bytes differ from " << GoldenDump << "; the actual dump is in "
-                << ActualDump
-                << "; once a person has checked the new picture, run with KELP_UPDATE_GOLDEN=1 to accept it."
-                << first;
+  expectGolden("startup", s.dump);
 }

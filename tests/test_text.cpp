@@ -10,6 +10,7 @@
 
 #include "gfx/screen.h"
 #include "gfx/text.h"
+#include "tests/support/screen.h"
 
 namespace {
 
@@ -33,21 +34,6 @@ int inkedPixels() {
   int n = 0;
   for (unsigned i = 0; i < ScreenBytes; ++i) n += Screen[i] == Ink;
   return n;
-}
-
-// The text a row of cells shows, read back through the font: what a person would read.
-// Digit 0 and letter O share a glyph and read as O.
-std::string readCells(int x, int y, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) {
-    const std::vector<int> rows = cellRows(x + 5 * i, y);
-    char found = '?';
-    if (rows == std::vector<int>(5, 0)) found = ' ';
-    for (int code = 33; code <= 96; ++code)
-      if (std::equal(rows.begin(), rows.end(), &Font[5 * (code - 33)])) found = static_cast<char>(code);
-    text += found;
-  }
-  return text;
 }
 
 }  // namespace
@@ -136,7 +122,7 @@ TEST(DrawText, LeavesThePenAdvancedSoTextsFollowOnDirectly) {
   drawText("MODE : ", Ink);
   EXPECT_EQ(Pen, 161 * 320 + 9 + 35);
   drawText("JULIA", Ink);
-  EXPECT_EQ(readCells(9, 161, 12), "MODE : JULIA");
+  EXPECT_EQ(readCells(9, 161, 12, Ink, ZeroOrO::O), "MODE : JULIA");
   const uint16_t pen = Pen;
   drawText("", Ink);
   EXPECT_EQ(Pen, pen);
@@ -162,11 +148,13 @@ TEST(DrawWrappedText, BreaksAtFixedPositions) {
     size_t from = 0;
     for (size_t line = 0; line < c.lineLengths.size(); ++line) {
       const int n = c.lineLengths[line];
-      EXPECT_EQ(readCells(84, 89 + 6 * static_cast<int>(line), n + 1), text.substr(from, n) + " ")
+      EXPECT_EQ(readCells(84, 89 + 6 * static_cast<int>(line), n + 1, Ink, ZeroOrO::O),
+                text.substr(from, n) + " ")
           << "length " << c.length << ", line " << line;
       from += n;
     }
-    EXPECT_EQ(readCells(84, 89 + 6 * static_cast<int>(c.lineLengths.size()), 31), std::string(31, ' '))
+    EXPECT_EQ(readCells(84, 89 + 6 * static_cast<int>(c.lineLengths.size()), 31, Ink, ZeroOrO::O),
+              std::string(31, ' '))
         << "no further line, length " << c.length;
   }
 }
@@ -174,23 +162,23 @@ TEST(DrawWrappedText, BreaksAtFixedPositions) {
 TEST(DrawWrappedText, HelpTextPaddedToWholeLines) {
   freshScreen();
   drawWrappedText(85, 90, 150, "THIS ICON IS FOR LOADING AND  SAVING FILES            ", Ink);
-  EXPECT_EQ(readCells(84, 89, 31), "THIS ICON IS FOR LOADING AND   ");
-  EXPECT_EQ(readCells(84, 95, 31), "SAVING FILES                   ");
+  EXPECT_EQ(readCells(84, 89, 31, Ink, ZeroOrO::O), "THIS ICON IS FOR LOADING AND   ");
+  EXPECT_EQ(readCells(84, 95, 31, Ink, ZeroOrO::O), "SAVING FILES                   ");
 }
 
 TEST(DrawWrappedText, OtherWidths) {
   // n = width div 5 + 1: width 9 gives n = 2, so one character, then two a line.
   freshScreen();
   drawWrappedText(1, 1, 9, "ABCDE", Ink);
-  EXPECT_EQ(readCells(0, 0, 3), "A  ");
-  EXPECT_EQ(readCells(0, 6, 3), "BC ");
-  EXPECT_EQ(readCells(0, 12, 3), "DE ");
+  EXPECT_EQ(readCells(0, 0, 3, Ink, ZeroOrO::O), "A  ");
+  EXPECT_EQ(readCells(0, 6, 3, Ink, ZeroOrO::O), "BC ");
+  EXPECT_EQ(readCells(0, 12, 3, Ink, ZeroOrO::O), "DE ");
   freshScreen();
   drawWrappedText(1, 1, 0, "ABC", Ink);  // n = 1: the break before the first character
-  EXPECT_EQ(readCells(0, 0, 1), " ");
-  EXPECT_EQ(readCells(0, 6, 1), "A");
-  EXPECT_EQ(readCells(0, 12, 1), "B");
-  EXPECT_EQ(readCells(0, 18, 1), "C");
+  EXPECT_EQ(readCells(0, 0, 1, Ink, ZeroOrO::O), " ");
+  EXPECT_EQ(readCells(0, 6, 1, Ink, ZeroOrO::O), "A");
+  EXPECT_EQ(readCells(0, 12, 1, Ink, ZeroOrO::O), "B");
+  EXPECT_EQ(readCells(0, 18, 1, Ink, ZeroOrO::O), "C");
 }
 
 TEST(IntToText, DigitsAndSign) {

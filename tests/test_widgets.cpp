@@ -7,6 +7,7 @@
 
 #include "gfx/screen.h"
 #include "gfx/text.h"
+#include "tests/support/screen.h"
 #include "ui/images.h"
 #include "ui/widgets.h"
 
@@ -17,14 +18,6 @@ void patternScreen() {
   for (unsigned i = 0; i < ScreenBytes; ++i) Screen[i] = static_cast<uint8_t>(200 + (i * 7 + i / 320) % 50);
 }
 bool isPattern(uint8_t v) { return v >= 200 && v < 250; }
-
-// Whether the w by h block with its top-left at 0-based (x, y) shows image.
-bool showsImage(int x, int y, int w, int h, const uint8_t* image) {
-  for (int r = 0; r < h; ++r)
-    for (int c = 0; c < w; ++c)
-      if (Screen[(y + r) * 320 + x + c] != image[r * w + c]) return false;
-  return true;
-}
 
 // Whether the glyph of code is drawn in colour in the cell at 0-based (x, y).
 bool showsGlyph(int x, int y, char code, uint8_t colour) {

@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "tests/harness.h"
+#include "tests/support/run.h"
 
 TEST(WindowProgram, WithoutADisplayItSaysWhyInOneLineAndFails) {
   const std::string exe = KELP_WINDOW_EXE;
   // No X server, no Wayland: SDL's own choice of drivers finds none.
   for (const std::string env : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
                                 "env -u WAYLAND_DISPLAY DISPLAY=:7777 SDL_VIDEODRIVER=x11"}) {
-    const RunResult r = runCommand(env + " '" + exe + "'", makeTempDir());
+    const RunResult r = runCommandInScratch(env + " '" + exe + "'");
     EXPECT_NE(r.exitCode, 0) << env;
     EXPECT_LT(r.exitCode, 128) << env << ": ended by a signal";
     // Display libraries may complain first; the program's own word is one line, the last.

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/harness.h"
+#include "tests/support/run.h"
 
 TEST(WindowCommandLine, AnswersAndFaultsNeedNoDisplay) {
   struct Case {
@@ -28,9 +28,8 @@ TEST(WindowCommandLine, AnswersAndFaultsNeedNoDisplay) {
        "kelp-orbit: cannot write /nonexistent-kelp-dir/session.txt: "},
   };
   for (const Case& c : cases) {
-    const RunResult r = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
-                                       std::string(KELP_WINDOW_EXE) + "' " + c.args,
-                                   makeTempDir());
+    const RunResult r = runCommandInScratch("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
+                                            std::string(KELP_WINDOW_EXE) + "' " + c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.err;
     EXPECT_EQ(r.out.rfind(c.outStart, 0), 0u) << c.args << "\n" << r.out;
     EXPECT_EQ(r.err.rfind(c.errStart, 0), 0u) << c.args << "\n" << r.err;
@@ -51,7 +50,7 @@ TEST(WindowCommandLine, AnswersAndFaultsNeedNoDisplay) {
 }
 
 TEST(WindowCommandLine, HelpDescribesTheWindowsKeys) {
-  const RunResult r = runCommand("'" + std::string(KELP_WINDOW_EXE) + "' --help", makeTempDir());
+  const RunResult r = runCommandInScratch("'" + std::string(KELP_WINDOW_EXE) + "' --help");
   ASSERT_EQ(r.exitCode, 0);
   for (const char* word :
        {"--scale N", "--fullscreen", "--record FILE", "--version", "Alt+Enter", "F11", "F12"})

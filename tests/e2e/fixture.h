@@ -3,28 +3,28 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/xsession.h"
-#include "tests/harness.h"
+#include "tests/support/run.h"
 
 // Every test has an X server, a window program and a replay directory of its own; what a
 // failed test leaves (the program's output, the pictures that differ) is kept.
 class WindowSession : public testing::Test {
  protected:
   void SetUp() override {
-    base_ = makeTempDir();
+    scratch_ = std::make_unique<ScratchDir>();
+    base_ = scratch_->path();
     work_ = base_ + "/window";
     replay_ = base_ + "/replay";
     std::filesystem::create_directory(work_);
     std::filesystem::create_directory(replay_);
     std::string why;
-    if (!server_.start(base_ + "/xvfb.log", &why)) GTEST_SKIP() << "no X server can be started here (" << why << ")";
+    if (!server_.start(base_ + "/xvfb.log", &why))
+      GTEST_SKIP() << "no X server can be started here (" << why << ")";
     window_ = std::make_unique<WindowProgram>(server_, work_, base_);
   }
 
@@ -39,12 +39,11 @@ class WindowSession : public testing::Test {
     if (window_) window_->kill();
     window_.reset();
     server_.stop();
-    if (HasFailure()) std::printf("kept for a look: %s\n", base_.c_str());
-    else std::filesystem::remove_all(base_);
+    scratch_.reset();
   }
 
+  std::unique_ptr<ScratchDir> scratch_;
   XServer server_;
   std::unique_ptr<WindowProgram> window_;
   std::string base_, work_, replay_;
 };
-

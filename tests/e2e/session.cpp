@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "tests/harness.h"
+#include "tests/support/run.h"
 
 namespace {
 // A person holds a button down for a tenth of a second or so; the window's main loop polls
@@ -100,7 +100,8 @@ std::string Session::script() const {
 testing::AssertionResult play(const Session& session, WindowProgram& window, const std::string& replayDir) {
   const RunResult replay = runReplay(session.script(), {}, replayDir);
   if (replay.exitCode != 0)
-    return testing::AssertionFailure() << "the replay failed with code " << replay.exitCode << ": " << replay.err;
+    return testing::AssertionFailure()
+           << "the replay failed with code " << replay.exitCode << ": " << replay.err;
   int expectation = 0;
   for (const Step& step : session.steps()) {
     switch (step.kind) {

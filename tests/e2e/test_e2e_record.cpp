@@ -10,7 +10,8 @@
 #include "tests/e2e/fixture.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/xsession.h"
-#include "tests/harness.h"
+#include "tests/support/dump.h"
+#include "tests/support/run.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ class RecordedSession : public WindowSession {
     sleepMs(50);
     char delay[16];
     std::snprintf(delay, sizeof delay, "%.3f", delayMs / 1000.0);
-    window_->xdotoolChain({"mousedown", "1", "sleep", "0.1", "mouseup", "1", "sleep", delay, "key", "Escape"});
+    window_->xdotoolChain(
+        {"mousedown", "1", "sleep", "0.1", "mouseup", "1", "sleep", delay, "key", "Escape"});
     const Picture after = window_->waitUntilStill(300, 20000);
     if (!exitQuestionShown(after)) return true;
     click(ExitCancelSpot);

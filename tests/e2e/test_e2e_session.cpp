@@ -8,7 +8,7 @@
 #include "tests/e2e/fixture.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/xsession.h"
-#include "tests/harness.h"
+#include "tests/support/run.h"
 
 TEST_F(WindowSession, OpensOnTheStartUpScreenAtTheLargestWholeMultiple) {
   ASSERT_TRUE(startWindow({}));

@@ -17,6 +17,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/png.h"
+#include "tests/support/run.h"
+
 extern char** environ;
 
 namespace {
@@ -99,11 +102,6 @@ Finished reap(pid_t pid, long long deadline) {
   }
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A binary PPM (P6, maxval 255): its size and pixels; false when it is not one.
 bool parsePpm(const std::string& data, int& w, int& h, const uint8_t*& pixels) {
   size_t at = 0;
@@ -121,7 +119,8 @@ bool parsePpm(const std::string& data, int& w, int& h, const uint8_t*& pixels) {
     skipBlanks();
     if (at >= data.size() || !std::isdigit(static_cast<unsigned char>(data[at]))) return false;
     n = 0;
-    while (at < data.size() && std::isdigit(static_cast<unsigned char>(data[at]))) n = n * 10 + (data[at++] - '0');
+    while (at < data.size() && std::isdigit(static_cast<unsigned char>(data[at])))
+      n = n * 10 + (data[at++] - '0');
     return true;
   };
   if (data.compare(0, 2, "P6") != 0) return false;
@@ -133,9 +132,6 @@ bool parsePpm(const std::string& data, int& w, int& h, const uint8_t*& pixels) {
   pixels = reinterpret_cast<const uint8_t*>(data.data() + at);
   return true;
 }
-
-// The window backend's widening of a 6-bit colour component: round(c * 255 / 63).
-uint8_t widen(uint8_t c) { return static_cast<uint8_t>(((c & 63) * 259 + 33) >> 6); }
 }  // namespace
 
 void sleepMs(int ms) {
@@ -185,7 +181,7 @@ Picture pictureOfDump(const std::vector<uint8_t>& dump) {
   const uint8_t* palette = dump.data() + 64000;
   p.resize(ScreenW * ScreenH * 3);
   for (int i = 0; i < ScreenW * ScreenH; ++i)
-    for (int c = 0; c < 3; ++c) p[3 * i + c] = widen(palette[3 * dump[i] + c]);
+    for (int c = 0; c < 3; ++c) p[3 * i + c] = widenComponent(palette[3 * dump[i] + c]);
   return p;
 }
 
@@ -224,8 +220,7 @@ bool XServer::start(const std::string& logPath, std::string* why) {
   // program has connected); clients still reach the server through its abstract socket.
   const std::string screen = std::to_string(RootW) + "x" + std::to_string(RootH) + "x24";
   pid_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
-               mergedEnvironment({}), "",
-               {{-1, 0}, {-1, 1}, {log, 2}, {fds[1], 3}});
+               mergedEnvironment({}), "", {{-1, 0}, {-1, 1}, {log, 2}, {fds[1], 3}});
   close(fds[1]);
   if (log >= 0) close(log);
   if (pid_ < 0) {
@@ -313,7 +308,8 @@ bool WindowProgram::start(const std::vector<std::string>& args, int timeoutMs, s
     ids >> window_;
     if (window_.empty()) sleepMs(50);
   }
-  const Finished geometry = runTool({"xdotool", "getwindowgeometry", "--shell", window_}, environment(), 5000);
+  const Finished geometry =
+      runTool({"xdotool", "getwindowgeometry", "--shell", window_}, environment(), 5000);
   int w = 0, h = 0;
   std::istringstream lines(geometry.out);
   for (std::string line; std::getline(lines, line);) {
@@ -346,7 +342,7 @@ Finished WindowProgram::waitForExit(int timeoutMs) {
   return final_;
 }
 
-std::string WindowProgram::errorOutput() const { return slurp(logDir_ + "/kelp-orbit.err"); }
+std::string WindowProgram::errorOutput() const { return readText(logDir_ + "/kelp-orbit.err"); }
 
 void WindowProgram::moveTo(int x, int y) {
   const int px = rect_.x + x * rect_.scale + rect_.scale / 2;
@@ -389,11 +385,14 @@ bool WindowProgram::waitForPicture(const Picture& expected, const std::string& l
     sleepMs(40);
   }
   const std::string base = logDir_ + "/" + label;
-  const bool kept = writePicturePng(last, base + "-actual.png") && writePicturePng(expected, base + "-expected.png");
+  const bool kept =
+      writePicturePng(last, base + "-actual.png") && writePicturePng(expected, base + "-expected.png");
   std::ostringstream m;
   m << label << ": the window did not show the expected picture within " << timeoutMs << " ms; ";
-  if (last.empty()) m << "no screenshot could be taken";
-  else m << differingPixels(last, expected) << " pixels differ";
+  if (last.empty())
+    m << "no screenshot could be taken";
+  else
+    m << differingPixels(last, expected) << " pixels differ";
   if (kept) m << "; see " << base << "-actual.png and " << base << "-expected.png";
   *message = m.str();
   return false;

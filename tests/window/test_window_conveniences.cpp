@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@
 #include "platform/window/icon.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/window.h"
-#include "tests/harness.h"
+#include "tests/support/png.h"
+#include "tests/support/run.h"
+#include "tests/support/window_input.h"
 #include "ui/images.h"
 
 namespace {
@@ -29,89 +32,13 @@ namespace {
 // The title's separator: plain ASCII, since X11 titles in the C locale lose anything else.
 const std::string Dash = " - ";
 
-// A paletted PNG as read back by libpng.
-struct PngPicture {
-  bool ok = false;
-  png_uint_32 width = 0, height = 0;
-  int bitDepth = 0, colourType = 0;
-  std::vector<png_color> palette;
-  std::vector<uint8_t> pixels;  // width x height bytes
-};
-
-PngPicture readPng(const std::string& path) {
-  PngPicture pic;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return pic;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    pic.ok = false;
-    return pic;
-  }
-  png_init_io(png, file);
-  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  pic.width = png_get_image_width(png, info);
-  pic.height = png_get_image_height(png, info);
-  pic.bitDepth = png_get_bit_depth(png, info);
-  pic.colourType = png_get_color_type(png, info);
-  png_colorp colours = nullptr;
-  int count = 0;
-  if (png_get_PLTE(png, info, &colours, &count)) pic.palette.assign(colours, colours + count);
-  png_bytepp rows = png_get_rows(png, info);
-  const png_size_t rowBytes = png_get_rowbytes(png, info);
-  for (png_uint_32 y = 0; y < pic.height; ++y)
-    pic.pixels.insert(pic.pixels.end(), rows[y], rows[y] + rowBytes);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  pic.ok = true;
-  return pic;
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
-
 std::string title() { return SDL_GetWindowTitle(Window.window); }
 
-void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-
-void keyDown(SDL_Keycode key, uint16_t mod = 0, bool repeat = false) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = key;
-  e.key.keysym.mod = mod;
-  e.key.state = SDL_PRESSED;
-  e.key.repeat = repeat ? 1 : 0;
-  push(e);
-}
-
-void text(const char* t) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  std::strncpy(e.text.text, t, sizeof e.text.text - 1);
-  push(e);
-}
-
-void motion(int x, int y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = x;
-  e.motion.y = y;
-  push(e);
-}
-
-DriverMouse poll() {
-  DriverMouse m;
-  readMouse(m.x, m.y, m.buttons);
-  return m;
+// A key that the host repeats while it is held.
+void repeatedKeyDown(SDL_Keycode key) {
+  SDL_Event e = keyDownEvent(key);
+  e.key.repeat = 1;
+  pushEvent(e);
 }
 
 void handleResize() {
@@ -130,7 +57,8 @@ class WindowConveniences : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
-    dir = makeTempDir();
+    scratch = std::make_unique<ScratchDir>();
+    dir = scratch->path();
     char* here = getcwd(nullptr, 0);
     ASSERT_NE(here, nullptr);
     before = here;
@@ -162,7 +90,7 @@ class WindowConveniences : public ::testing::Test {
   void TearDown() override {
     restoreTitleWhenDue(UINT64_MAX);
     EXPECT_EQ(chdir(before.c_str()), 0);
-    std::system(("rm -rf '" + dir + "'").c_str());
+    scratch.reset();
     Window.startScale = 0;
     Window.startFullscreen = false;
   }
@@ -186,6 +114,7 @@ class WindowConveniences : public ::testing::Test {
     EXPECT_EQ(std::memcmp(pic.pixels.data(), Screen, ScreenBytes), 0);
   }
 
+  std::unique_ptr<ScratchDir> scratch;
   std::string dir, before;
   Palette palette;
 };
@@ -202,7 +131,7 @@ TEST_F(WindowConveniences, F12SavesTheScreenAndTheTitleSaysSo) {
   EXPECT_EQ(readKey(), 'a');
   EXPECT_EQ(readKey(), 'b');
   // A held F12 repeats; that saves nothing more.
-  keyDown(SDLK_F12, 0, true);
+  repeatedKeyDown(SDLK_F12);
   drainEvents();
   EXPECT_FALSE(exists(dir + "/KELP0002.PNG"));
   // What is on the screen now goes into the next one, under the next name.
@@ -261,7 +190,7 @@ TEST_F(WindowConveniences, ScreenshotsNeverReplaceWhatIsThere) {
     EXPECT_TRUE(readPng(sub + "/" + c.second).ok) << c.second;
     for (size_t i = 0; i < c.taken.size(); ++i) {
       if (c.taken[i].kind == 'f') {
-        EXPECT_EQ(slurp(sub + "/" + names[i]), "keep " + names[i]);
+        EXPECT_EQ(readText(sub + "/" + names[i]), "keep " + names[i]);
       }
       if (c.taken[i].kind == 'd') {
         struct stat st;
@@ -296,7 +225,7 @@ TEST_F(WindowConveniences, AFailedScreenshotSaysWhyAndTheProgramGoesOn) {
   EXPECT_EQ(title(),
             "Kelp Orbit" + Dash + "cannot save a screenshot: every name up to KELP9999.PNG is taken");
   EXPECT_FALSE(exists(dir + "/KELP10000.PNG"));
-  EXPECT_EQ(slurp(dir + "/KELP0001.PNG"), "");
+  EXPECT_EQ(readText(dir + "/KELP0001.PNG"), "");
 }
 
 TEST_F(WindowConveniences, TheTitleComesBackAfterAFewSeconds) {

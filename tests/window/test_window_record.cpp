@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,8 +27,8 @@
 #include "platform/platform.h"
 #include "platform/window/record.h"
 #include "platform/window/window.h"
-#include "tests/harness.h"
-#include "tests/window/input.h"
+#include "tests/support/run.h"
+#include "tests/support/window_input.h"
 #include "ui/panel.h"
 
 namespace fs = std::filesystem;
@@ -50,15 +51,10 @@ long falseAnswersUntilAKey() {
   return falses;
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The script's lines after its opening comment.
 std::vector<std::string> scriptLines(const std::string& path) {
   std::vector<std::string> lines;
-  std::istringstream in(slurp(path));
+  std::istringstream in(readText(path));
   std::string line;
   bool first = true;
   while (std::getline(in, line)) {
@@ -81,11 +77,12 @@ class Recording : public ::testing::Test {
  protected:
   void SetUp() override {
     openWindowAfresh();
-    dir_ = makeTempDir();
+    scratch_ = std::make_unique<ScratchDir>();
+    dir_ = scratch_->path();
   }
   void TearDown() override {
     finishRecording();
-    fs::remove_all(dir_);
+    scratch_.reset();
   }
   std::string path(const std::string& name = "session.txt") const { return dir_ + "/" + name; }
   // Records what session does into a fresh script, and gives the script's lines.
@@ -96,6 +93,7 @@ class Recording : public ::testing::Test {
     finishRecording();
     return scriptLines(path(name));
   }
+  std::unique_ptr<ScratchDir> scratch_;
   std::string dir_;
 };
 
@@ -289,7 +287,7 @@ TEST_F(Recording, TheScriptOpensWithWhatItIsAndCanFailToStart) {
   finishRecording();
   finishRecording();  // twice changes nothing
   EXPECT_FALSE(recordingOn());
-  const std::string first = slurp(path()).substr(0, slurp(path()).find('\n'));
+  const std::string first = readText(path()).substr(0, readText(path()).find('\n'));
   EXPECT_EQ(first.rfind("# kelp-orbit ", 0), 0u) << first;
   EXPECT_NE(first.find("kelp-orbit-replay"), std::string::npos) << first;
 
@@ -302,17 +300,33 @@ TEST_F(Recording, TheScriptOpensWithWhatItIsAndCanFailToStart) {
 // --- Every way a session ends ---------------------------------------------------------------
 
 // The folder death tests share with the process they run in: the child runs the test from
-// its start again, so the parent hands its folder down in the environment.
-std::string sharedFolder() {
-  if (const char* d = std::getenv("KELP_RECORD_TEST_DIR")) return d;
-  const std::string d = makeTempDir();
-  setenv("KELP_RECORD_TEST_DIR", d.c_str(), 1);
-  return d;
-}
+// its start again, so the parent hands its folder down in the environment. The parent's
+// folder goes, or is kept, as the test ends; the child never gets that far.
+class SharedFolder {
+ public:
+  SharedFolder() {
+    if (const char* d = std::getenv("KELP_RECORD_TEST_DIR")) {
+      path_ = d;
+      return;
+    }
+    own_ = std::make_unique<ScratchDir>();
+    path_ = own_->path();
+    setenv("KELP_RECORD_TEST_DIR", path_.c_str(), 1);
+  }
+  ~SharedFolder() { unsetenv("KELP_RECORD_TEST_DIR"); }
+  SharedFolder(const SharedFolder&) = delete;
+  SharedFolder& operator=(const SharedFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::unique_ptr<ScratchDir> own_;
+  std::string path_;
+};
 
 TEST(RecordingEnds, EveryEndOfTheSessionFinishesTheScript) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string dir = sharedFolder();
+  const SharedFolder shared;
+  const std::string& dir = shared.path();
   struct Case {
     const char* name;
     std::function<void()> end;
@@ -369,8 +383,6 @@ TEST(RecordingEnds, EveryEndOfTheSessionFinishesTheScript) {
     ASSERT_EQ(dump.size(), 64768u) << c.name;
     EXPECT_EQ(dump[5], c.lastPassChanged ? 44 : 0) << c.name;
   }
-  unsetenv("KELP_RECORD_TEST_DIR");
-  fs::remove_all(dir);
 }
 
 // --- Whole sessions, played back ---------------------------------------------------------------
@@ -486,17 +498,16 @@ void recordedSession(const std::string& script, bool leaveByTheExitQuestion) {
 // Plays the script back in a folder of its own, with the slow view there too; gives the
 // replay's dump and its messages.
 std::vector<uint8_t> playBack(const std::string& script, const std::string& dumpName, RunResult* run) {
-  const std::string folder = makeTempDir();
-  writeSlowView(folder);
-  *run = runCommand(std::string("'") + KELP_REPLAY_EXE + "' '" + script + "'", folder);
-  const std::vector<uint8_t> dump = readBytes(folder + "/" + dumpName);
-  fs::remove_all(folder);
-  return dump;
+  SharedScratch folder = makeSharedScratch();
+  writeSlowView(folder->path());
+  *run = runCommand(shellQuoted(KELP_REPLAY_EXE) + " " + shellQuoted(script), folder->path());
+  run->scratch = std::move(folder);
+  return readBytes(run->dir + "/" + dumpName);
 }
 
 // What the recording must hold for the session to have tested what it should.
 void expectTheSessionsLines(const std::string& script) {
-  const std::string text = slurp(script);
+  const std::string text = readText(script);
   EXPECT_NE(text.find("key 115 108 111 119\n"), std::string::npos) << "the name typed while the field waited";
   EXPECT_NE(text.find("key 27 after "), std::string::npos) << "Escape during a plot";
   EXPECT_NE(text.find("key 120 after "), std::string::npos) << "a key during colour cycling";
@@ -517,7 +528,8 @@ void expectSameDump(const std::vector<uint8_t>& window, const std::vector<uint8_
 class WholeSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = sharedFolder();
+    shared_ = std::make_unique<SharedFolder>();
+    dir_ = shared_->path();
     home_ = fs::current_path();
     fs::create_directories(dir_ + "/window");
     writeSlowView(dir_ + "/window");
@@ -525,9 +537,9 @@ class WholeSession : public ::testing::Test {
   }
   void TearDown() override {
     fs::current_path(home_);
-    unsetenv("KELP_RECORD_TEST_DIR");
-    fs::remove_all(dir_);
+    shared_.reset();
   }
+  std::unique_ptr<SharedFolder> shared_;
   std::string dir_;
   fs::path home_;
 };

@@ -9,7 +9,7 @@
 #include "gfx/screen.h"
 #include "platform/platform.h"
 #include "platform/window/window.h"
-#include "tests/window/input.h"
+#include "tests/support/window_input.h"
 
 namespace {
 

@@ -5,18 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/replay/replay.h"
+#include "tests/support/scratch.h"
 
-// Each test runs in a fresh working directory, removed afterwards, with an empty script
-// loaded (so the backend starts from its reset state).
+// Each test runs in a fresh working directory, removed afterwards unless the test failed,
+// with an empty script loaded (so the backend starts from its reset state).
 class InScratchDirectory : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
   std::filesystem::path home_;
+  std::unique_ptr<ScratchDir> scratch_;
   std::string dir_;
 };
 

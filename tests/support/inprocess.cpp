@@ -1,12 +1,11 @@
-#include "tests/inprocess.h"
-
-#include "tests/harness.h"
+#include "tests/support/inprocess.h"
 
 namespace fs = std::filesystem;
 
 void InScratchDirectory::SetUp() {
   home_ = fs::current_path();
-  dir_ = makeTempDir();
+  scratch_ = std::make_unique<ScratchDir>();
+  dir_ = scratch_->path();
   fs::current_path(dir_);
   std::string error;
   ASSERT_TRUE(replayLoadScript("", &error)) << error;
@@ -14,5 +13,5 @@ void InScratchDirectory::SetUp() {
 
 void InScratchDirectory::TearDown() {
   fs::current_path(home_);
-  fs::remove_all(dir_);
+  scratch_.reset();
 }

@@ -1,0 +1,92 @@
+#include "tests/support/run.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+std::string shellQuoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'')
+      q.append("'\\''");
+    else
+      q.push_back(c);
+  }
+  q.push_back('\'');
+  return q;
+}
+
+RunResult runCommand(const std::string& commandLine, const std::string& dir) {
+  const std::string outPath = dir + "/.stdout", errPath = dir + "/.stderr";
+  const std::string line = "cd " + shellQuoted(dir) + " && " + commandLine + " >" + shellQuoted(outPath) +
+                           " 2>" + shellQuoted(errPath) + " </dev/null";
+  const int status = std::system(line.c_str());
+  RunResult r;
+  r.dir = dir;
+  if (WIFEXITED(status))
+    r.exitCode = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status))
+    r.exitCode = 128 + WTERMSIG(status);
+  r.out = readText(outPath);
+  r.err = readText(errPath);
+  std::remove(outPath.c_str());
+  std::remove(errPath.c_str());
+  return r;
+}
+
+RunResult runCommandInScratch(const std::string& commandLine) {
+  SharedScratch scratch = makeSharedScratch();
+  RunResult r = runCommand(commandLine, scratch->path());
+  r.scratch = std::move(scratch);
+  return r;
+}
+
+RunResult runReplay(const std::string& script, const std::vector<std::string>& args, const std::string& dir) {
+  SharedScratch scratch = dir.empty() ? makeSharedScratch() : nullptr;
+  const std::string where = scratch ? scratch->path() : dir;
+  const std::string scriptPath = where + "/.script";
+  {
+    std::ofstream out(scriptPath, std::ios::binary);
+    out << script;
+  }
+  std::string line = shellQuoted(KELP_REPLAY_EXE);
+  for (const auto& a : args) line += " " + shellQuoted(a);
+  line += " " + shellQuoted(scriptPath);
+  RunResult r = runCommand(line, where);
+  std::remove(scriptPath.c_str());
+  r.scratch = std::move(scratch);
+  return r;
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> readBytes(const std::string& path) {
+  const std::string s = readText(path);
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool exists(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
+std::vector<std::string> namesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}

@@ -1,0 +1,38 @@
+// Running the real executables in a folder of their own, and the files they leave there.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/scratch.h"
+
+struct RunResult {
+  int exitCode = -1;        // the exit code, or 128 + signal
+  std::string out;          // standard output
+  std::string err;          // standard error
+  std::string dir;          // the working directory of the run
+  SharedScratch scratch{};  // the folder made for the run, when it was: it lasts as long as this
+};
+
+// Runs any command line through the shell in dir; collects exit code, stdout and stderr.
+RunResult runCommand(const std::string& commandLine, const std::string& dir);
+// The same in a fresh folder that the result keeps (see RunResult::scratch).
+RunResult runCommandInScratch(const std::string& commandLine);
+// Runs kelp-orbit-replay [args...] SCRIPT with the script written to a file in dir (a fresh
+// folder, kept by the result, when dir is empty), dir as the working directory.
+RunResult runReplay(const std::string& script, const std::vector<std::string>& args = {},
+                    const std::string& dir = "");
+// A word for the shell: in single quotes, any single quote escaped.
+std::string shellQuoted(const std::string& s);
+
+// The bytes of a file; empty when it cannot be read.
+std::vector<uint8_t> readBytes(const std::string& path);
+// The text of a file; empty when it cannot be read.
+std::string readText(const std::string& path);
+// Writes bytes to a file.
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// Whether anything of that name is there (a link counts, even one that leads nowhere).
+bool exists(const std::string& path);
+// The names in a directory (the working one by default), sorted.
+std::vector<std::string> namesIn(const std::string& dir = ".");
