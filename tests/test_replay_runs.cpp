@@ -1,14 +1,23 @@
 // The replay executable run on scripts: its command line, how runs end, and its files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "gfx/screen.h"
 #include "platform/png.h"
+#include "platform/replay/replay.h"
 #include "tests/support/run.h"
 #include "tests/support/script.h"
+
+extern char** environ;
 
 TEST(ReplayRun, WithoutAMouseDriverTheProgramSaysSoAndEnds) {
   const RunResult r = runReplay("poll\n", {"--no-mouse"});
@@ -62,6 +71,82 @@ TEST(ReplayRun, UsageErrors) {
   const RunResult help = runCommand("'" KELP_REPLAY_EXE "' --help", dir);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.out.rfind("usage: kelp-orbit-replay [--no-mouse] SCRIPT", 0), 0u) << help.out;
+}
+
+// Nothing that cannot be read as a script starts the program or makes it wait for ever:
+// each is refused in one line with exit code 2.
+TEST(ReplayRun, AScriptThatCannotBeReadIsRefusedInOneLine) {
+  namespace fs = std::filesystem;
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string user = asOrdinaryUser(dir);
+  writeBytes(dir + "/locked.txt", {'p', 'o', 'l', 'l', '\n'});
+  fs::permissions(dir + "/locked.txt", fs::perms::none);
+  // One byte more than a script may hold, as a sparse file: nothing of it is written.
+  writeBytes(dir + "/long.txt", {});
+  fs::resize_file(dir + "/long.txt", MaxScriptBytes + 1);
+  const std::string tooLong = ": longer than 67108864 bytes, the most a script may hold\n";
+  struct Case {
+    const char* args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {".", "replay: cannot read .: Is a directory\n"},
+      {"missing.txt", "replay: cannot read missing.txt: No such file or directory\n"},
+      {"locked.txt", "replay: cannot read locked.txt: Permission denied\n"},
+      {"long.txt", "replay: cannot read long.txt" + tooLong},
+      {"/dev/zero", "replay: cannot read /dev/zero" + tooLong},
+      {"- </dev/zero", "replay: cannot read -" + tooLong},
+  };
+  for (const Case& c : cases) {
+    // In a subshell, so that the case's own redirection is the one that counts.
+    const RunResult r = runCommand("(" + user + "'" KELP_REPLAY_EXE "' " + c.args + ")", dir);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_EQ(r.err, c.says) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+  }
+}
+
+namespace {
+// The largest resident size, in bytes, that kelp-orbit-replay reached on the script without
+// a mouse, so that the program ends at once with the whole script parsed and unread.
+long peakBytesOfReplay(const std::string& script) {
+  std::string exe = KELP_REPLAY_EXE, noMouse = "--no-mouse", path = script;
+  char* argv[] = {exe.data(), noMouse.data(), path.data(), nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, KELP_REPLAY_EXE, &quiet, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (failed != 0) return -1;
+  int status = 0;
+  struct rusage usage {};
+  if (wait4(pid, &status, 0, &usage) != pid) return -1;
+  return usage.ru_maxrss * 1024L;
+}
+}  // namespace
+
+// A script of the shortest commands there are, "poll" in five bytes each: its commands
+// take a few times the script's own size, not twenty.
+TEST(ReplayRun, AScriptsCommandsTakeAFewTimesItsSize) {
+  const ScratchDir dir;
+  const std::string polls = dir / "polls.txt", one = dir / "one.txt";
+  {
+    std::ofstream out(polls, std::ios::binary);
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) lines += "poll\n";
+    for (int i = 0; i < 1600; ++i) out << lines;
+  }
+  writeBytes(one, {'p', 'o', 'l', 'l', '\n'});
+  const long size = static_cast<long>(std::filesystem::file_size(polls));
+  const long base = peakBytesOfReplay(one);
+  const long peak = peakBytesOfReplay(polls);
+  ASSERT_GT(base, 0);
+  ASSERT_GT(peak, 0);
+  EXPECT_LT(peak - base, 6 * size) << "a script of " << size << " bytes took " << peak - base
+                                   << " bytes more than one of five";
 }
 
 TEST(ReplayRun, DumpAndShotsOfTheStartUpScreen) {

@@ -1,14 +1,16 @@
 // kelp-orbit-replay [--no-mouse] SCRIPT: the program run headless on a script (format: replay.h).
 #include "app/main.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <exception>
 #include <string>
+#include <utility>
 
 #include "platform/replay/replay.h"
 
@@ -21,21 +23,40 @@ int usageError(const char* why) {
   return 2;
 }
 
-bool readScript(const char* path, std::string* text) {
-  if (std::strcmp(path, "-") == 0) {
-    std::ostringstream all;
-    all << std::cin.rdbuf();
-    *text = all.str();
-    return !std::cin.bad();
+// The whole script, or false with the reason in why. Only so much is read as a script may
+// hold, so an endless input (a device, a pipe that never closes) ends in a refusal too.
+bool readScript(const char* path, std::string* text, std::string* why) {
+  const bool standardInput = std::strcmp(path, "-") == 0;
+  const int fd = standardInput ? 0 : ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return *why = std::strerror(errno), false;
+  const auto fail = [&](std::string reason) {
+    if (!standardInput) ::close(fd);
+    *why = std::move(reason);
+    return false;
+  };
+  const std::string tooLong =
+      "longer than " + std::to_string(MaxScriptBytes) + " bytes, the most a script may hold";
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return fail(std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) return fail(std::strerror(EISDIR));
+  if (S_ISREG(info.st_mode)) {
+    if (static_cast<unsigned long long>(info.st_size) > MaxScriptBytes) return fail(tooLong);
+    text->reserve(static_cast<size_t>(info.st_size));
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(std::strerror(errno));
+    if (n == 0) break;
+    if (text->size() + static_cast<size_t>(n) > MaxScriptBytes) return fail(tooLong);
+    text->append(chunk, static_cast<size_t>(n));
+  }
+  if (!standardInput) ::close(fd);
+  return true;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   bool noMouse = false;
   const char* scriptPath = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -56,16 +77,17 @@ int main(int argc, char** argv) {
   }
   if (scriptPath == nullptr) return usageError("no script given");
 
-  std::string text;
-  if (!readScript(scriptPath, &text)) {
-    std::fprintf(stderr, "replay: cannot read %s: %s\n", scriptPath, std::strerror(errno));
-    return 2;
-  }
   // The whole script is checked before the program starts, so a bad line changes nothing.
-  std::string error;
-  if (!replayLoadScript(text, &error)) {
-    std::fprintf(stderr, "replay: %s\n", error.c_str());
-    return 2;
+  {
+    std::string text, why;
+    if (!readScript(scriptPath, &text, &why)) {
+      std::fprintf(stderr, "replay: cannot read %s: %s\n", scriptPath, why.c_str());
+      return 2;
+    }
+    if (!replayLoadScript(text, &why)) {
+      std::fprintf(stderr, "replay: %s\n", why.c_str());
+      return 2;
+    }
   }
   replaySetMouseDriverPresent(!noMouse);
   try {
@@ -75,4 +97,20 @@ int main(int argc, char** argv) {
     if (!stop.message.empty()) std::fprintf(stderr, "%s\n", stop.message.c_str());
     return stop.exitCode;
   }
+}
+}  // namespace
+
+// Nothing ends the program by an exception it did not expect: whatever goes wrong is told
+// in one line.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "kelp-orbit-replay: %s\n", e.what());
+  } catch (...) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "kelp-orbit-replay: an unknown failure\n");
+  }
+  return 1;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -15,15 +16,29 @@ namespace {
 
 enum class Op : uint8_t { Mouse, Poll, Key, Dump, Shot };
 
-struct Command {
-  Op op = Op::Poll;
-  int line = 0;
-  int x = 0, y = 0, buttons = -1;  // mouse; buttons -1: kept as they are
-  long count = 0;                  // poll: answers; key: false keyWaiting answers to wait for
-  std::vector<uint8_t> codes;      // key and type
-  std::string file;                // dump and shot
-  bool png = false;                // shot: PNG, else PPM
+// Where a command's key codes or file name lie in the script's byte pool.
+struct ByteSpan {
+  uint32_t first, size;
 };
+struct MouseMove {
+  int16_t x, y;
+  int16_t buttons;  // -1: kept as they are
+};
+
+// Sixteen bytes a command, so that a script's commands take at most about three times the
+// script's own size (the shortest command, "poll" and its line end, has five bytes).
+struct Command {
+  uint32_t line : 28;  // a script has at most MaxScriptBytes lines
+  Op op : 3;
+  bool png : 1;    // shot: PNG, else PPM
+  uint32_t count;  // poll: answers; key: false keyWaiting answers to wait for
+  union {
+    ByteSpan bytes;  // key and type: the codes; dump and shot: the file name
+    MouseMove mouse;
+  };
+};
+static_assert(sizeof(Command) == 16);
+static_assert(MaxScriptBytes < (1u << 28));
 
 struct DelayedGroup {
   std::vector<uint8_t> codes;
@@ -37,8 +52,10 @@ constexpr int StartMouseX = 320, StartMouseY = 100;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::vector<std::string_view> splitWords(std::string_view s) {
-  std::vector<std::string_view> words;
+// The words of s in words, which is emptied first (and kept from line to line, so that a long
+// script is parsed without an allocation a line).
+void splitWords(std::string_view s, std::vector<std::string_view>& words) {
+  words.clear();
   size_t i = 0;
   while (i < s.size()) {
     while (i < s.size() && isBlank(s[i])) ++i;
@@ -46,7 +63,6 @@ std::vector<std::string_view> splitWords(std::string_view s) {
     while (i < s.size() && !isBlank(s[i])) ++i;
     if (i > start) words.push_back(s.substr(start, i - start));
   }
-  return words;
 }
 
 // A decimal number in lo..hi; otherwise false with the reason in error.
@@ -86,12 +102,26 @@ bool endsWithNoCase(std::string_view s, std::string_view tail) {
   return true;
 }
 
+// A parsed script: its commands, and the key codes and file names they refer to.
+struct Script {
+  std::deque<Command> commands;
+  std::vector<uint8_t> bytes;
+};
+
+ByteSpan keep(std::vector<uint8_t>& pool, std::string_view text) {
+  const ByteSpan span{static_cast<uint32_t>(pool.size()), static_cast<uint32_t>(text.size())};
+  pool.insert(pool.end(), text.begin(), text.end());
+  return span;
+}
+
 // One line without its line end; false with the reason when it is malformed. A line
 // with nothing but blanks and a comment leaves command.op untouched and sets *empty.
-bool parseLine(std::string_view line, Command* command, bool* empty, std::string* error) {
+// Key codes and file names go to pool; words is room for the line's words.
+bool parseLine(std::string_view line, Command* command, std::vector<uint8_t>& pool,
+               std::vector<std::string_view>& words, bool* empty, std::string* error) {
   const size_t hash = line.find('#');
   if (hash != std::string_view::npos) line = line.substr(0, hash);
-  const std::vector<std::string_view> words = splitWords(line);
+  splitWords(line, words);
   *empty = words.empty();
   if (*empty) return true;
   const std::string_view name = words[0];
@@ -100,15 +130,16 @@ bool parseLine(std::string_view line, Command* command, bool* empty, std::string
 
   if (name == "mouse") {
     command->op = Op::Mouse;
+    command->mouse.buttons = -1;
     if (args < 2) return *error = "mouse needs X and Y", false;
     if (args > 3) return *error = "mouse takes X, Y and B only", false;
     if (!parseNumber(words[1], 0, 639, "X", &v, error)) return false;
-    command->x = static_cast<int>(v);
+    command->mouse.x = static_cast<int16_t>(v);
     if (!parseNumber(words[2], 0, 199, "Y", &v, error)) return false;
-    command->y = static_cast<int>(v);
+    command->mouse.y = static_cast<int16_t>(v);
     if (args == 3) {
       if (!parseNumber(words[3], 0, 7, "B", &v, error)) return false;
-      command->buttons = static_cast<int>(v);
+      command->mouse.buttons = static_cast<int16_t>(v);
     }
     return true;
   }
@@ -116,7 +147,10 @@ bool parseLine(std::string_view line, Command* command, bool* empty, std::string
     command->op = Op::Poll;
     command->count = 1;
     if (args > 1) return *error = "poll takes one count at most", false;
-    if (args == 1 && !parseNumber(words[1], 1, MaxCount, "poll count", &command->count, error)) return false;
+    if (args == 1) {
+      if (!parseNumber(words[1], 1, MaxCount, "poll count", &v, error)) return false;
+      command->count = static_cast<uint32_t>(v);
+    }
     return true;
   }
   if (name == "key") {
@@ -124,13 +158,15 @@ bool parseLine(std::string_view line, Command* command, bool* empty, std::string
     size_t codes = args;
     if (args >= 1 && words[args] == "after") return *error = "after needs a count", false;
     if (args >= 2 && words[args - 1] == "after") {
-      if (!parseNumber(words[args], 0, MaxCount, "after count", &command->count, error)) return false;
+      if (!parseNumber(words[args], 0, MaxCount, "after count", &v, error)) return false;
+      command->count = static_cast<uint32_t>(v);
       codes = args - 2;
     }
     if (codes == 0) return *error = "key needs at least one code", false;
+    command->bytes = ByteSpan{static_cast<uint32_t>(pool.size()), static_cast<uint32_t>(codes)};
     for (size_t i = 1; i <= codes; ++i) {
       if (!parseNumber(words[i], 0, 255, "key code", &v, error)) return false;
-      command->codes.push_back(static_cast<uint8_t>(v));
+      pool.push_back(static_cast<uint8_t>(v));
     }
     return true;
   }
@@ -141,18 +177,19 @@ bool parseLine(std::string_view line, Command* command, bool* empty, std::string
     const std::string_view rest = line.substr(at + 4);
     if (rest.empty() || rest[0] != ' ' || rest.size() == 1)
       return *error = "type needs one blank and a text", false;
-    for (char c : rest.substr(1)) command->codes.push_back(static_cast<uint8_t>(c));
+    command->bytes = keep(pool, rest.substr(1));
     return true;
   }
   if (name == "dump" || name == "shot") {
     command->op = name == "dump" ? Op::Dump : Op::Shot;
     if (args != 1) return *error = std::string(name) + " needs one file name", false;
-    command->file = std::string(words[1]);
+    const std::string_view file = words[1];
     if (command->op == Op::Shot) {
-      command->png = endsWithNoCase(command->file, ".png");
-      if (!command->png && !endsWithNoCase(command->file, ".ppm"))
-        return *error = "shot file '" + command->file + "' must end in .png or .ppm", false;
+      command->png = endsWithNoCase(file, ".png");
+      if (!command->png && !endsWithNoCase(file, ".ppm"))
+        return *error = "shot file '" + std::string(file) + "' must end in .png or .ppm", false;
     }
+    command->bytes = keep(pool, file);
     return true;
   }
   *error = "unknown command '" + std::string(name) + "'";
@@ -162,7 +199,7 @@ bool parseLine(std::string_view line, Command* command, bool* empty, std::string
 // --- The machine -------------------------------------------------------------------------
 
 struct ReplayMachine {
-  std::vector<Command> script;
+  Script script;
   size_t next = 0;           // the next command to run
   long pollAnswersLeft = 0;  // of the poll at script[next - 1]
   int16_t mouseX = StartMouseX, mouseY = StartMouseY;
@@ -197,11 +234,18 @@ ReplayMachine Replay;
   stop(ReplayEnd::EndOfScript, 0, "replay: end of script after " + std::to_string(passes) + " passes");
 }
 
+const uint8_t* bytesOf(const Command& c) { return Replay.script.bytes.data() + c.bytes.first; }
+
+std::string fileOf(const Command& c) {
+  return std::string(reinterpret_cast<const char*>(bytesOf(c)), c.bytes.size);
+}
+
 void queueKeys(const Command& c) {
+  const uint8_t* codes = bytesOf(c);
   if (Replay.delayed.empty() && c.count == 0) {
-    Replay.readable.insert(Replay.readable.end(), c.codes.begin(), c.codes.end());
+    Replay.readable.insert(Replay.readable.end(), codes, codes + c.bytes.size);
   } else {
-    Replay.delayed.push_back(DelayedGroup{c.codes, c.count});
+    Replay.delayed.push_back(DelayedGroup{std::vector<uint8_t>(codes, codes + c.bytes.size), c.count});
   }
 }
 
@@ -215,32 +259,34 @@ void releaseHeadGroup() {
 }
 
 void writeDump(const Command& c) {
-  FILE* file = std::fopen(c.file.c_str(), "wb");
+  const std::string name = fileOf(c);
+  FILE* file = std::fopen(name.c_str(), "wb");
   bool ok = file != nullptr;
   if (ok) {
     ok = std::fwrite(DisplayMemory, 1, DisplayBytes, file) == DisplayBytes;
     ok = std::fwrite(Replay.palette, 1, RegisterBytes, file) == RegisterBytes && ok;
     ok = std::fclose(file) == 0 && ok;
   }
-  if (!ok) scriptFault(c.line, "cannot write dump " + c.file + ": " + std::strerror(errno));
+  if (!ok) scriptFault(c.line, "cannot write dump " + name + ": " + std::strerror(errno));
 }
 
 void writeShot(const Command& c) {
+  const std::string name = fileOf(c);
   errno = 0;
-  const bool ok = c.png ? writePalettedPng(c.file.c_str(), DisplayMemory, Replay.palette)
-                        : writePpm(c.file.c_str(), DisplayMemory, Replay.palette);
+  const bool ok = c.png ? writePalettedPng(name.c_str(), DisplayMemory, Replay.palette)
+                        : writePpm(name.c_str(), DisplayMemory, Replay.palette);
   if (!ok)
     scriptFault(c.line,
-                "cannot write shot " + c.file + (errno ? std::string(": ") + std::strerror(errno) : ""));
+                "cannot write shot " + name + (errno ? std::string(": ") + std::strerror(errno) : ""));
 }
 
 // Any command but poll.
 void runCommand(const Command& c) {
   switch (c.op) {
     case Op::Mouse:
-      Replay.mouseX = static_cast<int16_t>(c.x);
-      Replay.mouseY = static_cast<int16_t>(c.y);
-      if (c.buttons >= 0) Replay.buttons = static_cast<uint16_t>(c.buttons);
+      Replay.mouseX = c.mouse.x;
+      Replay.mouseY = c.mouse.y;
+      if (c.mouse.buttons >= 0) Replay.buttons = static_cast<uint16_t>(c.mouse.buttons);
       break;
     case Op::Key:
       queueKeys(c);
@@ -260,13 +306,13 @@ void runCommand(const Command& c) {
 // buffered: the script runs on to its next key or type line.
 void runOnToKeys(const char* waiter) {
   if (Replay.pollAnswersLeft > 0) {
-    const int line = Replay.script[Replay.next - 1].line;
+    const int line = Replay.script.commands[Replay.next - 1].line;
     scriptFault(line, std::string("the program waits for a key (") + waiter + ") with " +
                           std::to_string(Replay.pollAnswersLeft) + " answers of this poll left");
   }
   for (;;) {
-    if (Replay.next == Replay.script.size()) endOfScript(true);
-    const Command& c = Replay.script[Replay.next++];
+    if (Replay.next == Replay.script.commands.size()) endOfScript(true);
+    const Command& c = Replay.script.commands[Replay.next++];
     if (c.op == Op::Poll)
       scriptFault(c.line, std::string("poll met while the program waits for a key (") + waiter + ")");
     runCommand(c);
@@ -294,7 +340,12 @@ bool nothingReadable() { return Replay.readableHead == Replay.readable.size(); }
 
 bool replayLoadScript(std::string_view text, std::string* error) {
   Replay = ReplayMachine{};
-  std::vector<Command> script;
+  if (text.size() > MaxScriptBytes) {
+    if (error) *error = "the script is longer than " + std::to_string(MaxScriptBytes) + " bytes";
+    return false;
+  }
+  Script script;
+  std::vector<std::string_view> words;
   int lineNumber = 0;
   size_t start = 0;
   while (start < text.size()) {
@@ -304,15 +355,15 @@ bool replayLoadScript(std::string_view text, std::string* error) {
     start = end + 1;
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    Command command;
-    command.line = lineNumber;
+    Command command{};
+    command.line = static_cast<uint32_t>(lineNumber);
     bool empty = false;
     std::string why;
-    if (!parseLine(line, &command, &empty, &why)) {
+    if (!parseLine(line, &command, script.bytes, words, &empty, &why)) {
       if (error) *error = "line " + std::to_string(lineNumber) + ": " + why;
       return false;
     }
-    if (!empty) script.push_back(std::move(command));
+    if (!empty) script.commands.push_back(command);
   }
   Replay.script = std::move(script);
   return true;
@@ -322,7 +373,8 @@ void replaySetMouseDriverPresent(bool present) { Replay.mousePresent = present; 
 const uint8_t* replayPalette() { return Replay.palette; }
 long replayPassesAnswered() { return Replay.passesAnswered; }
 long replayCommandsLeft() {
-  return static_cast<long>(Replay.script.size() - Replay.next) + (Replay.pollAnswersLeft > 0 ? 1 : 0);
+  return static_cast<long>(Replay.script.commands.size() - Replay.next) +
+         (Replay.pollAnswersLeft > 0 ? 1 : 0);
 }
 long replayKeysBuffered() {
   long n = static_cast<long>(Replay.readable.size() - Replay.readableHead);
@@ -346,8 +398,8 @@ void resetMouse() {}
 void readMouse(int16_t& x, int16_t& y, uint16_t& buttons) {
   if (Replay.pollAnswersLeft == 0) {
     for (;;) {
-      if (Replay.next == Replay.script.size()) endOfScript(false);
-      const Command& c = Replay.script[Replay.next++];
+      if (Replay.next == Replay.script.commands.size()) endOfScript(false);
+      const Command& c = Replay.script.commands[Replay.next++];
       if (c.op == Op::Poll) {
         Replay.pollAnswersLeft = c.count;
         break;
@@ -404,7 +456,7 @@ void exitProgram(int code) {
   if (commands > 0) {
     const size_t first = Replay.pollAnswersLeft > 0 ? Replay.next - 1 : Replay.next;
     report = "replay: " + std::to_string(commands) + " commands left unread from line " +
-             std::to_string(Replay.script[first].line);
+             std::to_string(Replay.script.commands[first].line);
   }
   const long keys = replayKeysBuffered();
   if (keys > 0) {

@@ -41,6 +41,7 @@
 // framework reports as a failure unless the test expects it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -64,9 +65,13 @@ struct ReplayStop : std::exception {
   const char* what() const noexcept override { return message.c_str(); }
 };
 
+// The longest script taken, in bytes; a longer one is refused before it is parsed.
+constexpr size_t MaxScriptBytes = size_t{64} << 20;
+
 // Resets the whole backend (mouse, keyboard, clock, palette, counters, text output, the
-// mouse driver back to present) and parses the script. On a malformed line returns false
-// with "line N: what is wrong" in error and leaves an empty script.
+// mouse driver back to present) and parses the script, which must not be longer than
+// MaxScriptBytes. On a malformed line (or a longer script) returns false with "line N: what
+// is wrong" in error and leaves an empty script.
 bool replayLoadScript(std::string_view text, std::string* error);
 // Whether mouseDriverPresent answers true (after replayLoadScript: true).
 void replaySetMouseDriverPresent(bool present);

@@ -1,6 +1,7 @@
 #include "tests/support/run.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +20,11 @@ std::string shellQuoted(const std::string& s) {
   }
   q.push_back('\'');
   return q;
+}
+
+std::string asOrdinaryUser(const std::string& dir) {
+  std::filesystem::permissions(dir, std::filesystem::perms::all);
+  return ::geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
 }
 
 RunResult runCommand(const std::string& commandLine, const std::string& dir) {
