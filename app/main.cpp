@@ -63,6 +63,10 @@ void startKelpOrbit() {
 
 void runKelpOrbit() {
   startKelpOrbit();
+  runMainLoop();
+}
+
+void runMainLoop() {
   do {
     mainLoopPass();
   } while (!Modal.quitNow);

@@ -15,6 +15,8 @@
 
 #include "platform/platform.h"
 
+void (*FileWritten)(const char* name) = nullptr;
+
 namespace {
 
 // Every name reaches the system as a path inside the working directory: any character that
@@ -153,4 +155,5 @@ void writeWholeFile(const char* name, const uint8_t* data, size_t length) {
     ::unlink(temp.c_str());
     stopFor(ErrorFileCreate, "cannot replace", name, error);
   }
+  if (FileWritten) FileWritten(target.c_str() + 2);
 }

@@ -96,3 +96,6 @@ void giveHeapBlock(uint8_t* block);
 // --- Globals ---------------------------------------------------------------------------
 // The display's memory: a write is seen at once, a read returns what is shown.
 extern uint8_t DisplayMemory[DisplayBytes];
+// Told the name in the working directory of every file writeWholeFile has completed;
+// nullptr for no one. The window sets it, to say in its title where a save went.
+extern void (*FileWritten)(const char* name);

@@ -6,8 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "platform/platform.h"
+#include "platform/window/openfile.h"
 #include "platform/window/options.h"
+#include "platform/window/places.h"
 #include "platform/window/record.h"
+#include "platform/window/settings.h"
+#include "platform/window/startup.h"
+#include "platform/window/title.h"
 #include "platform/window/window.h"
 
 int main(int argc, char** argv) {
@@ -26,16 +32,30 @@ int main(int argc, char** argv) {
     case CommandLineAction::Run:
       break;
   }
-  Window.startScale = options.scale;
-  Window.startFullscreen = options.fullscreen;
+  // Names on the command line are meant from where it was typed, before --dir moves away.
+  const std::string file = options.file.empty() ? "" : fullPathOf(options.file);
   // A script that cannot be written is a fault of the command line: reported before any window.
   errno = 0;
-  if (options.recordPath && !startRecording(options.recordPath)) {
+  if (!options.recordPath.empty() && !startRecording(options.recordPath.c_str())) {
     const int cause = errno;
-    std::fprintf(stderr, "kelp-orbit: cannot write %s: %s\n", options.recordPath,
+    std::fprintf(stderr, "kelp-orbit: cannot write %s: %s\n", options.recordPath.c_str(),
                  cause ? std::strerror(cause) : "the file cannot be created");
     return 1;
   }
+  const std::string folder = workFolderFor(options);
+  std::string reason;
+  if (!folder.empty() && !enterFolder(folder, reason)) {
+    std::fprintf(stderr, "kelp-orbit: cannot keep the files in %s: %s\n", folder.c_str(), reason.c_str());
+    return 1;
+  }
+  const bool firstStart =
+      startWithSettings(settingsPath(environmentValue("XDG_CONFIG_HOME"), environmentValue("HOME")), options);
+  FileWritten = reportSave;
   openDisplay();
-  runKelpOrbit();
+  startKelpOrbit();
+  if (!file.empty())
+    openFileAtStart(file);
+  else if (firstStart)
+    showTitleNote(FirstStartHint, TitleHintNanos);
+  runMainLoop();
 }

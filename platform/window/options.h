@@ -10,14 +10,19 @@ enum class CommandLineAction { Run, Help, Version, Invalid };
 
 // The options as read; without any, the window program behaves as it always has.
 struct WindowOptions {
-  int scale = 0;  // whole multiple to open at; 0 picks one that fits the desktop
-  bool fullscreen = false;
-  const char* recordPath = nullptr;  // the script to record the session in; nullptr for none
+  int scale = 0;            // whole multiple to open at; 0: the remembered one, or one that fits the desktop
+  bool fullscreen = false;  // start full screen whatever was remembered
+  std::string recordPath;   // the script to record the session in; empty for none
+  std::string dir;  // the working directory for the program's files; empty: --desktop's or the current one
+  bool desktop = false;  // started from the desktop menu: work in the findable folder
+  std::string file;      // the parameter file to start with; empty for none
 };
 
 // Reads argv[1] .. argv[argc - 1] into options. The whole line is checked first: any fault
-// gives Invalid, with problem one line naming the first one; else Help if asked for, else
-// Version if asked for, else Run. "--scale N" and "--scale=N" are the same, as for --record.
+// gives Invalid, with problem one line naming it (an unknown option or a second file name
+// before a bad value); else Help if asked for, else Version if asked for, else Run.
+// "--scale N" and "--scale=N" are the same, as for --record and --dir; of a repeated option
+// the last one counts. One argument that is not an option is the parameter file.
 CommandLineAction parseWindowOptions(int argc, const char* const* argv, WindowOptions& options,
                                      std::string& problem);
 

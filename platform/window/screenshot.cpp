@@ -10,9 +10,9 @@
 
 #include "platform/platform.h"
 #include "platform/png.h"
+#include "platform/window/places.h"
+#include "platform/window/title.h"
 #include "platform/window/window.h"
-
-TitleMessage TitleNote;
 
 namespace {
 std::string reasonOf(int error, const char* otherwise) { return error ? std::strerror(error) : otherwise; }
@@ -46,18 +46,5 @@ bool saveScreenshot(const uint8_t* indices, const uint8_t* palette6bit, std::str
 void takeScreenshot(const uint8_t* registers) {
   std::string result;
   const bool saved = saveScreenshot(DisplayMemory, registers, result);
-  if (!Window.window) return;
-  if (!TitleNote.shown) TitleNote.usual = SDL_GetWindowTitle(Window.window);
-  // ASCII only: X11 titles set while the C library is in its "C" locale lose anything else.
-  const std::string title =
-      TitleNote.usual + (saved ? " - saved " : " - cannot save a screenshot: ") + result;
-  SDL_SetWindowTitle(Window.window, title.c_str());
-  TitleNote.shown = true;
-  TitleNote.until = nowNanos() + TitleMessageNanos;
-}
-
-void restoreTitleWhenDue(uint64_t now) {
-  if (!TitleNote.shown || now < TitleNote.until) return;
-  TitleNote.shown = false;
-  if (Window.window) SDL_SetWindowTitle(Window.window, TitleNote.usual.c_str());
+  showTitleNote(saved ? "saved " + fullPathOf(result) : "cannot save a screenshot: " + result);
 }

@@ -11,8 +11,11 @@
 #include "platform/platform.h"
 #include "platform/png.h"
 #include "platform/window/icon.h"
+#include "platform/window/openfile.h"
 #include "platform/window/record.h"
 #include "platform/window/screenshot.h"
+#include "platform/window/settings.h"
+#include "platform/window/title.h"
 
 #if KELP_CHECKED
 #include <sanitizer/lsan_interface.h>
@@ -35,7 +38,6 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 #endif
 
 namespace {
-constexpr char Title[] = "Kelp Orbit";
 constexpr uint64_t SlowInterval = 500'000;    // keyWaitingSlow runs about this often (ns)
 constexpr uint64_t PumpInterval = 4'000'000;  // long work pumps the host's events this often (ns)
 constexpr int MaxReload = 1 << 24;
@@ -52,6 +54,7 @@ uint32_t Colours[256];             // the same, as the texture's pixels
 uint8_t Shown[DisplayBytes];       // DisplayMemory as last shown
 
 int WindowedW = 0, WindowedH = 0;  // the window's size to come back to from fullscreen
+int ShownScale = 0;                // the whole multiple the window last had, to see the user change it
 
 // Every way out of the window program. Checked builds look for leaks first, while the
 // display is still open: closing it unloads the GL driver, whose allocations the check at
@@ -105,9 +108,18 @@ void updateLayout() {
 }
 
 int startScale() {
-  if (Window.startScale > 0) return Window.startScale;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 3;
+  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  if (Window.startScale > 0) {
+    if (!known) return Window.startScale;
+    const int fits = fittingScale(usable.w, usable.h - DecorationAllowance, Window.tallPixels);
+    if (Window.startScale <= fits) return Window.startScale;
+    std::fprintf(stderr,
+                 "kelp-orbit: scale %d does not fit the desktop's %dx%d; using %d, the largest that does\n",
+                 Window.startScale, usable.w, usable.h, fits);
+    return fits;
+  }
+  if (!known) return 3;
   return std::max(3, std::min(usable.w / DisplayWidth, (usable.h - DecorationAllowance) / DisplayHeight));
 }
 
@@ -132,11 +144,13 @@ void createWindow() {
   const int scale = startScale();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (Window.startFullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  Window.window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   DisplayWidth * scale, DisplayHeight * scale, flags);
+  const int height = (Window.tallPixels ? TallHeight : DisplayHeight) * scale;
+  Window.window = SDL_CreateWindow(currentTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   DisplayWidth * scale, height, flags);
   if (!Window.window) failWindow("cannot create the window");
   WindowedW = DisplayWidth * scale;
-  WindowedH = DisplayHeight * scale;
+  WindowedH = height;
+  ShownScale = scale;
   SDL_SetWindowMinimumSize(Window.window, DisplayWidth, DisplayHeight);
   setWindowIcon(Window.window);
   if (!makeRenderer(false) && !makeRenderer(true)) failWindow("cannot draw into the window");
@@ -285,12 +299,23 @@ void toggleFullscreen() {
   // desktop's size as the window's: the picture would be drawn for a window not there.
   if (full) SDL_SetWindowSize(Window.window, WindowedW, WindowedH);
   updateLayout();
+  rememberFullscreen(!full);
 }
 
 void toggleTallPixels() {
   Window.tallPixels = !Window.tallPixels;
+  rememberTallPixels(Window.tallPixels);
   if (!Window.window) return;
   updateLayout();
+}
+
+// A size the user gives the window (not full screen) is remembered as its whole multiple.
+void rememberWindowedScale() {
+  if (SDL_GetWindowFlags(Window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;
+  const int scale = fittingScale(Window.windowW, Window.windowH, Window.tallPixels);
+  if (scale == ShownScale) return;
+  ShownScale = scale;
+  rememberScale(scale);
 }
 
 // Alt+Enter, F11 and F12 belong to the window, never to the program.
@@ -381,8 +406,12 @@ uint32_t registerColour(uint8_t red, uint8_t green, uint8_t blue) {
          widenComponent(blue);
 }
 
+int fittingScale(int w, int h, bool tallPixels) {
+  return std::max(1, std::min(w / DisplayWidth, h / (tallPixels ? TallHeight : DisplayHeight)));
+}
+
 SDL_Rect pictureRect(int w, int h, bool tallPixels) {
-  const int baseW = DisplayWidth, baseH = tallPixels ? 240 : DisplayHeight;
+  const int baseW = DisplayWidth, baseH = tallPixels ? TallHeight : DisplayHeight;
   int pw, ph;
   const int whole = std::min(w / baseW, h / baseH);
   if (whole >= 1) {
@@ -485,6 +514,7 @@ void handleEvent(const SDL_Event& event) {
           if (Window.window) {
             updateFramePeriod();
             updateLayout();
+            rememberWindowedScale();
           }
           break;
         case SDL_WINDOWEVENT_SHOWN:
@@ -516,6 +546,13 @@ void handleEvent(const SDL_Event& event) {
       if (word != 0) pushKeyWord(word);
       break;
     }
+    case SDL_DROPFILE:
+      takeDroppedFile(event.drop.file);
+      SDL_free(event.drop.file);
+      break;
+    case SDL_DROPTEXT:
+      SDL_free(event.drop.file);
+      break;
     case SDL_TEXTINPUT:
       for (const char* c = event.text.text; *c; ++c) {
         const unsigned char code = static_cast<unsigned char>(*c);
@@ -570,7 +607,8 @@ void openDisplay() {
   // dummy); a window nobody can see is useless, unless they were asked for by name.
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const char* driver = opened ? SDL_GetCurrentVideoDriver() : nullptr;
-  const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+  const bool invisible = driver &&
+                         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
                          !(asked && std::strcmp(asked, driver) == 0);
   if (!opened || invisible) {
     const char* x = std::getenv("DISPLAY");

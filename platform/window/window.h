@@ -26,6 +26,7 @@
 constexpr int KeyRingSize = 15;          // the keys the machine's buffer held; more are dropped
 constexpr int PendingButtonStates = 16;  // button changes remembered between two polls
 constexpr int ReleaseHoldMs = 50;        // how long the first of two releases may wait for the other
+constexpr int TallHeight = 240;          // the 4:3 shape's height in proportion to 320
 
 // What a readMouse answers: the driver's position and button word.
 struct DriverMouse {
@@ -39,6 +40,8 @@ void openDisplay();
 // Closes the window and the display; safe to call more than once.
 void closeDisplay();
 
+// The largest whole multiple of 320x200 (320x240 with tallPixels) in w x h, at least 1.
+int fittingScale(int w, int h, bool tallPixels);
 // The destination of the 320x200 picture in an output of w x h pixels: the largest whole
 // multiple that fits (a proportional fit below 1x), centred, black bars around it. With
 // tallPixels the picture has the 4:3 shape of the old monitors (as if 320x240).
@@ -73,7 +76,7 @@ struct WindowState {
   SDL_Texture* texture = nullptr;
   bool software = false;    // the accelerated renderer failed, or was not wanted
   bool tallPixels = false;  // the 4:3 shape instead of square pixels
-  int startScale = 0;       // whole multiple to open at; 0 picks one that fits the desktop
+  int startScale = 0;       // whole multiple to open at (at most what fits); 0 picks one that fits
   bool startFullscreen = false;
   int outputW = 0, outputH = 0;  // the renderer's output in pixels
   int windowW = 0, windowH = 0;  // the window in points (mouse events come in points)

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -266,9 +267,11 @@ std::vector<std::string> WindowProgram::environment() const {
   // acceleration SDL puts them on the window with plain X requests: no OpenGL driver is
   // loaded, which keeps the program to one thread and keeps the leak checker of a
   // sanitizer build away from a driver that is unloaded before the check at exit.
-  if (sdlDefaults_) return {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11"};
+  // The remembered settings are the test's own, never those of whoever runs it.
+  const std::string config = "XDG_CONFIG_HOME=" + logDir_ + "/config";
+  if (sdlDefaults_) return {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11", config};
   return {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
-          "SDL_FRAMEBUFFER_ACCELERATION=0"};
+          "SDL_FRAMEBUFFER_ACCELERATION=0", config};
 }
 
 void WindowProgram::xdotool(const std::vector<std::string>& args) {
@@ -281,6 +284,12 @@ bool WindowProgram::start(const std::vector<std::string>& args, int timeoutMs, s
   // The pointer in the middle of the screen, which is the middle of the centred window:
   // the program's first reading is then the driver's own start position.
   xdotool({"mousemove", std::to_string(RootW / 2), std::to_string(RootH / 2)});
+  // Not the first start: the title carries no hint unless a test asks for one.
+  if (!firstStart_) {
+    mkdir((logDir_ + "/config").c_str(), 0700);
+    mkdir((logDir_ + "/config/kelp-orbit").c_str(), 0700);
+    std::ofstream settings(logDir_ + "/config/kelp-orbit/settings", std::ios::app);
+  }
   std::vector<std::string> argv{KELP_WINDOW_EXE};
   argv.insert(argv.end(), args.begin(), args.end());
   const int out = open((logDir_ + "/kelp-orbit.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -302,8 +311,8 @@ bool WindowProgram::start(const std::vector<std::string>& args, int timeoutMs, s
              false;
     }
     if (nowMs() >= deadline) return *why = "no window \"Kelp Orbit\" within the time", false;
-    const Finished f =
-        runTool({"xdotool", "search", "--onlyvisible", "--name", "^Kelp Orbit$"}, environment(), 5000);
+    const Finished f = runTool({"xdotool", "search", "--onlyvisible", "--name", "^Kelp Orbit( - .*)?$"},
+                               environment(), 5000);
     std::istringstream ids(f.out);
     ids >> window_;
     if (window_.empty()) sleepMs(50);

@@ -80,6 +80,8 @@ class WindowProgram {
   // From now on the program starts with SDL's own choice of renderer, OpenGL where there is
   // one, as on a desktop; else with the software renderer and plain X requests.
   void useSdlDefaults() { sdlDefaults_ = true; }
+  // From now on the program starts as if for the first time: no remembered settings.
+  void asFirstStart() { firstStart_ = true; }
   // Starts the program with args and waits until its window is shown; false, with the
   // reason in why, when it did not come within timeoutMs.
   bool start(const std::vector<std::string>& args, int timeoutMs, std::string* why);
@@ -132,4 +134,5 @@ class WindowProgram {
   int width_ = 0, height_ = 0;
   PictureRect rect_;
   bool sdlDefaults_ = false;
+  bool firstStart_ = false;
 };

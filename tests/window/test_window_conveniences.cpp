@@ -21,6 +21,7 @@
 #include "platform/png.h"
 #include "platform/window/icon.h"
 #include "platform/window/screenshot.h"
+#include "platform/window/title.h"
 #include "platform/window/window.h"
 #include "tests/support/png.h"
 #include "tests/support/run.h"
@@ -125,7 +126,7 @@ TEST_F(WindowConveniences, F12SavesTheScreenAndTheTitleSaysSo) {
   text("b");
   drainEvents();
   expectScreenshotOfScreen("KELP0001.PNG");
-  EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved KELP0001.PNG");
+  EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved " + dir + "/KELP0001.PNG");
   // The program sees the keys around it, never F12.
   ASSERT_EQ(KeysBuffered, 2);
   EXPECT_EQ(readKey(), 'a');
@@ -141,7 +142,7 @@ TEST_F(WindowConveniences, F12SavesTheScreenAndTheTitleSaysSo) {
   drainEvents();
   expectScreenshotOfScreen("KELP0002.PNG");
   EXPECT_EQ(readPng(dir + "/KELP0001.PNG").pixels.at(0), 0) << "the first one is kept as it was";
-  EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved KELP0002.PNG");
+  EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved " + dir + "/KELP0002.PNG");
   EXPECT_EQ(KeysBuffered, 0);
 }
 
@@ -182,10 +183,10 @@ TEST_F(WindowConveniences, ScreenshotsNeverReplaceWhatIsThere) {
     }
     keyDown(SDLK_F12);
     drainEvents();
-    EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved " + c.first) << sub;
+    EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved " + sub + "/" + c.first) << sub;
     keyDown(SDLK_F12);
     drainEvents();
-    EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved " + c.second) << sub;
+    EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved " + sub + "/" + c.second) << sub;
     EXPECT_TRUE(readPng(sub + "/" + c.first).ok) << c.first;
     EXPECT_TRUE(readPng(sub + "/" + c.second).ok) << c.second;
     for (size_t i = 0; i < c.taken.size(); ++i) {
@@ -237,9 +238,9 @@ TEST_F(WindowConveniences, TheTitleComesBackAfterAFewSeconds) {
   // A second screenshot while the first is reported replaces the message, not the title.
   keyDown(SDLK_F12);
   drainEvents();
-  EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved KELP0002.PNG");
+  EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved " + dir + "/KELP0002.PNG");
   restoreTitleWhenDue(TitleNote.until - 1);
-  EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved KELP0002.PNG");
+  EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved " + dir + "/KELP0002.PNG");
   // Time is up: the next frame the program shows gives the title back.
   TitleNote.until = nowNanos();
   SCREEN_AT(5) = 9;

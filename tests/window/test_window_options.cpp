@@ -22,6 +22,9 @@ Parsed parse(const std::vector<std::string>& args) {
   p.options.scale = -1;  // parseWindowOptions must start from the defaults
   p.options.fullscreen = true;
   p.options.recordPath = "stale";
+  p.options.dir = "stale";
+  p.options.file = "stale";
+  p.options.desktop = true;
   p.action = parseWindowOptions(static_cast<int>(argv.size()) - 1, argv.data(), p.options, p.problem);
   return p;
 }
@@ -38,31 +41,46 @@ TEST(WindowOptions, ValidLinesFillTheOptions) {
     CommandLineAction action;
     int scale;
     bool fullscreen;
-    const char* record;  // nullptr: none
+    std::string record, dir, file;  // "": none
+    bool desktop = false;
   };
   const Case cases[] = {
-      {{}, CommandLineAction::Run, 0, false, nullptr},
-      {{"--scale", "3"}, CommandLineAction::Run, 3, false, nullptr},
-      {{"--scale=3"}, CommandLineAction::Run, 3, false, nullptr},
-      {{"--scale", "1"}, CommandLineAction::Run, 1, false, nullptr},
-      {{"--scale=16"}, CommandLineAction::Run, 16, false, nullptr},
-      {{"--scale", "04"}, CommandLineAction::Run, 4, false, nullptr},
-      {{"--scale", "2", "--scale=5"}, CommandLineAction::Run, 5, false, nullptr},  // the last one counts
-      {{"--fullscreen"}, CommandLineAction::Run, 0, true, nullptr},
-      {{"--record", "session.txt"}, CommandLineAction::Run, 0, false, "session.txt"},
-      {{"--record=dir/a b.txt"}, CommandLineAction::Run, 0, false, "dir/a b.txt"},
-      {{"--record", "--scale"},
+      {{}, CommandLineAction::Run, 0, false, "", "", ""},
+      {{"--scale", "3"}, CommandLineAction::Run, 3, false, "", "", ""},
+      {{"--scale=3"}, CommandLineAction::Run, 3, false, "", "", ""},
+      {{"--scale", "1"}, CommandLineAction::Run, 1, false, "", "", ""},
+      {{"--scale=16"}, CommandLineAction::Run, 16, false, "", "", ""},
+      {{"--scale", "04"}, CommandLineAction::Run, 4, false, "", "", ""},
+      {{"--scale", "2", "--scale=5"}, CommandLineAction::Run, 5, false, "", "", ""},  // the last one counts
+      {{"--fullscreen"}, CommandLineAction::Run, 0, true, "", "", ""},
+      {{"--record", "session.txt"}, CommandLineAction::Run, 0, false, "session.txt", "", ""},
+      {{"--record=dir/a b.txt"}, CommandLineAction::Run, 0, false, "dir/a b.txt", "", ""},
+      {{"--record", "--scale"}, CommandLineAction::Run, 0, false, "--scale", "", ""},  // the value, whatever
+                                                                                       // it looks like
+      {{"--record=-"}, CommandLineAction::Run, 0, false, "-", "", ""},
+      {{"--fullscreen", "--record", "r.txt", "--scale=2"}, CommandLineAction::Run, 2, true, "r.txt", "", ""},
+      {{"--scale", "2", "--"}, CommandLineAction::Run, 2, false, "", "", ""},
+      {{"--dir", "pictures/kelp"}, CommandLineAction::Run, 0, false, "", "pictures/kelp", ""},
+      {{"--dir=a", "--dir", "b"}, CommandLineAction::Run, 0, false, "", "b", ""},
+      {{"--desktop"}, CommandLineAction::Run, 0, false, "", "", "", true},
+      {{"MANDEL1.SET"}, CommandLineAction::Run, 0, false, "", "", "MANDEL1.SET"},
+      {{"--scale", "2", "views/a b.set"}, CommandLineAction::Run, 2, false, "", "", "views/a b.set"},
+      {{"--", "--scale=3.SET"}, CommandLineAction::Run, 0, false, "", "", "--scale=3.SET"},  // a name after
+                                                                                             // --
+      {{"--desktop", "/home/u/x.SET", "--fullscreen"},
        CommandLineAction::Run,
        0,
-       false,
-       "--scale"},  // the value, whatever it looks like
-      {{"--record", "-"}, CommandLineAction::Run, 0, false, "-"},
-      {{"--fullscreen", "--record", "r.txt", "--scale=2"}, CommandLineAction::Run, 2, true, "r.txt"},
-      {{"--scale", "2", "--"}, CommandLineAction::Run, 2, false, nullptr},
-      {{"--help"}, CommandLineAction::Help, 0, false, nullptr},
-      {{"--version"}, CommandLineAction::Version, 0, false, nullptr},
-      {{"--version", "--help"}, CommandLineAction::Help, 0, false, nullptr},  // help first
-      {{"--scale=2", "--version"}, CommandLineAction::Version, 2, false, nullptr},
+       true,
+       "",
+       "",
+       "/home/u/x.SET",
+       true},
+      {{"--help"}, CommandLineAction::Help, 0, false, "", "", ""},
+      {{"-h"}, CommandLineAction::Help, 0, false, "", "", ""},
+      {{"--version"}, CommandLineAction::Version, 0, false, "", "", ""},
+      {{"-V"}, CommandLineAction::Version, 0, false, "", "", ""},
+      {{"--version", "--help"}, CommandLineAction::Help, 0, false, "", "", ""},  // help first
+      {{"--scale=2", "-V"}, CommandLineAction::Version, 2, false, "", "", ""},
   };
   for (const Case& c : cases) {
     const Parsed p = parse(c.args);
@@ -70,13 +88,14 @@ TEST(WindowOptions, ValidLinesFillTheOptions) {
     EXPECT_EQ(p.problem, "") << joined(c.args);
     EXPECT_EQ(p.options.scale, c.scale) << joined(c.args);
     EXPECT_EQ(p.options.fullscreen, c.fullscreen) << joined(c.args);
-    EXPECT_EQ(std::string(p.options.recordPath ? p.options.recordPath : "(none)"),
-              std::string(c.record ? c.record : "(none)"))
-        << joined(c.args);
+    EXPECT_EQ(p.options.recordPath, c.record) << joined(c.args);
+    EXPECT_EQ(p.options.dir, c.dir) << joined(c.args);
+    EXPECT_EQ(p.options.file, c.file) << joined(c.args);
+    EXPECT_EQ(p.options.desktop, c.desktop) << joined(c.args);
   }
 }
 
-TEST(WindowOptions, FaultsNameTheFirstOneAndOutrankHelp) {
+TEST(WindowOptions, FaultsNameOneAndOutrankHelp) {
   const std::string scale = "--scale needs a whole number from 1 to 16";
   struct Case {
     std::vector<std::string> args;
@@ -97,20 +116,21 @@ TEST(WindowOptions, FaultsNameTheFirstOneAndOutrankHelp) {
       {{"--record"}, "--record needs a file name"},
       {{"--record="}, "--record needs a file name"},
       {{"--record", ""}, "--record needs a file name"},
+      {{"--dir"}, "--dir needs a folder"},
+      {{"--dir", ""}, "--dir needs a folder"},
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"-s", "3"}, "unknown option '-s'"},
-      {{"-h"}, "unknown option '-h'"},
+      {{"-H"}, "unknown option '-H'"},
       {{"--scales=3"}, "unknown option '--scales=3'"},
       {{"--fullscreen=yes"}, "unknown option '--fullscreen=yes'"},
+      {{"--desktop=no"}, "unknown option '--desktop=no'"},
       {{"--help=all"}, "unknown option '--help=all'"},
       {{"--Help"}, "unknown option '--Help'"},
-      {{"picture.set"}, "unexpected argument 'picture.set'"},
-      {{"-"}, "unexpected argument '-'"},
-      {{"--", "--scale=3"}, "unexpected argument '--scale=3'"},
-      {{"--scale", "3", "4"}, "unexpected argument '4'"},
+      {{"a.SET", "b.SET"}, "unexpected argument 'b.SET'"},
+      {{"--scale", "3", "4.SET", "5"}, "unexpected argument '5'"},
       {{"--help", "--bogus"}, "unknown option '--bogus'"},        // a fault outranks help
-      {{"--version", "extra"}, "unexpected argument 'extra'"},    // and the version
-      {{"--bogus", "--scale", "0"}, "unknown option '--bogus'"},  // the first fault is named
+      {{"--version", "x.SET", "y"}, "unexpected argument 'y'"},   // and the version
+      {{"--scale", "0", "--bogus"}, "unknown option '--bogus'"},  // an unknown option is named first
   };
   for (const Case& c : cases) {
     const Parsed p = parse(c.args);
@@ -121,7 +141,8 @@ TEST(WindowOptions, FaultsNameTheFirstOneAndOutrankHelp) {
 
 TEST(WindowOptions, TextsNameEveryOptionAndTheWindowsKeys) {
   const std::string help = HelpText, usage = UsageText;
-  for (const char* option : {"--scale N", "--fullscreen", "--record FILE", "--help", "--version"}) {
+  for (const char* option : {"--scale N", "--fullscreen", "--dir DIR", "--desktop", "--record FILE",
+                             "FILE.SET", "--help", "--version"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }

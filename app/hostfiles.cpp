@@ -1,0 +1,24 @@
+// Parameter files from the host, decoded and shown as the file dialog's load does.
+#include "app/hostfiles.h"
+
+#include "app/state.h"
+#include "files/paramfile.h"
+#include "fractal/params.h"
+#include "gfx/pointer.h"
+#include "ui/panel.h"
+
+bool mainScreenWaits() { return !Modal.fileDialogOpen && Modal.messageBoxKind == 2 && !Mouse.dragging; }
+
+bool paramFileLoads(size_t size) { return size == OlderLayoutBytes || size >= CurrentLayoutBytes; }
+
+// No poll has drawn the pointer yet, so there is nothing to take off the screen.
+void loadParamFileAtStart(const uint8_t* bytes, size_t size) {
+  decodeParams(bytes, size, Params);
+  drawControlPanel();
+}
+
+void loadParamFileNow(const uint8_t* bytes, size_t size) {
+  hidePointer();
+  loadParamFileAtStart(bytes, size);
+  drawPointer();
+}

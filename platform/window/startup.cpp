@@ -1,0 +1,37 @@
+// Putting the window's start together.
+#include "platform/window/startup.h"
+
+#include <cstdio>
+
+#include "platform/window/places.h"
+#include "platform/window/settings.h"
+#include "platform/window/title.h"
+#include "platform/window/window.h"
+
+std::string workFolderFor(const WindowOptions& options) {
+  if (!options.dir.empty()) return fullPathOf(options.dir);
+  if (options.desktop) {
+    const std::string home = environmentValue("HOME");
+    return desktopFolder(home.empty() ? "/tmp" : home, environmentValue("XDG_CONFIG_HOME"));
+  }
+  return "";
+}
+
+bool startWithSettings(const std::string& path, const WindowOptions& options) {
+  RememberedSettings kept;
+  std::string problem;
+  SettingsFile state = path.empty() ? SettingsFile::Read : readSettings(path, kept, problem);
+  if (state == SettingsFile::Faulty)
+    std::fprintf(stderr, "kelp-orbit: ignoring the settings in %s (%s); they are written again\n",
+                 path.c_str(), problem.c_str());
+  if (state != SettingsFile::Read && !writeSettings(path, kept, problem))
+    std::fprintf(stderr, "kelp-orbit: cannot remember the settings in %s: %s\n", path.c_str(),
+                 problem.c_str());
+  rememberIn(path, kept);
+  Window.startScale = options.scale > 0 ? options.scale : kept.scale;
+  Window.startFullscreen = options.fullscreen || kept.fullscreen;
+  Window.tallPixels = kept.tallPixels;
+  return state == SettingsFile::Missing;
+}
+
+void reportSave(const char* name) { showTitleNote("saved " + fullPathOf(name)); }
