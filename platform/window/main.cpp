@@ -48,14 +48,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kelp-orbit: cannot keep the files in %s: %s\n", folder.c_str(), reason.c_str());
     return 1;
   }
-  const bool firstStart =
+  const SettingsFile settings =
       startWithSettings(settingsPath(environmentValue("XDG_CONFIG_HOME"), environmentValue("HOME")), options);
   FileWritten = reportSave;
   openDisplay();
+  // Only a window that opens makes or mends the settings file.
+  if (settings != SettingsFile::Read) keepSettingsNow();
   startKelpOrbit();
   if (!file.empty())
     openFileAtStart(file);
-  else if (firstStart)
+  else if (settings == SettingsFile::Missing)
     showTitleNote(FirstStartHint, TitleHintNanos);
   runMainLoop();
 }

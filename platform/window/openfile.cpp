@@ -58,7 +58,7 @@ bool readParamFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
   }
   bytes.assign(chunk, chunk + in.gcount());
   if (!paramFileLoads(bytes.size())) {
-    reason = "a parameter file has 14 or 26 bytes, this one " + std::to_string(bytes.size());
+    reason = "a parameter file has 14 or at least 26 bytes, this one " + std::to_string(bytes.size());
     bytes.clear();
     return false;
   }

@@ -52,14 +52,19 @@ bool makeParents(const std::string& path) {
 void keep(RememberedSettings changed) {
   if (Settings.path.empty() || changed == Settings.kept) return;
   Settings.kept = changed;
+  keepSettingsNow();
+}
+}  // namespace
+
+void keepSettingsNow() {
+  if (Settings.path.empty()) return;
   std::string problem;
-  if (!writeSettings(Settings.path, changed, problem) && !Settings.warned) {
+  if (!writeSettings(Settings.path, Settings.kept, problem) && !Settings.warned) {
     std::fprintf(stderr, "kelp-orbit: cannot remember the settings in %s: %s\n", Settings.path.c_str(),
                  problem.c_str());
     Settings.warned = true;
   }
 }
-}  // namespace
 
 std::string settingsPath(const std::string& configHome, const std::string& home) {
   // A relative XDG_CONFIG_HOME is invalid and to be ignored, the base directory rules say.

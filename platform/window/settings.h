@@ -29,6 +29,9 @@ std::string settingsText(const RememberedSettings& settings);
 bool writeSettings(const std::string& path, const RememberedSettings& settings, std::string& problem);
 // From now on the window's choices are kept in path, which holds these settings now.
 void rememberIn(const std::string& path, const RememberedSettings& settings);
+// Writes what is kept now (a missing or faulty file made good); a failure is one line on
+// standard error.
+void keepSettingsNow();
 // The window's choices as they change; each writes the file when it differs from what is
 // kept. Without rememberIn (tests, the benchmarks) nothing is written.
 void rememberScale(int scale);

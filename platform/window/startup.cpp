@@ -17,21 +17,18 @@ std::string workFolderFor(const WindowOptions& options) {
   return "";
 }
 
-bool startWithSettings(const std::string& path, const WindowOptions& options) {
+SettingsFile startWithSettings(const std::string& path, const WindowOptions& options) {
   RememberedSettings kept;
   std::string problem;
-  SettingsFile state = path.empty() ? SettingsFile::Read : readSettings(path, kept, problem);
+  const SettingsFile state = path.empty() ? SettingsFile::Read : readSettings(path, kept, problem);
   if (state == SettingsFile::Faulty)
     std::fprintf(stderr, "kelp-orbit: ignoring the settings in %s (%s); they are written again\n",
                  path.c_str(), problem.c_str());
-  if (state != SettingsFile::Read && !writeSettings(path, kept, problem))
-    std::fprintf(stderr, "kelp-orbit: cannot remember the settings in %s: %s\n", path.c_str(),
-                 problem.c_str());
   rememberIn(path, kept);
   Window.startScale = options.scale > 0 ? options.scale : kept.scale;
   Window.startFullscreen = options.fullscreen || kept.fullscreen;
   Window.tallPixels = kept.tallPixels;
-  return state == SettingsFile::Missing;
+  return state;
 }
 
 void reportSave(const char* name) { showTitleNote("saved " + fullPathOf(name)); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/window/options.h"
+#include "platform/window/settings.h"
 
 // The title's note at the first start, when nothing has been remembered yet.
 constexpr char FirstStartHint[] =
@@ -13,10 +14,9 @@ constexpr char FirstStartHint[] =
 // The folder --dir or --desktop asks for, as a full path; "" for the current directory.
 std::string workFolderFor(const WindowOptions& options);
 // The window's start from the settings file at path, the options winning for this run
-// (they are not remembered). A file that cannot be read or makes no sense is reported in
-// one line on standard error and written again with the defaults; a missing one is
-// written. From then on the window's choices are remembered there. True at the first
-// start: no settings file was there.
-bool startWithSettings(const std::string& path, const WindowOptions& options);
+// (they are not remembered); from then on the window's choices are remembered there. A
+// file that cannot be read or makes no sense is reported in one line on standard error
+// (keepSettingsNow writes it again once the window can open). Missing means the first start.
+SettingsFile startWithSettings(const std::string& path, const WindowOptions& options);
 // Tells the title where a file the program saved went (FileWritten's target).
 void reportSave(const char* name);
