@@ -67,7 +67,8 @@ TEST(WindowCommandLine, HelpDescribesTheWindowsKeys) {
 // missing is made, one that cannot be used ends the program with one line and exit code 1.
 // Without a display the run then ends at the display, which shows the folder was accepted.
 TEST(WindowCommandLine, TheFolderForFilesIsMadeOrRefused) {
-  const std::string home = makeTempDir();
+  const ScratchDir scratch;
+  const std::string home = scratch.path();
   writeBytes(home + "/a-file", {'x'});
   std::filesystem::create_directories(home + "/existing");
   std::filesystem::create_directories(home + "/config");
@@ -103,5 +104,4 @@ TEST(WindowCommandLine, TheFolderForFilesIsMadeOrRefused) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(home + "/a-file/below"));
-  std::filesystem::remove_all(home);
 }

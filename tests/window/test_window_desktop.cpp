@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,15 +27,12 @@
 #include "platform/window/startup.h"
 #include "platform/window/title.h"
 #include "platform/window/window.h"
-#include "tests/harness.h"
-#include "tests/window/input.h"
+#include "tests/support/run.h"
+#include "tests/support/scratch.h"
+#include "tests/support/window_input.h"
+#include "ui/panel.h"
 
 namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void spit(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -52,7 +50,7 @@ std::vector<uint8_t> viewFile() {
   return bytes;
 }
 
-std::vector<uint8_t> screen() { return std::vector<uint8_t>(Screen, Screen + ScreenBytes); }
+std::vector<uint8_t> screen() { return std::vector<uint8_t>(DisplayMemory, DisplayMemory + DisplayBytes); }
 
 SDL_Event dropEvent(const std::string& path) {
   SDL_Event e{};
@@ -74,7 +72,8 @@ class WindowDesktop : public ::testing::Test {
     char* here = getcwd(nullptr, 0);
     before = here;
     std::free(here);
-    dir = makeTempDir();
+    scratch = std::make_unique<ScratchDir>();
+    dir = scratch->path();
     ASSERT_EQ(chdir(dir.c_str()), 0);
     writeBytes(dir + "/VIEW.SET", viewFile());
     openWindowAfresh();
@@ -91,23 +90,22 @@ class WindowDesktop : public ::testing::Test {
     if (SDL_GetWindowFlags(Window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP)
       SDL_SetWindowFullscreen(Window.window, 0);
     EXPECT_EQ(chdir(before.c_str()), 0);
-    if (HasFailure())
-      std::printf("kept for a look: %s\n", dir.c_str());
-    else
-      std::filesystem::remove_all(dir);
+    scratch.reset();
   }
 
   // What the file dialog's load of VIEW leaves, from the same start: the settings and screen.
   void loadThroughTheDialog(bool pointerAround) {
     startKelpOrbit();
     if (pointerAround) hidePointer();
-    loadParamFile("VIEW    ");
+    EXPECT_TRUE(loadParamFile("VIEW    "));
+    drawControlPanel();
     if (pointerAround) drawPointer();
     dialogParams = Params;
     dialogScreen = screen();
     startKelpOrbit();
   }
 
+  std::unique_ptr<ScratchDir> scratch;
   std::string before, dir;
   FractalParams dialogParams;
   std::vector<uint8_t> dialogScreen;
@@ -279,7 +277,8 @@ TEST(WindowScale, AScaleTooLargeForTheDesktopOpensTheLargestThatFitsAndSaysSo) {
 class WindowSettings : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = makeTempDir();
+    scratch = std::make_unique<ScratchDir>();
+    dir = scratch->path();
     path = dir + "/config/kelp-orbit/settings";
   }
   void TearDown() override {
@@ -287,11 +286,9 @@ class WindowSettings : public ::testing::Test {
     Window.startScale = 0;
     Window.startFullscreen = false;
     Window.tallPixels = false;
-    if (HasFailure())
-      std::printf("kept for a look: %s\n", dir.c_str());
-    else
-      std::filesystem::remove_all(dir);
+    scratch.reset();
   }
+  std::unique_ptr<ScratchDir> scratch;
   std::string dir, path;
 };
 
@@ -306,7 +303,7 @@ TEST_F(WindowSettings, WrittenReadBackAndOverriddenByOptions) {
   const RememberedSettings chosen{5, true, true};
   std::string problem;
   ASSERT_TRUE(writeSettings(path, chosen, problem)) << problem;
-  EXPECT_EQ(slurp(path),
+  EXPECT_EQ(readText(path),
             "# The Kelp Orbit window's choices, kept between runs.\nscale=5\nfullscreen=yes\naspect=4:3\n");
   EXPECT_FALSE(std::filesystem::exists(path + ".new"));
   RememberedSettings read;
@@ -331,7 +328,7 @@ TEST_F(WindowSettings, WrittenReadBackAndOverriddenByOptions) {
   }
   // Windowed, square, no scale remembered: the options alone decide.
   ASSERT_TRUE(writeSettings(path, RememberedSettings{0, false, false}, problem));
-  EXPECT_EQ(slurp(path),
+  EXPECT_EQ(readText(path),
             "# The Kelp Orbit window's choices, kept between runs.\nfullscreen=no\naspect=square\n");
   EXPECT_EQ(startWithSettings(path, full), SettingsFile::Read);
   EXPECT_EQ(Window.startScale, 0);
@@ -343,7 +340,7 @@ TEST_F(WindowSettings, AMissingFileIsTheFirstStartAndIsWrittenWhenTheWindowOpens
   EXPECT_EQ(startWithSettings(path, WindowOptions{}), SettingsFile::Missing);
   EXPECT_FALSE(std::filesystem::exists(path)) << "nothing is written before a window opens";
   keepSettingsNow();
-  EXPECT_EQ(slurp(path), settingsText(RememberedSettings{}));
+  EXPECT_EQ(readText(path), settingsText(RememberedSettings{}));
   EXPECT_EQ(startWithSettings(path, WindowOptions{}), SettingsFile::Read);
 }
 
@@ -373,7 +370,7 @@ TEST_F(WindowSettings, ACorruptFileIsIgnoredWithOneWarningAndWrittenAgain) {
     EXPECT_FALSE(Window.startFullscreen) << c.text;
     EXPECT_FALSE(Window.tallPixels) << c.text;
     keepSettingsNow();
-    EXPECT_EQ(slurp(path), settingsText(RememberedSettings{})) << c.text;
+    EXPECT_EQ(readText(path), settingsText(RememberedSettings{})) << c.text;
   }
 }
 
@@ -424,7 +421,8 @@ TEST_F(WindowSettings, TheWindowsChoicesAreWrittenWhenTheyChange) {
 // --- Where files go ----------------------------------------------------------------------
 
 TEST(WindowPlaces, TheDesktopsFolderIsKelpOrbitInThePicturesFolder) {
-  const std::string home = makeTempDir();
+  const ScratchDir scratch;
+  const std::string home = scratch.path();
   const std::string conf = home + "/conf";
   std::filesystem::create_directories(conf);
   struct Case {
@@ -445,7 +443,6 @@ TEST(WindowPlaces, TheDesktopsFolderIsKelpOrbitInThePicturesFolder) {
     if (!c.userDirs.empty()) spit(conf + "/user-dirs.dirs", c.userDirs);
     EXPECT_EQ(desktopFolder(home, conf), c.folder) << c.userDirs;
   }
-  std::filesystem::remove_all(home);
 }
 
 }  // namespace
