@@ -8,7 +8,8 @@ if(NOT rc EQUAL 0)
 endif()
 
 # Each executable and the first line it must answer to its argument.
-set(answers "kelp-orbit|--version|kelp-orbit 1.2" "kelp-orbit-replay|--help|usage: kelp-orbit-replay")
+set(answers "kelp-orbit|--version|kelp-orbit 1.2" "kelp-orbit-replay|--help|usage: kelp-orbit-replay"
+            "kelp-orbit-render|--version|kelp-orbit-render 1.2")
 foreach(answer IN LISTS answers)
   string(REPLACE "|" ";" parts "${answer}")
   list(GET parts 0 exe)

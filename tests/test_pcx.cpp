@@ -17,6 +17,7 @@
 #include "platform/replay/replay.h"
 #include "tests/support/dump.h"
 #include "tests/support/inprocess.h"
+#include "tests/support/pil.h"
 #include "tests/support/run.h"
 #include "tests/support/script.h"
 
@@ -47,44 +48,6 @@ void paintScreen(F colourAt) {
     for (int x = 130; x <= 311; ++x) Screen[y * 320 + x] = 106;
   for (int y = 10; y <= 189; ++y)
     for (int x = 131; x <= 310; ++x) Screen[y * 320 + x] = colourAt(x, y);
-}
-
-// Decodes a PCX file with PIL; gives "format mode width height" and the pixels and palette.
-struct Decoded {
-  std::string header;
-  std::vector<uint8_t> pixels, palette;
-};
-Decoded decodeWithPil(const std::string& dir, const std::string& file) {
-  {
-    std::ofstream script(dir + "/decode.py");
-    script << "import sys\n"
-              "from PIL import Image\n"
-              "im = Image.open(sys.argv[1])\n"
-              "im.load()\n"
-              "pal = bytes(im.getpalette() or [])\n"
-              "with open(sys.argv[2], 'wb') as f:\n"
-              "    f.write(('%s %s %d %d %d\\n' % (im.format, im.mode, im.size[0], im.size[1], "
-              "len(pal))).encode())\n"
-              "    f.write(im.tobytes())\n"
-              "    f.write(pal)\n";
-  }
-  const RunResult r = runCommand("/usr/bin/python3 decode.py " + file + " decoded.bin", dir);
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  const std::vector<uint8_t> bytes = readBytes(dir + "/decoded.bin");
-  Decoded d;
-  const auto newline = std::find(bytes.begin(), bytes.end(), '\n');
-  if (newline == bytes.end()) return d;
-  d.header.assign(bytes.begin(), newline);
-  std::istringstream fields(d.header);
-  std::string format, mode;
-  int w = 0, h = 0, paletteBytes = 0;
-  fields >> format >> mode >> w >> h >> paletteBytes;
-  const auto pixelsStart = newline + 1;
-  if (bytes.end() - pixelsStart < w * h + paletteBytes) return d;
-  d.pixels.assign(pixelsStart, pixelsStart + w * h);
-  d.palette.assign(pixelsStart + w * h, pixelsStart + w * h + paletteBytes);
-  d.header = format + " " + mode + " " + std::to_string(w) + " " + std::to_string(h);
-  return d;
 }
 
 // Columns 132 to 310 of rows 10 to 189: what a reader shows of the export.
@@ -183,7 +146,7 @@ TEST_F(PcxExport, ADecoderReadsBackThePlotAreaAndThePalette) {
   EXPECT_TRUE(std::equal(PcxHeaderTemplate, PcxHeaderTemplate + 128, file.begin()));
   EXPECT_EQ(file[file.size() - 769], 12);
 
-  const Decoded d = decodeWithPil(dir_, "PATTERN.PCX");
+  const DecodedPicture d = decodeWithPil(dir_, "PATTERN.PCX");
   EXPECT_EQ(d.header, "PCX P 179 180");
   EXPECT_EQ(d.pixels, shownPicture(Screen));
   EXPECT_EQ(d.palette, pcxPaletteExpected());
@@ -210,7 +173,7 @@ TEST(PcxExportReplay, APlottedPictureReadsBackAsThePlotArea) {
   EXPECT_NE(dumpPixel(plot, 131, 10), 0);
   EXPECT_EQ(dumpPixel(plot, 311, 100), 106);
 
-  const Decoded d = decodeWithPil(r.dir, "PIC.PCX");
+  const DecodedPicture d = decodeWithPil(r.dir, "PIC.PCX");
   EXPECT_EQ(d.header, "PCX P 179 180");
   EXPECT_EQ(d.pixels, shownPicture(plot.data()));
   EXPECT_EQ(d.palette, pcxPaletteExpected());

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev python3-pil xvfb xdotool imagemagick)
+          libbenchmark-dev libhwy-dev libcli11-dev zlib1g-dev python3-pil xvfb xdotool imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,223 @@
+// kelp-orbit-render's command line: the view of a parameter file or the start-up view,
+// changed by options, rendered to a picture file with a progress bar and a summary.
+#include <sched.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <thread>
+
+#include "files/paramfile.h"
+#include "fractal/params.h"
+#include "render/render.h"
+
+namespace {
+
+constexpr char Program[] = "kelp-orbit-render";
+constexpr int ExitFileError = 1;
+constexpr int ExitUsage = 2;
+constexpr int32_t MaxThreads = 4096;
+
+// A whole decimal number, nothing before or after it.
+template <typename T>
+std::optional<T> numberOf(std::string_view text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || at != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+// "X,Y": two finite reals.
+std::optional<std::pair<double, double>> pointOf(std::string_view text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const auto x = numberOf<double>(text.substr(0, comma));
+  const auto y = numberOf<double>(text.substr(comma + 1));
+  if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return std::nullopt;
+  return std::pair{*x, *y};
+}
+
+// "W" for a square or "WxH", each 1 to MaxRenderSide.
+std::optional<std::pair<int32_t, int32_t>> sizeOf(std::string_view text) {
+  const size_t x = text.find('x');
+  const auto w = numberOf<int32_t>(text.substr(0, x));
+  const auto h = x == std::string_view::npos ? w : numberOf<int32_t>(text.substr(x + 1));
+  auto fits = [](const std::optional<int32_t>& v) { return v && *v >= 1 && *v <= MaxRenderSide; };
+  if (!fits(w) || !fits(h)) return std::nullopt;
+  return std::pair{*w, *h};
+}
+
+bool wholeIn(const std::string& text, int32_t low, int32_t high) {
+  const auto n = numberOf<int32_t>(text);
+  return n && *n >= low && *n <= high;
+}
+
+CLI::Validator checkedBy(bool (*accepts)(const std::string&), const std::string& wanted) {
+  return CLI::Validator(
+      [accepts, wanted](std::string& text) {
+        return accepts(text) ? std::string() : "'" + text + "' is not " + wanted;
+      },
+      "");
+}
+
+int cores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+  return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+}
+
+// The view a parameter file holds, read by the program's own codec and kept in range as a
+// load in the program keeps it; false and the reason when it cannot be read.
+bool readViewFile(const std::string& path, FractalParams& params, std::string& reason) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  uint8_t bytes[CurrentLayoutBytes];
+  const size_t size = std::fread(bytes, 1, sizeof bytes, file);
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) {
+    reason = std::strerror(error);
+    return false;
+  }
+  // The size alone tells the layouts apart, as in the program; only the first 26 bytes count.
+  if (size != OlderLayoutBytes && size < CurrentLayoutBytes) {
+    reason = "a parameter file is 14 or at least 26 bytes long, this one is " + std::to_string(size);
+    return false;
+  }
+  decodeParams(bytes, size, params);
+  return true;
+}
+
+void removeTemporaryAndDie(int signal) {
+  if (PendingTemporary.set) unlink(PendingTemporary.path);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+// "[=====>    ]  45%  810/1800 rows  12.3 Mpx/s  0:03 left", redrawn in place.
+void drawProgress(int32_t rowsDone, const RenderView& view, std::chrono::steady_clock::time_point start) {
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double share = static_cast<double>(rowsDone) / view.height;
+  constexpr int BarWidth = 30;
+  char bar[BarWidth + 1];
+  const int filled = static_cast<int>(share * BarWidth);
+  for (int i = 0; i < BarWidth; ++i) bar[i] = i < filled ? '=' : i == filled ? '>' : ' ';
+  bar[BarWidth] = 0;
+  const double rate = seconds > 0 ? rowsDone * static_cast<double>(view.width) / seconds / 1e6 : 0.0;
+  const int left = share > 0 ? static_cast<int>(seconds / share - seconds + 0.5) : 0;
+  std::fprintf(stderr, "\r[%s] %3d%%  %d/%d rows  %.1f Mpx/s  %d:%02d left ", bar,
+               static_cast<int>(share * 100), rowsDone, view.height, rate, left / 60, left % 60);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int renderCommand(int argc, char** argv) {
+  CLI::App app{"Renders a Kelp Orbit view at any size to a PNG or PCX picture.", Program};
+  std::string input, output, centre, julia, size;
+  double zoom = 0.0;
+  int32_t limit = 0;
+  int threads = cores();
+  bool mandelbrot = false, quiet = false;
+  app.add_option("file", input, "parameter file (.SET) whose view is drawn; the start-up view without one");
+  app.add_option("-o,--output", output, "picture to write, .png or .pcx")->required();
+  app.add_option("--centre", centre, "centre of the picture, real and imaginary part")
+      ->type_name("X,Y")
+      ->check(checkedBy([](const std::string& t) { return pointOf(t).has_value(); }, "two reals X,Y"));
+  app.add_option("--zoom", zoom, "the step is 0.024 / Z at 180 pixels; Z is magnification x multiplier")
+      ->type_name("Z")
+      ->check(checkedBy(
+          [](const std::string& t) {
+            const auto z = numberOf<double>(t);
+            return z && std::isfinite(*z) && *z > 0.0;
+          },
+          "a real above 0"));
+  app.add_option("--limit", limit, "iteration limit, 1 to 65535 (default: the file's, or 15)")
+      ->type_name("N")
+      ->check(checkedBy([](const std::string& t) { return wholeIn(t, 1, MaxRenderLimit); },
+                        "a whole number 1 to 65535"));
+  auto* juliaOption =
+      app.add_option("--julia", julia, "a Julia picture of the constant X + Yi")
+          ->type_name("X,Y")
+          ->check(checkedBy([](const std::string& t) { return pointOf(t).has_value(); }, "two reals X,Y"));
+  app.add_flag("--mandelbrot", mandelbrot, "a Mandelbrot picture, whatever the file says")
+      ->excludes(juliaOption);
+  app.add_option("--size", size, "width and height in pixels, 1 to 65535 each (default 180)")
+      ->type_name("W[xH]")
+      ->check(
+          checkedBy([](const std::string& t) { return sizeOf(t).has_value(); }, "W or WxH, 1 to 65535 each"));
+  app.add_option("--threads", threads, "threads to compute on (default: every core)")
+      ->type_name("N")
+      ->check(checkedBy([](const std::string& t) { return wholeIn(t, 1, MaxThreads); },
+                        "a whole number 1 to 4096"));
+  app.add_flag("-q,--quiet", quiet, "no progress bar and no summary");
+  app.set_version_flag("--version", std::string(Program) + " " + KELP_VERSION);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);
+    std::fprintf(stderr, "%s: %s (see --help)\n", Program, e.what());
+    return ExitUsage;
+  }
+
+  FractalParams params;  // the start-up settings
+  if (!input.empty()) {
+    std::string reason;
+    if (!readViewFile(input, params, reason)) {
+      std::fprintf(stderr, "%s: cannot read %s: %s\n", Program, input.c_str(), reason.c_str());
+      return ExitFileError;
+    }
+  }
+  RenderView view = viewOfParams(params);
+  if (!centre.empty()) std::tie(view.centreX, view.centreY) = *pointOf(centre);
+  if (zoom > 0.0) view.zoom = zoom;
+  if (limit > 0) view.limit = limit;
+  if (!julia.empty()) std::tie(view.juliaX, view.juliaY) = *pointOf(julia), view.julia = true;
+  if (mandelbrot) view.julia = false;
+  if (!size.empty()) std::tie(view.width, view.height) = *sizeOf(size);
+  if (pictureTypeOf(output) == PictureType::Unknown) {
+    std::fprintf(stderr, "%s: %s: the picture's name must end in .png or .pcx\n", Program, output.c_str());
+    return ExitUsage;
+  }
+  if (pictureTypeOf(output) == PictureType::Pcx && view.width > MaxPcxWidth) {
+    std::fprintf(stderr, "%s: %s: a PCX picture is at most %d pixels wide\n", Program, output.c_str(),
+                 MaxPcxWidth);
+    return ExitUsage;
+  }
+
+  struct sigaction action {};
+  action.sa_handler = removeTemporaryAndDie;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+
+  const auto start = std::chrono::steady_clock::now();
+  RenderProgress bar;
+  if (!quiet && isatty(STDERR_FILENO)) bar.tick = [&](int32_t rows) { drawProgress(rows, view, start); };
+  std::string reason;
+  const bool ok = renderToFile(view, threads, output, reason, &bar);
+  if (bar.tick) std::fputs("\r\033[K", stderr);
+  if (!ok) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", Program, output.c_str(), reason.c_str());
+    return ExitFileError;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!quiet) {
+    std::printf("%s: %dx%d, %s, limit %d, %.3f s on %d thread%s (%s)\n", output.c_str(), view.width,
+                view.height, view.julia ? "Julia" : "Mandelbrot", view.limit, seconds, threads,
+                threads == 1 ? "" : "s", simdTargetName());
+  }
+  return 0;
+}

@@ -1,0 +1,256 @@
+// Picture files: a temporary beside the target, renamed over it only when complete; PNG
+// bands compressed on whichever thread finished them, PCX lines run-length encoded.
+#include <fcntl.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "files/pcx.h"
+#include "gfx/screen.h"
+#include "platform/png.h"
+#include "render/render.h"
+
+RenderTemporary PendingTemporary;
+
+namespace {
+
+// The file being written and what its encoder carries from band to band.
+struct PictureFile {
+  FILE* file = nullptr;
+  bool ok = true;
+  int error = 0;  // errno of the first failed write
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  uLong adler = 1;  // of every filtered byte so far, in order
+};
+
+bool put(PictureFile& f, const void* data, size_t length) {
+  if (f.ok && length > 0 && std::fwrite(data, 1, length, f.file) != length) f.ok = false, f.error = errno;
+  return f.ok;
+}
+
+// libpng's writes go through here, so that a full disk is a flag, never a long jump.
+void pngWrite(png_structp png, png_bytep data, size_t length) {
+  put(*static_cast<PictureFile*>(png_get_io_ptr(png)), data, length);
+}
+void pngFlush(png_structp) {}
+
+// --- PNG ---
+// Each band is a deflate stream of its own, ended on a byte boundary and not final (the last
+// band's is): the streams, one after the other, are one valid zlib stream. A band of these
+// pictures is long runs of a few indices, which run-length matching finds at a fraction of
+// the default's cost for a file a little larger.
+constexpr int PngLevel = 1;
+constexpr int PngStrategy = Z_RLE;
+constexpr uint8_t ZlibHeader[2] = {0x78, 0x01};  // deflate, 32K window, fastest
+
+bool startPng(PictureFile& f, const RenderView& view) {
+  f.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (f.png == nullptr) return false;
+  f.info = png_create_info_struct(f.png);
+  if (f.info == nullptr) return false;
+  png_color colours[256];
+  for (int i = 0; i < 256; ++i) {
+    colours[i].red = widenComponent(DefaultPalette[3 * i]);
+    colours[i].green = widenComponent(DefaultPalette[3 * i + 1]);
+    colours[i].blue = widenComponent(DefaultPalette[3 * i + 2]);
+  }
+  // libpng reports its own faults by a long jump; nothing with a destructor lives here.
+  if (setjmp(png_jmpbuf(f.png))) return false;
+  png_set_write_fn(f.png, &f, pngWrite, pngFlush);
+  png_set_IHDR(f.png, f.info, static_cast<png_uint_32>(view.width), static_cast<png_uint_32>(view.height), 8,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(f.png, f.info, colours, 256);
+  png_write_info(f.png, f.info);
+  return f.ok;
+}
+
+void encodePngBand(const RenderView& view, const uint8_t* rows, int32_t firstRow, int32_t count,
+                   std::vector<uint8_t>& out) {
+  // Working room kept by each thread from band to band: a fresh block for every band would
+  // come from the system and go back to it, at the cost of page faults on every core.
+  thread_local std::vector<uint8_t> filtered, compressed;
+  const size_t width = static_cast<size_t>(view.width);
+  filtered.resize(static_cast<size_t>(count) * (width + 1));
+  for (int32_t r = 0; r < count; ++r) {
+    uint8_t* line = filtered.data() + static_cast<size_t>(r) * (width + 1);
+    line[0] = 0;  // no filter: the runs are what compresses, and they need none
+    std::memcpy(line + 1, rows + static_cast<size_t>(r) * width, width);
+  }
+  const bool last = firstRow + count == view.height;
+  z_stream z{};
+  deflateInit2(&z, PngLevel, Z_DEFLATED, -15, 9, PngStrategy);
+  // The band's Adler-32 leads the output, for the writer to join in order.
+  const uLong adler = adler32(1, filtered.data(), static_cast<uInt>(filtered.size()));
+  compressed.resize(4 + deflateBound(&z, filtered.size()) + 16);
+  for (int i = 0; i < 4; ++i) compressed[i] = static_cast<uint8_t>(adler >> (24 - 8 * i));
+  z.next_in = filtered.data();
+  z.avail_in = static_cast<uInt>(filtered.size());
+  z.next_out = compressed.data() + 4;
+  z.avail_out = static_cast<uInt>(compressed.size() - 4);
+  deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+  out.assign(compressed.begin(), compressed.end() - z.avail_out);
+  deflateEnd(&z);
+}
+
+bool writePngBand(PictureFile& f, const RenderView& view, const std::vector<uint8_t>& band, int32_t firstRow,
+                  int32_t count) {
+  const uLong adler = (uLong{band[0]} << 24) | (uLong{band[1]} << 16) | (uLong{band[2]} << 8) | band[3];
+  const auto rawLength = static_cast<z_off_t>(count) * (view.width + 1);
+  f.adler = firstRow == 0 ? adler : adler32_combine(f.adler, adler, rawLength);
+  const bool first = firstRow == 0;
+  const bool last = firstRow + count == view.height;
+  uint8_t trailer[4];
+  for (int i = 0; i < 4; ++i) trailer[i] = static_cast<uint8_t>(f.adler >> (24 - 8 * i));
+  const size_t length = (first ? 2 : 0) + (band.size() - 4) + (last ? 4 : 0);
+  if (setjmp(png_jmpbuf(f.png))) return false;
+  png_write_chunk_start(f.png, reinterpret_cast<png_const_bytep>("IDAT"), static_cast<png_uint_32>(length));
+  if (first) png_write_chunk_data(f.png, ZlibHeader, 2);
+  png_write_chunk_data(f.png, band.data() + 4, band.size() - 4);
+  if (last) png_write_chunk_data(f.png, trailer, 4);
+  png_write_chunk_end(f.png);
+  if (last) png_write_chunk(f.png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+  return f.ok;
+}
+
+// --- PCX ---
+constexpr uint8_t PcxPaletteMarker = 12;
+
+int32_t pcxLineBytes(int32_t width) { return width + (width & 1); }
+
+bool startPcx(PictureFile& f, const RenderView& view) {
+  uint8_t header[128];
+  std::memcpy(header, PcxHeaderTemplate, sizeof header);
+  auto word = [&](int at, int32_t value) {
+    header[at] = static_cast<uint8_t>(value & 0xFF);
+    header[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+  };
+  word(4, 0);  // Xmin: the whole line is picture
+  word(6, 0);
+  word(8, view.width - 1);
+  word(10, view.height - 1);
+  word(66, pcxLineBytes(view.width));
+  return put(f, header, sizeof header);
+}
+
+void encodePcxBand(const RenderView& view, const uint8_t* rows, int32_t count, std::vector<uint8_t>& out) {
+  thread_local std::vector<uint8_t> line, encoded;  // kept from band to band, as for PNG
+  const size_t width = static_cast<size_t>(view.width);
+  const auto lineBytes = static_cast<size_t>(pcxLineBytes(view.width));
+  line.assign(lineBytes, 0);  // an odd width's pad byte stays 0
+  // Every colour is below 192, so a line never encodes longer than itself.
+  encoded.resize(static_cast<size_t>(count) * lineBytes);
+  size_t used = 0;
+  for (int32_t r = 0; r < count; ++r) {
+    std::memcpy(line.data(), rows + static_cast<size_t>(r) * width, width);
+    // Runs end with the line, as readers of the format expect.
+    used += encodePcxRle(line.data(), static_cast<uint16_t>(lineBytes), encoded.data() + used);
+  }
+  out.assign(encoded.begin(), encoded.begin() + static_cast<long>(used));
+}
+
+bool finishPcx(PictureFile& f) {
+  makePcxPalette();
+  return put(f, &PcxPaletteMarker, 1) && put(f, PcxPalette, sizeof PcxPalette);
+}
+
+bool endsWith(const std::string& s, const char* tail) {
+  const size_t n = std::strlen(tail);
+  if (s.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != tail[i]) return false;
+  return true;
+}
+
+std::string reasonOf(int error) { return error != 0 ? std::strerror(error) : "write failed"; }
+
+}  // namespace
+
+PictureType pictureTypeOf(const std::string& path) {
+  if (endsWith(path, ".png")) return PictureType::Png;
+  if (endsWith(path, ".pcx")) return PictureType::Pcx;
+  return PictureType::Unknown;
+}
+
+bool renderToFile(const RenderView& view, int threads, const std::string& path, std::string& reason,
+                  const RenderProgress* progress) {
+  const PictureType type = pictureTypeOf(path);
+  if (type == PictureType::Unknown) {
+    reason = "the picture's name must end in .png or .pcx";
+    return false;
+  }
+  if (type == PictureType::Pcx && view.width > MaxPcxWidth) {
+    reason = "a PCX picture is at most " + std::to_string(MaxPcxWidth) + " pixels wide";
+    return false;
+  }
+  struct stat existing;
+  if (stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+    reason = "it is a directory";
+    return false;
+  }
+  // Beside the target, so that the rename is within one file system and never copies.
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temporary = dir + "." + base + ".XXXXXX";
+  if (temporary.size() >= sizeof PendingTemporary.path) {
+    reason = "the name is too long";
+    return false;
+  }
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) {
+    reason = reasonOf(errno);
+    return false;
+  }
+  std::memcpy(PendingTemporary.path, temporary.c_str(), temporary.size() + 1);
+  PendingTemporary.set = 1;
+  // A new file gets the permissions any new file would, not mkstemp's private ones.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+
+  PictureFile f;
+  f.file = fdopen(fd, "wb");
+  bool ok = f.file != nullptr;
+  if (!ok) close(fd), f.error = errno;
+  BandEncoder encoder;
+  if (ok && type == PictureType::Png) {
+    ok = startPng(f, view);
+    encoder.encode = [&view](const uint8_t* rows, int32_t first, int32_t count, std::vector<uint8_t>& out) {
+      encodePngBand(view, rows, first, count, out);
+    };
+    encoder.write = [&](const std::vector<uint8_t>& band, int32_t first, int32_t count) {
+      return writePngBand(f, view, band, first, count);
+    };
+  } else if (ok) {
+    ok = startPcx(f, view);
+    encoder.encode = [&view](const uint8_t* rows, int32_t, int32_t count, std::vector<uint8_t>& out) {
+      encodePcxBand(view, rows, count, out);
+    };
+    encoder.write = [&](const std::vector<uint8_t>& band, int32_t, int32_t) {
+      return put(f, band.data(), band.size());
+    };
+  }
+  ok = ok && renderPicture(view, threads, encoder, progress);
+  if (ok && type == PictureType::Pcx) ok = finishPcx(f);
+  if (f.png != nullptr) png_destroy_write_struct(&f.png, &f.info);
+  if (f.file != nullptr) {
+    ok = std::fflush(f.file) == 0 && ok;
+    if (std::fclose(f.file) != 0 && ok) ok = false, f.error = errno;
+  }
+  if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false, f.error = errno;
+  if (!ok) {
+    std::remove(temporary.c_str());
+    reason = reasonOf(f.error != 0 ? f.error : errno);
+  }
+  PendingTemporary.set = 0;
+  return ok;
+}

@@ -1,0 +1,151 @@
+// The escape-time loop across vector lanes, compiled once for every instruction set that
+// Highway knows on this architecture and chosen at run time.
+//
+// Each lane runs the plot's own operations in the plot's order (escape test, limit test,
+// then the update from the squares already formed), with no fused multiply-add, so every
+// count equals the scalar loop's. A lane whose pixel is done takes the next pixel at once;
+// its count stops growing the moment it is done, whatever its z does afterwards.
+
+#undef HWY_TARGET_INCLUDE
+// Highway includes this file once for each instruction set, by the path the build gives;
+// the layers' header views hold headers only.
+#define HWY_TARGET_INCLUDE KELP_KERNEL_SOURCE
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "render/render.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace kelp_render {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Two vectors in flight hide the multiply latency and still keep every value of both in
+// registers; updates between two looks at the lanes, since looking costs more than the
+// few updates a finished lane wastes.
+constexpr int InFlight = 2;
+constexpr int Unroll = 4;
+
+template <bool Julia>
+void countRows(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
+               uint16_t* counts) {
+  const hn::ScalableTag<double> d;
+  using V = hn::Vec<decltype(d)>;
+  using M = hn::Mask<decltype(d)>;
+  const size_t lanes = hn::Lanes(d);
+  constexpr size_t MaxLanes = HWY_MAX_BYTES / sizeof(double);
+
+  const double* rowX = points.rowX.data();
+  const double* columnY = points.columnY.data();
+  const size_t width = static_cast<size_t>(view.width);
+  const size_t total = static_cast<size_t>(rows) * width;
+  size_t next = 0;  // the next pixel to hand to a lane
+  size_t nextRow = static_cast<size_t>(firstRow);
+  size_t nextColumn = 0;
+
+  HWY_ALIGN double zxs[MaxLanes], zys[MaxLanes], cxs[MaxLanes], cys[MaxLanes], ns[MaxLanes], live[MaxLanes];
+  size_t pixelOf[InFlight][MaxLanes];
+  size_t busy[InFlight];  // lanes holding a pixel
+  V zx[InFlight], zy[InFlight], cx[InFlight], cy[InFlight], n[InFlight];
+  M alive[InFlight];
+
+  const V four = hn::Set(d, 4.0);
+  const V one = hn::Set(d, 1.0);
+  const V limit = hn::Set(d, static_cast<double>(view.limit));
+  const V zero = hn::Zero(d);
+  constexpr size_t Idle = ~size_t{0};
+
+  // Gives lane l the next pixel, or leaves it idle when none is left.
+  auto take = [&](size_t l, size_t& pixel) {
+    if (next == total) {
+      pixel = Idle;
+      live[l] = 0.0;
+      return;
+    }
+    const double x = rowX[nextRow];
+    const double y = columnY[nextColumn];
+    if (Julia) {
+      zxs[l] = x, zys[l] = y, cxs[l] = view.juliaX, cys[l] = view.juliaY;
+    } else {
+      zxs[l] = 0.0, zys[l] = 0.0, cxs[l] = x, cys[l] = y;
+    }
+    ns[l] = 1.0;
+    live[l] = 1.0;
+    pixel = next++;
+    if (++nextColumn == width) nextColumn = 0, ++nextRow;
+  };
+  auto load = [&](int j) {
+    zx[j] = hn::Load(d, zxs), zy[j] = hn::Load(d, zys);
+    cx[j] = hn::Load(d, cxs), cy[j] = hn::Load(d, cys);
+    n[j] = hn::Load(d, ns);
+    alive[j] = hn::Gt(hn::Load(d, live), zero);
+    busy[j] = 0;
+    for (size_t l = 0; l < lanes; ++l) busy[j] += pixelOf[j][l] != Idle;
+  };
+
+  for (int j = 0; j < InFlight; ++j) {
+    for (size_t l = 0; l < lanes; ++l) take(l, pixelOf[j][l]);
+    load(j);
+  }
+
+  for (;;) {
+    for (int s = 0; s < Unroll; ++s) {
+      for (int j = 0; j < InFlight; ++j) {
+        const V xx = hn::Mul(zx[j], zx[j]);
+        const V yy = hn::Mul(zy[j], zy[j]);
+        // Exactly 4 stays inside; a NaN would stay inside too, as in the scalar test.
+        const M done = hn::Or(hn::Gt(hn::Add(xx, yy), four), hn::Ge(n[j], limit));
+        alive[j] = hn::AndNot(done, alive[j]);
+        const V newX = hn::Add(hn::Sub(xx, yy), cx[j]);
+        zy[j] = hn::Add(hn::Mul(hn::Add(zx[j], zx[j]), zy[j]), cy[j]);
+        zx[j] = newX;
+        n[j] = hn::Add(n[j], hn::IfThenElseZero(alive[j], one));
+      }
+    }
+    bool working = false;
+    for (int j = 0; j < InFlight; ++j) {
+      if (hn::CountTrue(d, alive[j]) != busy[j]) {
+        hn::Store(zx[j], d, zxs), hn::Store(zy[j], d, zys);
+        hn::Store(cx[j], d, cxs), hn::Store(cy[j], d, cys);
+        hn::Store(n[j], d, ns);
+        hn::Store(hn::IfThenElseZero(alive[j], one), d, live);
+        for (size_t l = 0; l < lanes; ++l) {
+          if (pixelOf[j][l] == Idle || live[l] != 0.0) continue;
+          counts[pixelOf[j][l]] = static_cast<uint16_t>(ns[l]);
+          take(l, pixelOf[j][l]);
+        }
+        load(j);
+      }
+      working = working || busy[j] != 0;
+    }
+    if (!working) return;
+  }
+}
+
+void simdCountsHere(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
+                    uint16_t* counts) {
+  if (view.julia)
+    countRows<true>(view, points, firstRow, rows, counts);
+  else
+    countRows<false>(view, points, firstRow, rows, counts);
+}
+
+const char* targetNameHere() { return hwy::TargetName(HWY_TARGET); }
+
+}  // namespace HWY_NAMESPACE
+}  // namespace kelp_render
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace kelp_render {
+HWY_EXPORT(simdCountsHere);
+HWY_EXPORT(targetNameHere);
+}  // namespace kelp_render
+
+void simdCounts(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
+                uint16_t* counts) {
+  HWY_DYNAMIC_DISPATCH(kelp_render::simdCountsHere)(view, points, firstRow, rows, counts);
+}
+
+const char* simdTargetName() { return HWY_DYNAMIC_DISPATCH(kelp_render::targetNameHere)(); }
+#endif

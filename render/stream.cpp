@@ -1,0 +1,151 @@
+// The picture on many threads: rows handed out one task at a time from a counter, since
+// inside rows cost a hundred times what outside rows cost; finished bands encoded by the
+// thread that finished them and written in order, so the file grows while rows are computed.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "render/render.h"
+
+namespace {
+
+// A band is the unit of encoding and of memory: about this many pixels, whole rows.
+constexpr size_t BandPixels = size_t{1} << 17;
+// A task is the unit of computing: about this many pixels, whole rows within a band, enough
+// that a thread's lanes seldom stand idle at its end.
+constexpr size_t TaskPixels = 4096;
+
+struct Band {
+  std::atomic<int32_t> rowsLeft{0};
+  std::vector<uint8_t> encoded;
+  bool encodedReady = false;  // under the pipeline's lock
+};
+
+struct Pipeline {
+  const RenderView* view = nullptr;
+  RenderPoints points;
+  const BandEncoder* encoder = nullptr;
+  int32_t bandRows = 1;
+  int32_t bands = 0;
+  int32_t taskRows = 1;
+  int32_t tasksPerBand = 1;
+  int32_t tasks = 0;
+  int32_t slots = 1;  // bands held in memory at once
+  std::vector<uint8_t> ring;
+  std::unique_ptr<Band[]> band;
+  std::atomic<int32_t> nextTask{0};
+  std::atomic<int32_t> rowsDone{0};
+  std::mutex lock;
+  std::condition_variable slotFreed;
+  int32_t bandsWritten = 0;  // under lock
+  bool failed = false;       // under lock
+  bool writing = false;      // under lock: one thread writes at a time
+};
+
+int32_t rowsOfBand(const Pipeline& p, int32_t b) {
+  return std::min(p.bandRows, p.view->height - b * p.bandRows);
+}
+
+uint8_t* slotOf(Pipeline& p, int32_t b) {
+  return p.ring.data() + static_cast<size_t>(b % p.slots) * p.bandRows * p.view->width;
+}
+
+// Writes every band that is ready and next in line. The writer holds no lock while it
+// writes, so the others go on computing and encoding.
+void writeReadyBands(Pipeline& p, std::unique_lock<std::mutex>& held) {
+  if (p.writing) return;
+  p.writing = true;
+  while (!p.failed && p.bandsWritten < p.bands && p.band[p.bandsWritten].encodedReady) {
+    const int32_t b = p.bandsWritten;
+    std::vector<uint8_t> encoded = std::move(p.band[b].encoded);
+    held.unlock();
+    const bool ok = p.encoder->write(encoded, b * p.bandRows, rowsOfBand(p, b));
+    encoded = {};
+    held.lock();
+    if (!ok) p.failed = true;
+    ++p.bandsWritten;
+    p.slotFreed.notify_all();
+  }
+  p.writing = false;
+}
+
+void work(Pipeline& p) {
+  const size_t width = static_cast<size_t>(p.view->width);
+  std::vector<uint16_t> counts(static_cast<size_t>(p.taskRows) * width);
+  for (;;) {
+    const int32_t t = p.nextTask.fetch_add(1);
+    if (t >= p.tasks) return;
+    const int32_t b = t / p.tasksPerBand;
+    const int32_t first = b * p.bandRows + (t % p.tasksPerBand) * p.taskRows;
+    const int32_t rows = std::min(p.taskRows, b * p.bandRows + rowsOfBand(p, b) - first);
+    {
+      std::unique_lock<std::mutex> held(p.lock);
+      p.slotFreed.wait(held, [&] { return p.failed || b < p.bandsWritten + p.slots; });
+      if (p.failed) return;
+    }
+    simdCounts(*p.view, p.points, first, rows, counts.data());
+    uint8_t* slot = slotOf(p, b);
+    coloursOfCounts(counts.data(), static_cast<size_t>(rows) * width, p.view->limit,
+                    slot + static_cast<size_t>(first - b * p.bandRows) * width);
+    p.rowsDone.fetch_add(rows, std::memory_order_relaxed);
+    if (p.band[b].rowsLeft.fetch_sub(rows, std::memory_order_acq_rel) != rows) continue;
+    // This thread finished the band: it encodes it, and writes whatever is next in line.
+    std::vector<uint8_t> encoded;
+    p.encoder->encode(slot, b * p.bandRows, rowsOfBand(p, b), encoded);
+    std::unique_lock<std::mutex> held(p.lock);
+    p.band[b].encoded = std::move(encoded);
+    p.band[b].encodedReady = true;
+    writeReadyBands(p, held);
+  }
+}
+
+}  // namespace
+
+bool renderPicture(const RenderView& view, int threads, const BandEncoder& encoder,
+                   const RenderProgress* progress) {
+  Pipeline p;
+  p.view = &view;
+  p.points = mapView(view);
+  p.encoder = &encoder;
+  const size_t width = static_cast<size_t>(view.width);
+  p.bandRows =
+      static_cast<int32_t>(std::clamp<size_t>(BandPixels / width, 1, static_cast<size_t>(view.height)));
+  p.taskRows =
+      static_cast<int32_t>(std::clamp<size_t>(TaskPixels / width, 1, static_cast<size_t>(p.bandRows)));
+  p.tasksPerBand = (p.bandRows + p.taskRows - 1) / p.taskRows;
+  p.bands = (view.height + p.bandRows - 1) / p.bandRows;
+  const int32_t lastBandRows = view.height - (p.bands - 1) * p.bandRows;
+  p.tasks = (p.bands - 1) * p.tasksPerBand + (lastBandRows + p.taskRows - 1) / p.taskRows;
+  threads = std::max(threads, 1);
+  // Enough bands in memory that no thread waits for the writer while another band is
+  // still being computed, and never more than the picture has.
+  p.slots = std::min(p.bands, 2 * threads + 2);
+  p.ring.resize(static_cast<size_t>(p.slots) * p.bandRows * width);
+  p.band = std::make_unique<Band[]>(static_cast<size_t>(std::max(p.bands, 1)));
+  for (int32_t b = 0; b < p.bands; ++b) p.band[b].rowsLeft = rowsOfBand(p, b);
+
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < threads; ++i) helpers.emplace_back(work, std::ref(p));
+  if (progress == nullptr || !progress->tick) {
+    work(p);
+  } else {
+    // The calling thread watches instead of computing, so the bar moves evenly.
+    std::thread last(work, std::ref(p));
+    for (;;) {
+      std::unique_lock<std::mutex> held(p.lock);
+      if (p.slotFreed.wait_for(held, std::chrono::milliseconds(100),
+                               [&] { return p.failed || p.bandsWritten == p.bands; }))
+        break;
+      held.unlock();
+      progress->tick(p.rowsDone.load(std::memory_order_relaxed));
+    }
+    last.join();
+    progress->tick(p.rowsDone.load());
+  }
+  for (std::thread& t : helpers) t.join();
+  return !p.failed;
+}

@@ -1,0 +1,66 @@
+// The pinned mapping from pixels to points, and the plain scalar loop every faster path equals.
+#include <algorithm>
+
+#include "fractal/params.h"
+#include "render/render.h"
+
+RenderView viewOfParams(const FractalParams& params) {
+  RenderView view;
+  view.centreX = params.centreX;
+  view.centreY = params.centreY;
+  view.juliaX = params.juliaX;
+  view.juliaY = params.juliaY;
+  view.julia = params.juliaMode != 0;
+  // The zoom exactly as a plot forms it, so that 180x180 gives the plot's own step.
+  int16_t product = static_cast<int16_t>(static_cast<uint16_t>(params.magnification * params.multiplier));
+  if (product < 1) product = 1;
+  view.zoom = static_cast<double>(product);
+  view.limit = std::max<int32_t>(params.iterationLimit, 1);
+  return view;
+}
+
+RenderPoints mapView(const RenderView& view) {
+  const double shorter = static_cast<double>(std::min(view.width, view.height));
+  const double step = (0.024 / view.zoom) * (180.0 / shorter);
+  RenderPoints points;
+  points.rowX.resize(static_cast<size_t>(view.height));
+  points.columnY.resize(static_cast<size_t>(view.width));
+  // Repeated addition, not the index times the step: the plot's own points at 180x180.
+  double x = view.centreX - (view.height / 2.0) * step;
+  for (double& row : points.rowX) row = x, x = x + step;
+  double y = view.centreY - (view.width / 2.0) * step;
+  for (double& column : points.columnY) column = y, y = y + step;
+  return points;
+}
+
+void coloursOfCounts(const uint16_t* counts, size_t n, int32_t limit, uint8_t* colours) {
+  for (size_t i = 0; i < n; ++i) colours[i] = colourOfCount(counts[i], limit);
+}
+
+namespace {
+// The plot's loop without the keyboard: escape test, limit test, then the update.
+int32_t escapeCount(double zx, double zy, double cx, double cy, int32_t limit) {
+  int32_t count = 1;
+  for (;;) {
+    if (zx * zx + zy * zy > 4.0) break;
+    if (count >= limit) break;
+    const double newX = (zx * zx - zy * zy) + cx;
+    zy = (2.0 * zx) * zy + cy;
+    zx = newX;
+    ++count;
+  }
+  return count;
+}
+}  // namespace
+
+void scalarCounts(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
+                  uint16_t* counts) {
+  for (int32_t r = firstRow; r < firstRow + rows; ++r) {
+    const double x = points.rowX[static_cast<size_t>(r)];
+    for (const double y : points.columnY) {
+      const int32_t count = view.julia ? escapeCount(x, y, view.juliaX, view.juliaY, view.limit)
+                                       : escapeCount(0.0, 0.0, x, y, view.limit);
+      *counts++ = static_cast<uint16_t>(count);
+    }
+  }
+}

@@ -1,0 +1,350 @@
+// kelp-orbit-render: the engine against the plain scalar loop, the picture against the
+// program's own plot, the files as an independent decoder reads them, and its failures.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gfx/screen.h"
+#include "platform/png.h"
+#include "render/render.h"
+#include "tests/support/dump.h"
+#include "tests/support/pil.h"
+#include "tests/support/run.h"
+#include "tests/support/scratch.h"
+#include "tests/support/script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+std::vector<uint16_t> scalarPicture(const RenderView& view) {
+  std::vector<uint16_t> counts(static_cast<size_t>(view.width) * view.height);
+  scalarCounts(view, mapView(view), 0, view.height, counts.data());
+  return counts;
+}
+
+Bytes coloursOf(const std::vector<uint16_t>& counts, int32_t limit) {
+  Bytes colours(counts.size());
+  coloursOfCounts(counts.data(), counts.size(), limit, colours.data());
+  return colours;
+}
+
+// The renderer's picture through an encoder that keeps the rows, checking that the bands
+// come whole and in order.
+Bytes renderedInMemory(const RenderView& view, int threads) {
+  Bytes picture;
+  int32_t nextRow = 0;
+  BandEncoder keep;
+  keep.encode = [&view](const uint8_t* rows, int32_t, int32_t count, Bytes& out) {
+    out.assign(rows, rows + static_cast<size_t>(count) * view.width);
+  };
+  keep.write = [&](const Bytes& band, int32_t first, int32_t count) {
+    EXPECT_EQ(first, nextRow);
+    EXPECT_EQ(band.size(), static_cast<size_t>(count) * view.width);
+    nextRow = first + count;
+    picture.insert(picture.end(), band.begin(), band.end());
+    return true;
+  };
+  EXPECT_TRUE(renderPicture(view, threads, keep));
+  EXPECT_EQ(nextRow, view.height);
+  return picture;
+}
+
+RenderView viewOf(double cx, double cy, double zoom, int32_t limit, int32_t w, int32_t h) {
+  RenderView v;
+  v.centreX = cx, v.centreY = cy, v.zoom = zoom, v.limit = limit, v.width = w, v.height = h;
+  return v;
+}
+
+RenderView juliaOf(RenderView v, double jx, double jy) {
+  v.julia = true, v.juliaX = jx, v.juliaY = jy;
+  return v;
+}
+
+// The first place where two pictures differ, as "row r, column c: a != b".
+std::string firstDifference(const Bytes& a, const Bytes& b, int32_t width) {
+  if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i])
+      return "row " + std::to_string(i / width) + ", column " + std::to_string(i % width) + ": " +
+             std::to_string(a[i]) + " != " + std::to_string(b[i]);
+  return "";
+}
+
+std::string renderLine(const std::string& args) { return std::string("'") + KELP_RENDER_EXE + "' " + args; }
+
+Bytes wordsToBytes(std::initializer_list<int> words) {
+  Bytes bytes;
+  for (int w : words)
+    bytes.push_back(static_cast<uint8_t>(w & 0xFF)), bytes.push_back(static_cast<uint8_t>((w >> 8) & 0xFF));
+  return bytes;
+}
+
+}  // namespace
+
+// --- The engine ---------------------------------------------------------------------------
+
+TEST(RenderEngine, VectorsAndThreadsGiveTheScalarLoopsCountsAtEverySize) {
+  struct Case {
+    const char* what;
+    RenderView view;
+  } cases[] = {
+      {"square, the start-up view", viewOf(0, 0, 1, 256, 200, 200)},
+      {"wide", viewOf(-0.75, 0.1, 2.5, 100, 480, 90)},
+      {"tall, odd sides", viewOf(-0.5, 0, 1.5, 64, 37, 151)},
+      {"one pixel", viewOf(-0.1, 0, 1, 300, 1, 1)},
+      {"one row", viewOf(0, 0, 1, 40, 301, 1)},
+      {"one column", viewOf(0, 0, 1, 40, 1, 301)},
+      // Narrow and tall: many bands, more than the ring holds, so slots are reused.
+      {"narrow, many bands", viewOf(-0.7, 0, 0.1, 30, 64, 30000)},
+      {"deep zoom, high limit", viewOf(-0.743643887037151, 0.131825904205330, 2e9, 5000, 64, 48)},
+      {"Julia, odd sides", juliaOf(viewOf(0, 0, 1.2, 300, 123, 77), -0.8, 0.156)},
+      {"limit 1", viewOf(0, 0, 1, 1, 50, 40)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint16_t> expected = scalarPicture(c.view);
+    // The counts themselves, not only their colours, which would hide a count 15 off.
+    const RenderPoints points = mapView(c.view);
+    std::vector<uint16_t> counts(expected.size());
+    simdCounts(c.view, points, 0, c.view.height, counts.data());
+    ASSERT_TRUE(counts == expected) << simdTargetName();
+    const Bytes colours = coloursOf(expected, c.view.limit);
+    for (int threads : {1, 7}) {
+      EXPECT_EQ(firstDifference(renderedInMemory(c.view, threads), colours, c.view.width), "")
+          << threads << " threads";
+    }
+  }
+}
+
+TEST(RenderEngine, TheMappingIsPinned) {
+  // 180 pixels: the plot's own step and top-left point; 360x90: the shorter side decides.
+  const RenderPoints plot = mapView(viewOf(0, 0, 1, 15, 180, 180));
+  EXPECT_EQ(plot.rowX[0], -90.0 * 0.024);
+  EXPECT_EQ(plot.columnY[0], -90.0 * 0.024);
+  EXPECT_EQ(plot.rowX[1], -90.0 * 0.024 + 0.024);
+  const RenderPoints wide = mapView(viewOf(1, 2, 4, 15, 360, 90));
+  const double step = (0.024 / 4) * (180.0 / 90);
+  EXPECT_EQ(wide.rowX[0], 1 - 45.0 * step);
+  EXPECT_EQ(wide.columnY[0], 2 - 180.0 * step);
+  EXPECT_EQ(wide.columnY.size(), 360u);
+  EXPECT_EQ(wide.rowX.size(), 90u);
+}
+
+// --- The program's own plot -------------------------------------------------------------
+
+TEST(RenderCommand, At180PixelsThePictureIsTheProgramsPlot) {
+  // Each file is loaded through the file dialog and plotted with the start icon.
+  // The file icon, Load, the name field, the name, OK; then the start icon.
+  const std::string load = clickInPlace(50, 180) + clickInPlace(123, 102) + clickInPlace(120, 67) +
+                           "type view\nkey 13\n" + clickInPlace(150, 125);
+  const std::string plot = leftClickAt(20, 180) + "poll\n" + dumpAs("screen.bin");
+  struct Case {
+    const char* what;
+    Bytes file;  // VIEW.SET; none for the start-up view
+  } cases[] = {
+      {"the start-up view", {}},
+      // magnification 40 x multiplier 10, limit 200, centre (-0.7453, 0.1127)
+      {"a zoomed view", wordsToBytes({11, 0, 40, 200, 10, -1, 2547, 0, 1127, 0, 0, 0, 0})},
+      // c = (-0.8, 0.156), limit 120
+      {"a Julia view", wordsToBytes({11, 1, 1, 120, 1, 0, 0, 0, 0, -1, 2000, 0, 1560})},
+      {"an older 14-byte file", wordsToBytes({3, 60, 10, -1, 2500, 0, 1000})},
+      // Out of the panel's ranges, kept in them as a load keeps them: magnification 1,
+      // limit 256, multiplier 100; any mode word but 0 is Julia.
+      {"a file of extreme values",
+       wordsToBytes({-7, -1, -300, 32767, 32767, -1, 2500, 0, 1000, 0, -2500, 0, 5000})},
+      {"a centre far out", wordsToBytes({11, 0, 100, 256, 100, -32768, -5000, 32767, 5000, 0, 0, 0, 0})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScratchDir scratch;
+    const std::string dir = scratch.path();
+    if (!c.file.empty()) writeBytes(dir + "/VIEW.SET", c.file);
+    const RunResult program = runReplay((c.file.empty() ? "" : load) + plot, {}, dir);
+    ASSERT_EQ(program.exitCode, 0) << program.err;
+    const Bytes plotArea = plotAreaOf(dumpOf(program, "screen.bin"));
+    const RunResult r =
+        runCommand(renderLine((c.file.empty() ? "" : "VIEW.SET ") + std::string("-q -o r.png")), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    const DecodedPicture d = decodeWithPil(dir, "r.png");
+    ASSERT_EQ(d.header, "PNG P 180 180");
+    EXPECT_EQ(firstDifference(d.pixels, plotArea, 180), "");
+  }
+}
+
+// --- Files ----------------------------------------------------------------------------------
+
+TEST(RenderCommand, PngAndPcxReadBackWithTheIndicesAndThePalette) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  struct Case {
+    const char* name;
+    int32_t w, h;
+  } cases[] = {
+      {"odd.png", 33, 17},
+      {"odd.pcx", 33, 17},
+      // Several bands, so several deflate streams and IDAT chunks, several PCX encodings.
+      {"bands.png", 700, 500},
+      {"bands.pcx", 701, 500},
+      {"row.png", 257, 1},
+      {"column.pcx", 1, 257},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+    const RunResult r = runCommand(
+        renderLine("--centre -0.6,0.2 --zoom 1.7 --limit 90 --size " + size + " -q -o " + c.name), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const DecodedPicture d = decodeWithPil(dir, c.name);
+    const bool png = std::string(c.name).ends_with(".png");
+    EXPECT_EQ(d.header,
+              std::string(png ? "PNG" : "PCX") + " P " + std::to_string(c.w) + " " + std::to_string(c.h));
+    const Bytes expected = coloursOf(scalarPicture(viewOf(-0.6, 0.2, 1.7, 90, c.w, c.h)), 90);
+    EXPECT_EQ(firstDifference(d.pixels, expected, c.w), "");
+    // PNG widens the 6-bit components as the window does; PCX keeps the program's 4 x v.
+    Bytes palette;
+    for (uint8_t v : DefaultPalette) palette.push_back(png ? widenComponent(v) : static_cast<uint8_t>(4 * v));
+    EXPECT_TRUE(d.palette == palette);
+    fs::remove(dir + "/" + c.name);
+  }
+}
+
+#ifndef KELP_CHECKED  // a poster under the sanitizers takes minutes; the memory bound is the same code
+TEST(RenderCommand, AHugePictureStaysWellUnder256MB) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  // A low limit keeps the time to the writing of 268 million pixels.
+  const RunResult r = runCommand(renderLine("--size 16384 --limit 4 -q -o huge.png"), dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kB at the peak";
+  // The file is whole: its last rows decode.
+  const RunResult tail = runCommand(
+      "/usr/bin/python3 -c \"from PIL import Image; Image.MAX_IMAGE_PIXELS = None; im = "
+      "Image.open('huge.png'); "
+      "im.load(); print(im.size, im.getpixel((0, 16383)), im.getpixel((8192, 8192)))\"",
+      dir);
+  EXPECT_EQ(tail.out, "(16384, 16384) 3 0\n") << tail.err;
+}
+#endif
+
+TEST(RenderCommand, AnInterruptedRenderLeavesTheOldPictureAndNoTemporary) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const ScratchDir scratch;
+    const std::string dir = scratch.path();
+    writeBytes(dir + "/OUT.png", {'o', 'l', 'd'});
+    // All inside at a limit that would take hours.
+    const std::string out = dir + "/OUT.png";
+    const char* argv[] = {KELP_RENDER_EXE, "--centre", "-0.1,0",    "--zoom", "100", "--limit", "65535",
+                          "--size",        "16384",    "--threads", "2",      "-q",  "-o",      out.c_str(),
+                          nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, KELP_RENDER_EXE, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    // Interrupted once its temporary exists, mid-picture.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (namesIn(dir).size() < 2 && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(namesIn(dir).size(), 2u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"OUT.png"});
+    EXPECT_EQ(readBytes(out), (Bytes{'o', 'l', 'd'}));
+  }
+}
+
+TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  writeBytes(dir + "/SHORT.SET", Bytes(20, 0));
+  writeBytes(dir + "/EMPTY.SET", {});
+  writeBytes(dir + "/OLD.png", {'o', 'l', 'd'});
+  fs::create_directory(dir + "/folder.png");
+  const std::vector<std::string> fixtures = namesIn(dir);
+  struct Case {
+    const char* args;
+    int exitCode;
+    const char* says;  // a part of the one line on standard error
+  } cases[] = {
+      {"", 2, "--output is required"},
+      {"--size 100", 2, "--output is required"},
+      {"-o a.png --size 0", 2, "--size"},
+      {"-o a.png --size 65536", 2, "--size"},
+      {"-o a.png --size 10x", 2, "--size"},
+      {"-o a.png --size x10", 2, "--size"},
+      {"-o a.png --size 10x20x30", 2, "--size"},
+      {"-o a.png --size -5", 2, "--size"},
+      {"-o a.png --limit 0", 2, "--limit"},
+      {"-o a.png --limit 65536", 2, "--limit"},
+      {"-o a.png --limit many", 2, "--limit"},
+      {"-o a.png --zoom 0", 2, "--zoom"},
+      {"-o a.png --zoom -2", 2, "--zoom"},
+      {"-o a.png --zoom nan", 2, "--zoom"},
+      {"-o a.png --zoom inf", 2, "--zoom"},
+      {"-o a.png --zoom 1e999", 2, "--zoom"},
+      {"-o a.png --centre 1", 2, "--centre"},
+      {"-o a.png --centre 1,2,3", 2, "--centre"},
+      {"-o a.png --centre a,b", 2, "--centre"},
+      {"-o a.png --julia 0.3", 2, "--julia"},
+      {"-o a.png --julia 0.3,0.5 --mandelbrot", 2, "excludes"},
+      {"-o a.png --threads 0", 2, "--threads"},
+      {"-o a.png --frobnicate", 2, "frobnicate"},
+      {"-o a.png A.SET B.SET", 2, "B.SET"},
+      {"-o a.bmp", 2, "must end in .png or .pcx"},
+      {"-o a", 2, "must end in .png or .pcx"},
+      {"-o a.pcx --size 65535x2", 2, "at most 65534 pixels wide"},
+      {"MISSING.SET -o a.png", 1, "cannot read MISSING.SET: No such file"},
+      {"SHORT.SET -o a.png", 1, "14 or at least 26 bytes long, this one is 20"},
+      {"EMPTY.SET -o a.png", 1, "this one is 0"},
+      {"folder.png -o a.png", 1, "cannot read folder.png"},
+      {"-o nowhere/a.png", 1, "cannot write nowhere/a.png: No such file"},
+      {"-o folder.png", 1, "cannot write folder.png: it is a directory"},
+      {"--size 2x2 -o OLD.png/a.png", 1, "cannot write OLD.png/a.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const RunResult r = runCommand(renderLine(c.args), dir);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("kelp-orbit-render: "), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(namesIn(dir), fixtures);
+    EXPECT_EQ(readBytes(dir + "/OLD.png"), (Bytes{'o', 'l', 'd'}));
+  }
+}
+
+TEST(RenderCommand, HelpVersionAndSummary) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const RunResult help = runCommand(renderLine("--help"), dir);
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option : {"--centre", "--zoom", "--limit", "--julia", "--mandelbrot", "--size",
+                             "--threads", "--quiet", "--version", "--output"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  const RunResult version = runCommand(renderLine("--version"), dir);
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("kelp-orbit-render 1.2", 0), 0u) << version.out;
+  // Not a terminal: no progress bar, only the summary.
+  const RunResult r = runCommand(renderLine("--size 90x60 --threads 3 -o s.pcx"), dir);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.rfind("s.pcx: 90x60, Mandelbrot, limit 15, ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("on 3 threads"), std::string::npos) << r.out;
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"s.pcx"});
+}
