@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "platform/platform.h"
@@ -16,7 +17,8 @@
 #include "platform/window/title.h"
 #include "platform/window/window.h"
 
-int main(int argc, char** argv) {
+namespace {
+int run(int argc, char** argv) {
   WindowOptions options;
   std::string problem;
   switch (parseWindowOptions(argc, argv, options, problem)) {
@@ -60,4 +62,18 @@ int main(int argc, char** argv) {
   else if (settings == SettingsFile::Missing)
     showTitleNote(FirstStartHint, TitleHintNanos);
   runMainLoop();
+}
+}  // namespace
+
+// Nothing ends the program by an exception it did not expect: whatever goes wrong is told
+// in one line.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kelp-orbit: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "kelp-orbit: an unknown failure\n");
+  }
+  return 1;
 }

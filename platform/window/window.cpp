@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,7 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 #endif
 
 namespace {
+constexpr char ErrorBoxTitle[] = "Kelp Orbit error";
 constexpr uint64_t SlowInterval = 500'000;    // keyWaitingSlow runs about this often (ns)
 constexpr uint64_t PumpInterval = 4'000'000;  // long work pumps the host's events this often (ns)
 constexpr int MaxReload = 1 << 24;
@@ -66,6 +68,24 @@ int ShownScale = 0;                // the whole multiple the window last had, to
   closeDisplay();
   std::fflush(stdout);
   std::exit(code);
+}
+
+// SDL turns SIGINT and SIGTERM into the quit event, which ends the program as the close
+// button does (a recording is finished). A closed terminal's SIGHUP goes the same way,
+// unless the user asked for it to be ignored (nohup).
+void onHangUp(int) { std::raise(SIGTERM); }
+
+void treatHangUpAsTerminate() {
+  struct sigaction previous {};
+  if (::sigaction(SIGHUP, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) return;
+  std::signal(SIGHUP, onHangUp);
+}
+
+// Whether a box of the desktop can be shown: a window is open on a display someone sees.
+bool desktopShown() {
+  if (!Window.displayOpen || !Window.window) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
 }
 
 [[noreturn]] void failWindow(const char* what) {
@@ -620,6 +640,7 @@ void openDisplay() {
     std::exit(1);
   }
   Window.displayOpen = true;
+  treatHangUpAsTerminate();
   updateFramePeriod();
 }
 
@@ -739,6 +760,13 @@ void exitProgram(int code) { endWindowProgram(code); }
 
 void stopWithRunTimeError(int number, const char* what) {
   std::fflush(stdout);
-  std::fprintf(stderr, "Runtime error %d: %s\n", number, what);
+  char report[512];
+  std::snprintf(report, sizeof report, "Runtime error %d: %s", number, what);
+  std::fprintf(stderr, "%s\n", report);
+  // A desktop user never sees standard error: the report waits in a box until it is read.
+  if (desktopShown()) {
+    SDL_CaptureMouse(SDL_FALSE);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, ErrorBoxTitle, report, Window.window);
+  }
   endWindowProgram(number);
 }

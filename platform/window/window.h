@@ -17,6 +17,11 @@
 // buttons is released, that release is held back for up to ReleaseHoldMs; if the other
 // follows within that time the polls see both go up together, otherwise the held-back
 // release is reported as it happened (a press or any other change ends the wait at once).
+//
+// Endings: the close button, SIGINT, SIGTERM and SIGHUP end the program with exit code 0,
+// as its own ways out do, after a recording is finished. A run-time error is reported on
+// standard error and, where a desktop shows the window, in a box of the desktop, which the
+// program waits for before it ends.
 #pragma once
 
 #include <SDL.h>

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -360,6 +361,23 @@ TEST(RecordingEnds, EveryEndOfTheSessionFinishesTheScript) {
        0,
        false,
        {"dump close-working.dump", "poll 1"}},
+      // A closed terminal ends the session as SIGTERM does, whichever way the program waits.
+      {"hangup-polling",
+       [] {
+         std::raise(SIGHUP);
+         poll();
+       },
+       0,
+       true,
+       {"poll 2", "dump hangup-polling.dump"}},
+      {"hangup-working",
+       [] {
+         std::raise(SIGHUP);
+         for (;;) keyWaiting();
+       },
+       0,
+       false,
+       {"dump hangup-working.dump", "poll 1"}},
   };
   for (const Case& c : cases) {
     const std::string script = dir + "/" + c.name;
