@@ -15,8 +15,11 @@
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "platform/replay/replay.h"
+#include "tests/support/boxes.h"
 #include "tests/support/dump.h"
+#include "tests/support/golden.h"
 #include "tests/support/run.h"
+#include "tests/support/screen.h"
 #include "tests/support/script.h"
 #include "ui/panel.h"
 
@@ -37,32 +40,120 @@ const std::string AnswerYes = clickInPlace(130, 110);
 const std::string AnswerNo = clickInPlace(185, 110);
 const std::string NoticeOk = clickInPlace(215, 115);
 
-// The main screen as start-up draws it, with the settings given; no pointer.
-Dump mainScreen(const FractalParams& params = FractalParams{}) {
-  std::string error;
-  EXPECT_TRUE(replayLoadScript("", &error)) << error;
-  resetParams();
-  initInterfaceState();
-  Params = params;
-  drawControlPanel();
-  return Dump(Screen, Screen + ScreenBytes);
-}
+// The main screen as start-up draws it: the checked golden picture.
+Dump mainScreen() { return goldenBytes("startup"); }
 
 struct DialogLook {
   bool save = true, parameterFile = true;
   std::string name = "        ";
 };
 
-// The main screen with the dialog drawn at its start position in the given state.
-Dump dialogScreen(const DialogLook& look) {
-  mainScreen();
-  Dialog.left = 60, Dialog.top = 50, Dialog.right = 220, Dialog.bottom = 135;
-  Dialog.saveSelected = look.save;
-  Dialog.paramTypeSelected = look.parameterFile;
-  Dialog.fileExtension = look.parameterFile ? ".SET" : ".PCX";
-  Dialog.nameField = look.name;
-  drawFileDialog();
-  return Dump(Screen, Screen + ScreenBytes);
+// The dialog at its first place (60, 50, 220, 135), worked out by hand: the window
+// (outline, black title bar, close box from (210, 51), bevel), OK and CANCEL from (139, 119)
+// and (179, 119), the sunken name box and the two groups, each frame opened behind its title.
+constexpr PixelGuard DialogPixels[] = {
+    {60, 49, 0, "outline"},
+    {220, 49, 0, "outline"},
+    {60, 134, 0, "outline"},
+    {220, 134, 0, "outline"},
+    {60, 90, 0, "outline"},
+    {220, 90, 0, "outline"},
+    {140, 134, 0, "outline"},
+    {100, 55, 0, "title bar"},
+    {210, 51, 16, "close box's white corner"},
+    {217, 51, 31, "close box's top right"},
+    {217, 57, 36, "close box's bottom right"},
+    {61, 60, 20, "bevel top left"},
+    {219, 60, 36, "bevel top right"},
+    {61, 133, 20, "bevel bottom left"},
+    {219, 133, 36, "bevel bottom right"},
+    {100, 115, 30, "body"},
+    {139, 119, 16, "OK's corner"},
+    {151, 122, 0, "OK's lettering"},
+    {169, 120, 42, "OK's right edge"},
+    {179, 119, 16, "CANCEL's corner"},
+    {192, 124, 39, "CANCEL's N"},
+    {110, 63, 255, "name box"},
+    {152, 69, 255, "name box"},
+    {109, 62, 36, "name box's top edge"},
+    {152, 62, 36, "name box's top edge"},
+    {109, 66, 36, "name box's left edge"},
+    {153, 66, 22, "name box's right edge"},
+    {153, 62, 22, "name box's right edge"},
+    {110, 70, 22, "name box's bottom edge"},
+    {152, 70, 22, "name box's bottom edge"},
+    {109, 70, 36, "name box's left edge, drawn after the bottom one"},
+    {153, 70, 22, "name box's right edge"},
+    {154, 70, 30, "right of the name box"},
+    {66, 79, 36, "FUNCTION frame's top left"},
+    {68, 79, 36, "FUNCTION frame's top edge"},
+    {69, 79, 30, "FUNCTION frame opened"},
+    {110, 79, 36, "FUNCTION frame's top edge"},
+    {66, 95, 36, "FUNCTION frame's left edge"},
+    {130, 95, 22, "FUNCTION frame's right edge"},
+    {130, 111, 22, "FUNCTION frame's bottom right"},
+    {100, 111, 22, "FUNCTION frame's bottom edge"},
+    {66, 111, 36, "FUNCTION frame's bottom left"},
+    {135, 79, 37, "FILE TYPE frame's top left"},
+    {138, 79, 30, "FILE TYPE frame opened"},
+    {200, 79, 37, "FILE TYPE frame's top edge"},
+    {135, 95, 37, "FILE TYPE frame's left edge"},
+    {215, 95, 22, "FILE TYPE frame's right edge"},
+    {170, 111, 22, "FILE TYPE frame's bottom edge"},
+    {135, 111, 37, "FILE TYPE frame's bottom left"},
+    {215, 111, 22, "FILE TYPE frame's bottom right"},
+    {119, 86, 30, "a radio button's corner"},
+    {121, 86, 36, "a radio button's top"},
+};
+
+// Whether the screen shows the dialog at its first place in the given state: the texts at
+// their places, greyed (33) where a choice is not available, and the radio buttons from
+// (119, 86) and (204, 86), 12 rows apart, with 39 in a selected one's centre.
+testing::AssertionResult showsDialog(const Dump& d, const DialogLook& look) {
+  ScreenChecks check(d);
+  for (const PixelGuard& g : DialogPixels) check.pixel(g.x, g.y, g.colour, g.what);
+  check.text(129, 52, "FILE", 255);
+  check.text(64, 64, "FILENAME", 153);
+  check.text(154, 64, look.parameterFile ? ".SET" : ".PCX", 153);
+  check.text(111, 64, look.name, 153);
+  check.text(69, 77, "FUNCTION", 153);
+  check.text(69, 87, "SAVE FILE", 153);
+  check.text(69, 99, "LOAD FILE", look.parameterFile ? 153 : 33);
+  check.text(138, 77, "FILE TYPE", 153);
+  check.text(138, 87, "KORBIT FILE", 153);
+  check.text(138, 99, "PCX GRAPHICS", look.save ? 153 : 33);
+  check.pixels({{122, 89, look.save ? 39 : 30, "SAVE FILE button"},
+                {122, 101, look.save ? 30 : 39, "LOAD FILE button"},
+                {207, 89, look.parameterFile ? 39 : 30, "KORBIT FILE button"},
+                {207, 101, look.parameterFile ? 30 : 39, "PCX GRAPHICS button"}});
+  return check.result("the dialog");
+}
+
+// The main screen's readouts and thumbs for a set of settings, worked out by hand.
+struct PanelLook {
+  std::string centreX, centreY, mode;
+  int limit, magnified, multiplier;
+  int iterationThumb, magnificationThumb;  // the rows given to drawSprite
+};
+
+// Whether the main screen shows them, with a black plot area.
+testing::AssertionResult showsPanel(const Dump& d, const PanelLook& look) {
+  ScreenChecks check(d);
+  auto number = [](int n) { return std::to_string(n) + " "; };
+  check.text(9, 9, "KELP ORBIT VERSION 1.2 ", 153);
+  check.text(9, 19, "CENTRE X:" + look.centreX + " ", 153);
+  check.text(9, 25, "       Y:" + look.centreY + " ", 153);
+  check.text(9, 161, "MODE : " + look.mode + " ", 153);
+  check.text(28, 151, number(look.limit), 153);
+  check.text(88, 151, number(look.magnified), 153);
+  check.text(49, 42, "MAGNIF * " + number(look.multiplier), 153);
+  // A thumb's top row is white, with the track's dark edge above it.
+  check.pixels({{29, look.iterationThumb - 1, 16, "iteration thumb's top"},
+                {29, look.iterationThumb - 2, 40, "iteration track's edge"},
+                {89, look.magnificationThumb - 1, 16, "magnification thumb's top"},
+                {89, look.magnificationThumb - 2, 40, "magnification track's edge"}});
+  if (countColour(d, 0, 131, 310, 10, 189) != 180 * 180) check.fault("the plot area is not black");
+  return check.result("the panel");
 }
 
 std::vector<std::string> filesIn(const std::string& dir) {
@@ -92,7 +183,8 @@ TEST(FileDialog, AFreshDialogOffersSavingAParameterFileUnderAnEmptyName) {
   const RunResult r = runReplay(OpenDialog + dumpAs("open.bin"));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const Dump open = dumpOf(r, "open.bin");
-  EXPECT_EQ(differences(open, dialogScreen({})), 0);
+  EXPECT_TRUE(showsDialog(open, {}));
+  expectGolden("file_dialog", open);
   const Choices c = choicesShown(open);
   EXPECT_TRUE(c.saveOn && !c.loadOn && c.korbitOn && !c.pcxOn);
   EXPECT_EQ(c.loadFileGrey + c.pcxGraphicsGrey, 0);
@@ -110,7 +202,8 @@ TEST(FileDialog, ChoicesPersistAndTheUnavailableOnesAreGreyedAndDead) {
   EXPECT_EQ(differences(dumpOf(r, "closed.bin"), mainScreen()), 0);
 
   const Dump pcx = dumpOf(r, "pcx.bin");
-  EXPECT_EQ(differences(pcx, dialogScreen({true, false})), 0);
+  EXPECT_TRUE(showsDialog(pcx, {true, false}));
+  expectGolden("file_dialog_pcx", pcx);
   Choices c = choicesShown(pcx);
   EXPECT_TRUE(c.saveOn && !c.loadOn && !c.korbitOn && c.pcxOn);
   EXPECT_GT(c.loadFileGrey, 20);
@@ -119,14 +212,15 @@ TEST(FileDialog, ChoicesPersistAndTheUnavailableOnesAreGreyedAndDead) {
   EXPECT_EQ(differences(dumpOf(r, "pcxLoad.bin"), pcx), 0);
 
   const Dump load = dumpOf(r, "load.bin");
-  EXPECT_EQ(differences(load, dialogScreen({false, true})), 0);
+  EXPECT_TRUE(showsDialog(load, {false, true}));
+  expectGolden("file_dialog_load", load);
   c = choicesShown(load);
   EXPECT_TRUE(!c.saveOn && c.loadOn && c.korbitOn && !c.pcxOn);
   EXPECT_EQ(c.loadFileGrey, 0);
   EXPECT_GT(c.pcxGraphicsGrey, 20);
   // PCX GRAPHICS cannot be chosen while loading.
   EXPECT_EQ(differences(dumpOf(r, "loadPcx.bin"), load), 0);
-  EXPECT_EQ(differences(dumpOf(r, "save.bin"), dialogScreen({})), 0);
+  EXPECT_EQ(differences(dumpOf(r, "save.bin"), goldenBytes("file_dialog")), 0);
 }
 
 TEST(FileDialog, TheCloseBoxSpotEndsExactlyAtItsImage) {
@@ -138,7 +232,7 @@ TEST(FileDialog, TheCloseBoxSpotEndsExactlyAtItsImage) {
                        Case{210, 52, false}, Case{211, 51, false}}) {
     const RunResult r = runReplay(OpenDialog + clickInPlace(c.x, c.y) + dumpAs("after.bin"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const Dump expected = c.closes ? mainScreen() : dialogScreen({});
+    const Dump expected = c.closes ? mainScreen() : goldenBytes("file_dialog");
     EXPECT_EQ(differences(dumpOf(r, "after.bin"), expected), 0) << c.x << "," << c.y;
   }
 }
@@ -161,6 +255,7 @@ TEST(FileDialog, OkWithABlankNameRequestsNothingAndAsksNothing) {
   EXPECT_EQ(readBytes(dir + "/.SET"), (std::vector<uint8_t>{1, 2, 3}));
   // The exit question is open and waits: the program is still running at the end.
   EXPECT_GT(countColour(dumpOf(r, "exit.bin"), 0, 81, 239, 74, 75), 300);
+  EXPECT_EQ(differences(dumpOf(r, "exit.bin"), goldenBytes("exit_question")), 0);
   EXPECT_NE(r.err.find("end of script"), std::string::npos) << r.err;
 }
 
@@ -177,6 +272,9 @@ TEST(FileDialog, TheReplaceQuestionAnsweredNoThenYes) {
   // The question box: its black title bar and "FILE ALREADY EXISTS - REPLACE?" in 153.
   EXPECT_GT(countColour(asked, 0, 81, 239, 74, 75), 300);
   EXPECT_GT(countColour(asked, 153, 84, 233, 89, 93), 100);
+  EXPECT_TRUE(showsMessageBox(asked, {BoxKind::Question, "FILE ERROR", {"FILE ALREADY EXISTS - REPLACE?"}}));
+  EXPECT_EQ(differences(asked, named, {{80, 240, 74, 124}}), 0);  // over the dialog, which stays
+  expectGolden("replace_question", asked);
   EXPECT_EQ(differences(dumpOf(r, "declined.bin"), named), 0);
   EXPECT_EQ(differences(dumpOf(r, "again.bin"), asked), 0);
   EXPECT_EQ(differences(dumpOf(r, "saved.bin"), mainScreen()), 0);
@@ -208,6 +306,8 @@ TEST(FileDialog, LoadingAMissingFileReportsItAndChangesNothing) {
   EXPECT_GT(countColour(report, 153, 84, 153, 87, 91), 30);
   EXPECT_EQ(countColour(report, 153, 154, 233, 87, 91), 0);
   EXPECT_EQ(differences(report, mainScreen(), {{60, 240, 74, 124}}), 0);  // the dialog is closed
+  EXPECT_TRUE(showsMessageBox(report, {BoxKind::Notice, "FILE ERROR", {"FILE NOT FOUND"}}));
+  expectGolden("file_not_found", report);
   EXPECT_EQ(differences(dumpOf(r, "after.bin"), mainScreen()), 0);
   EXPECT_TRUE(filesIn(r.dir).empty());
 }
@@ -237,7 +337,9 @@ TEST(FileDialog, LoadingAFileRedrawsTheMainScreenWithItsSettings) {
   loaded.juliaX = 0.3;
   loaded.juliaY = -0.6;
   const Dump screen = dumpOf(r, "loaded.bin");
-  EXPECT_EQ(differences(screen, mainScreen(loaded)), 0);
+  // Percent 50 on both sliders: (100 * 128) div 255 and (100 * 50) div 99; 64 * 50 / 100 = 32.
+  EXPECT_TRUE(showsPanel(screen, {"-0.50000", "0.25000", "JULIA", 128, 500, 10, 136 - 32, 136 - 32}));
+  expectGolden("loaded_view", screen);
   EXPECT_EQ(countColour(screen, 0, 131, 310, 10, 189), 180 * 180);
 }
 
@@ -265,7 +367,6 @@ TEST(NameField, KeysBecomeTheNameAndTheFileName) {
         runReplay(OpenDialog + ClickNameField + keys(c.codes) + dumpAs("typed.bin") + ClickOk);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // The field as the entry leaves it: white, the name in 153 from (L + 51, T + 15).
-    mainScreen();
     fillRect(110, 64, 152, 70, 255);
     setPen(111, 65);
     drawText(c.name, 153);
@@ -287,7 +388,9 @@ TEST(NameField, EnterAtOnceEmptiesTheFieldAndAnEarlierName) {
   const RunResult r = runReplay(script);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   // The name outlives the dialog and is drawn one pixel further right by the full redraw.
-  EXPECT_EQ(differences(dumpOf(r, "reopened.bin"), dialogScreen({true, true, "OLD     "})), 0);
+  const Dump reopened = dumpOf(r, "reopened.bin");
+  EXPECT_TRUE(showsDialog(reopened, {true, true, "OLD     "}));
+  expectGolden("file_dialog_named", reopened);
   const Dump after = dumpOf(r, "after.bin");
   EXPECT_EQ(countColour(after, 255, 110, 152, 63, 69), 43 * 7);
   EXPECT_TRUE(filesIn(r.dir).empty());  // a blank name requests nothing
