@@ -10,6 +10,7 @@
 #include "gfx/screen.h"
 
 PlotProgress Progress;
+FractalParams PlottedParams;
 
 namespace {
 
@@ -53,6 +54,7 @@ void drawPlot() {
   const uint16_t savedPen = Pen;
   fillRect(131, 11, 310, 190, 0);
   computeView();
+  PlottedParams = Params;
   Progress.plotAborted = false;
   Progress.scanRow = FirstRow;
   scanRows();

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "fractal/params.h"
+
 // Blackens the plot area, derives the view from the settings and draws the whole picture
 // row by row; Escape stops it mid-pixel and leaves PlotProgress for continuePlot.
 void drawPlot();
@@ -19,3 +21,5 @@ struct PlotProgress {
   bool plotAborted = false;
 };
 extern PlotProgress Progress;
+// The settings the last drawPlot started from: the view a window can save at another size.
+extern FractalParams PlottedParams;

@@ -1,6 +1,5 @@
 // kelp-orbit-render's command line: the view of a parameter file or the start-up view,
 // changed by options, rendered to a picture file with a progress bar and a summary.
-#include <sched.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -12,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <thread>
 
 #include "files/paramfile.h"
 #include "fractal/params.h"
@@ -66,12 +64,6 @@ CLI::Validator checkedBy(bool (*accepts)(const std::string&), const std::string&
         return accepts(text) ? std::string() : "'" + text + "' is not " + wanted;
       },
       "");
-}
-
-int cores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
-  return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
 }
 
 // The view a parameter file holds, read by the program's own codec and kept in range as a
@@ -129,7 +121,7 @@ int renderCommand(int argc, char** argv) {
   std::string input, output, centre, julia, size;
   double zoom = 0.0;
   int32_t limit = 0;
-  int threads = cores();
+  int threads = coreCount();
   bool mandelbrot = false, quiet = false;
   app.add_option("file", input, "parameter file (.SET) whose view is drawn; the start-up view without one");
   app.add_option("-o,--output", output, "picture to write, .png or .pcx")->required();

@@ -1,5 +1,8 @@
 // The pinned mapping from pixels to points, and the plain scalar loop every faster path equals.
+#include <sched.h>
+
 #include <algorithm>
+#include <thread>
 
 #include "fractal/params.h"
 #include "render/render.h"
@@ -31,6 +34,12 @@ RenderPoints mapView(const RenderView& view) {
   double y = view.centreY - (view.width / 2.0) * step;
   for (double& column : points.columnY) column = y, y = y + step;
   return points;
+}
+
+int coreCount() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+  return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
 }
 
 void coloursOfCounts(const uint16_t* counts, size_t n, int32_t limit, uint8_t* colours) {

@@ -5,7 +5,6 @@
 // after a few updates (76 million updates), and a view entirely inside the set, centre
 // (-0.1, 0) at zoom 100, where every pixel makes 255 (826 million updates).
 #include <benchmark/benchmark.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -25,13 +24,8 @@ RenderView benchView(bool interior) {
   return v;
 }
 
-int cores() {
-  cpu_set_t set;
-  return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-}
-
 int threadsOf(const benchmark::State& state) {
-  return state.range(1) == 0 ? cores() : static_cast<int>(state.range(1));
+  return state.range(1) == 0 ? coreCount() : static_cast<int>(state.range(1));
 }
 
 void BM_BareScalar(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/poster.h"
 #include "platform/platform.h"
 #include "platform/png.h"
 #include "platform/window/places.h"
@@ -16,9 +17,11 @@
 
 namespace {
 std::string reasonOf(int error, const char* otherwise) { return error ? std::strerror(error) : otherwise; }
-}  // namespace
 
-bool saveScreenshot(const uint8_t* indices, const uint8_t* palette6bit, std::string& nameOrReason) {
+// Claims the first free name and has write put the picture there; a picture that cannot
+// be written gives its name back.
+template <class Write>
+bool saveUnderFreeName(Write write, std::string& nameOrReason) {
   for (int number = 1; number <= MaxScreenshots; ++number) {
     char name[16];
     std::snprintf(name, sizeof name, "KELP%04d.PNG", number);
@@ -30,9 +33,7 @@ bool saveScreenshot(const uint8_t* indices, const uint8_t* palette6bit, std::str
       return false;
     }
     close(fd);
-    errno = 0;
-    if (!writePalettedPng(name, indices, palette6bit)) {
-      nameOrReason = reasonOf(errno, "the picture cannot be written");
+    if (!write(name, nameOrReason)) {
       std::remove(name);
       return false;
     }
@@ -41,6 +42,26 @@ bool saveScreenshot(const uint8_t* indices, const uint8_t* palette6bit, std::str
   }
   nameOrReason = "every name up to KELP9999.PNG is taken";
   return false;
+}
+}  // namespace
+
+bool saveScreenshot(const uint8_t* indices, const uint8_t* palette6bit, std::string& nameOrReason) {
+  return saveUnderFreeName(
+      [&](const char* name, std::string& reason) {
+        errno = 0;
+        if (writePalettedPng(name, indices, palette6bit)) return true;
+        reason = reasonOf(errno, "the picture cannot be written");
+        return false;
+      },
+      nameOrReason);
+}
+
+void takePlotPoster() {
+  std::string result;
+  const bool saved = saveUnderFreeName(savePlotPoster, result);
+  showTitleNote(saved ? "saved the plot at " + std::to_string(PosterSize) + "x" + std::to_string(PosterSize) +
+                            " as " + fullPathOf(result)
+                      : "cannot save the plot's picture: " + result);
 }
 
 void takeScreenshot(const uint8_t* registers) {

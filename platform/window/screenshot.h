@@ -11,6 +11,9 @@ constexpr int MaxScreenshots = 9999;  // KELP0001.PNG to KELP9999.PNG
 // KELP0001.PNG in the working directory. The name is created exclusively, so an existing
 // file is never replaced, not even by a race. Returns the name, or false and the reason.
 bool saveScreenshot(const uint8_t* indices, const uint8_t* palette6bit, std::string& nameOrReason);
+// Shift+F12: saves the last plot's view at the poster size under the same kind of name,
+// and says so in the title as F12 does.
+void takePlotPoster();
 // F12: saves DisplayMemory through the registers and says in the window title what became of it
 // (the file's full path, or why there is none).
 void takeScreenshot(const uint8_t* registers);

@@ -338,7 +338,7 @@ void rememberWindowedScale() {
   rememberScale(scale);
 }
 
-// Alt+Enter, F11 and F12 belong to the window, never to the program.
+// Alt+Enter, F11, F12 and Shift+F12 belong to the window, never to the program.
 bool hostShortcut(const SDL_KeyboardEvent& key) {
   const SDL_Keycode sym = key.keysym.sym;
   if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT)) {
@@ -350,7 +350,7 @@ bool hostShortcut(const SDL_KeyboardEvent& key) {
     return true;
   }
   if (sym == SDLK_F12) {
-    if (!key.repeat) takeScreenshot(Registers);
+    if (!key.repeat) (key.keysym.mod & KMOD_SHIFT) ? takePlotPoster() : takeScreenshot(Registers);
     return true;
   }
   return false;

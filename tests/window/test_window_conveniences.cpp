@@ -1,5 +1,5 @@
-// The window's own conveniences on SDL's dummy display: F12 screenshots and their title
-// message, the icon, the size and fullscreen the window opens with, and the mouse mapping
+// The window's own conveniences on SDL's dummy display: F12 screenshots and Shift+F12
+// posters of the plot with their title message, the icon, the size and fullscreen the window opens with, and the mouse mapping
 // through fullscreen and the 4:3 shape.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "fractal/params.h"
+#include "fractal/plot.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"
 #include "platform/png.h"
@@ -23,6 +25,7 @@
 #include "platform/window/screenshot.h"
 #include "platform/window/title.h"
 #include "platform/window/window.h"
+#include "render/render.h"
 #include "tests/support/png.h"
 #include "tests/support/run.h"
 #include "tests/support/window_input.h"
@@ -138,11 +141,43 @@ TEST_F(WindowConveniences, F12SavesTheScreenAndTheTitleSaysSo) {
   // What is on the screen now goes into the next one, under the next name.
   SCREEN_AT(0) = 200;
   SCREEN_AT(63999) = 255;
-  keyDown(SDLK_F12, KMOD_LSHIFT);
+  keyDown(SDLK_F12, KMOD_LCTRL);
   drainEvents();
   expectScreenshotOfScreen("KELP0002.PNG");
   EXPECT_EQ(readPng(dir + "/KELP0001.PNG").pixels.at(0), 0) << "the first one is kept as it was";
   EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved " + dir + "/KELP0002.PNG");
+  EXPECT_EQ(KeysBuffered, 0);
+}
+
+TEST_F(WindowConveniences, ShiftF12SavesTheLastPlotsViewAtPosterSize) {
+  // A Julia view plotted, then the settings moved on: the poster keeps the plot's.
+  FractalParams plotted;
+  plotted.juliaMode = 1;
+  plotted.juliaX = -0.8;
+  plotted.juliaY = 0.156;
+  plotted.iterationLimit = 40;
+  plotted.magnification = 2;
+  PlottedParams = plotted;
+  Params = FractalParams{};
+  writeBytes(dir + "/KELP0001.PNG", {1});
+  keyDown(SDLK_F12, KMOD_LSHIFT);
+  drainEvents();
+  EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved the plot at 1800x1800 as " + dir + "/KELP0002.PNG");
+  const PngPicture pic = readPng(dir + "/KELP0002.PNG");
+  ASSERT_TRUE(pic.ok);
+  ASSERT_EQ(pic.width, 1800u);
+  ASSERT_EQ(pic.height, 1800u);
+  RenderView view = viewOfParams(plotted);
+  view.width = view.height = 1800;
+  std::vector<uint16_t> counts(1800 * 1800);
+  scalarCounts(view, mapView(view), 0, 1800, counts.data());
+  std::vector<uint8_t> colours(counts.size());
+  coloursOfCounts(counts.data(), counts.size(), view.limit, colours.data());
+  EXPECT_TRUE(pic.pixels == colours);
+  // The program's palette, widened as the window widens it; not the registers of the moment.
+  ASSERT_EQ(pic.palette.size(), 256u);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(pic.palette[i].green, widenComponent(DefaultPalette[3 * i + 1])) << i;
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"KELP0001.PNG", "KELP0002.PNG"}));
   EXPECT_EQ(KeysBuffered, 0);
 }
 

@@ -1,0 +1,11 @@
+// The last plot's view through the renderer, which knows nothing of the interface.
+#include "app/poster.h"
+
+#include "fractal/plot.h"
+#include "render/render.h"
+
+bool savePlotPoster(const char* path, std::string& reason) {
+  RenderView view = viewOfParams(PlottedParams);
+  view.width = view.height = PosterSize;
+  return renderToFile(view, coreCount(), path, reason);
+}
