@@ -32,10 +32,7 @@ void pollMouse() {
   // The release that ends a drag makes a click of its own, in the next poll.
   if (Mouse.dragging) Mouse.leftClick = false;
 
-  // The title bar below the dialog's top edge and left of its close box.
-  const int left = Dialog.left, right = Dialog.right, top = Dialog.top;
-  if (left + 1 <= Mouse.pointerX && Mouse.pointerX <= right - 10 && top + 1 <= Mouse.pointerY &&
-      Mouse.pointerY <= top + 10 && Modal.fileDialogOpen && Mouse.leftHeld && Mouse.leftPressed)
+  if (pointerIn(dialogSpots().titleBar) && Modal.fileDialogOpen && Mouse.leftHeld && Mouse.leftPressed)
     Mouse.dragging = true;
 
   // One test after the other, each seeing what the handlers before it did, so a click

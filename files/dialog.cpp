@@ -40,8 +40,15 @@ Edges edges() {
 
 int16_t at(int16_t base, int offset) { return static_cast<int16_t>(base + offset); }
 
-bool within(int16_t x, int16_t y, int x1, int x2, int y1, int y2) {
-  return x1 <= x && x <= x2 && y1 <= y && y <= y2;
+// The two radio pairs and the texts of the choices either of them may make unavailable. A
+// text drawn again in its new colour covers every pixel of the old one.
+void drawChoices(int16_t L, int16_t T, const DialogLayout& spots) {
+  setPen(at(L, 10), at(T, 50));
+  drawText("LOAD FILE", Dialog.paramTypeSelected ? TextColour : GreyedColour);
+  drawRadioPair(spots.saveChoice.x1, spots.saveChoice.y1, Dialog.saveSelected ? 1 : 0);
+  setPen(at(L, 79), at(T, 50));
+  drawText("PCX GRAPHICS", Dialog.saveSelected ? TextColour : GreyedColour);
+  drawRadioPair(spots.parameterChoice.x1, spots.parameterChoice.y1, Dialog.paramTypeSelected ? 1 : 0);
 }
 
 void closeDialogAndDropAction() {
@@ -69,6 +76,24 @@ void pressOk() {
 
 }  // namespace
 
+DialogLayout dialogSpots() {
+  const int L = Dialog.left, T = Dialog.top, R = Dialog.right, B = Dialog.bottom;
+  // clang-format off
+  return {
+      //                                 x1      y1      x2      y2
+      .titleBar =                       {L + 1,  T + 1,  R - 10, T + 10},
+      .closeBox = closeBoxOf(R, T),
+      .ok =                             {R - 80, B - 15, R - 50, B - 5},
+      .cancel =                         {R - 40, B - 15, R - 10, B - 5},
+      .nameField =                      {L + 50, T + 14, L + 92, T + 20},
+      .saveChoice = upperRadioOf(L + 60, T + 37),
+      .loadChoice = lowerRadioOf(L + 60, T + 37),
+      .parameterChoice = upperRadioOf(R - 15, T + 37),
+      .pictureChoice = lowerRadioOf(R - 15, T + 37),
+  };
+  // clang-format on
+}
+
 void openFileDialog() {
   Dialog.left = 60;
   Dialog.top = 50;
@@ -83,21 +108,23 @@ void openFileDialog() {
 void drawFileDialog() {
   const uint16_t saved = Pen;
   const auto [L, T, R, B] = edges();
+  const DialogLayout spots = dialogSpots();
   drawWindow(L, T, R, B, "FILE");
-  drawSprite(at(R, -80), at(B, -15), 31, 11, OkButtonSprite);
-  drawSprite(at(R, -40), at(B, -15), 31, 11, CancelButtonSprite);
+  drawSpriteAt(spots.ok, 31, 11, OkButtonSprite);
+  drawSpriteAt(spots.cancel, 31, 11, CancelButtonSprite);
   setPen(at(L, 5), at(T, 15));
   drawText("FILENAME", TextColour);
   setPen(at(L, 95), at(T, 15));
   drawText(Dialog.fileExtension, TextColour);
 
-  // The sunken name box.
-  hline(at(L, 49), at(L, 93), at(T, 21), LightEdge);
-  vline(at(T, 13), at(T, 21), at(L, 49), DarkEdge);
-  vline(at(T, 13), at(T, 21), at(L, 93), LightEdge);
-  hline(at(L, 49), at(L, 93), at(T, 13), DarkEdge);
-  fillRect(at(L, 50), at(T, 14), at(L, 92), at(T, 20), NameBoxColour);
-  setPen(at(L, 52), at(T, 15));
+  // The sunken name box, its edges one pixel around the field.
+  const Rect& field = spots.nameField;
+  hline(at(field.x1, -1), at(field.x2, 1), at(field.y2, 1), LightEdge);
+  vline(at(field.y1, -1), at(field.y2, 1), at(field.x1, -1), DarkEdge);
+  vline(at(field.y1, -1), at(field.y2, 1), at(field.x2, 1), LightEdge);
+  hline(at(field.x1, -1), at(field.x2, 1), at(field.y1, -1), DarkEdge);
+  fillRect(field.x1, field.y1, field.x2, field.y2, NameBoxColour);
+  setPen(at(field.x1, 2), at(field.y1, 1));
   drawText(Dialog.nameField, TextColour);
 
   // FUNCTION: the frame's top edge is opened behind the group's title.
@@ -109,9 +136,6 @@ void drawFileDialog() {
   drawText("FUNCTION", TextColour);
   setPen(at(L, 10), at(T, 38));
   drawText("SAVE FILE", TextColour);
-  setPen(at(L, 10), at(T, 50));
-  drawText("LOAD FILE", Dialog.paramTypeSelected ? TextColour : GreyedColour);
-  drawRadioPair(at(L, 60), at(T, 37), Dialog.saveSelected ? 1 : 0);
 
   // FILE TYPE.
   frameRect(at(L, 75), at(T, 30), at(R, -5), at(T, 62), FileTypeDarkEdge);
@@ -122,25 +146,16 @@ void drawFileDialog() {
   drawText("FILE TYPE", TextColour);
   setPen(at(L, 79), at(T, 38));
   drawText("KORBIT FILE", TextColour);
-  setPen(at(L, 79), at(T, 50));
-  drawText("PCX GRAPHICS", Dialog.saveSelected ? TextColour : GreyedColour);
-  drawRadioPair(at(R, -15), at(T, 37), Dialog.paramTypeSelected ? 1 : 0);
+  drawChoices(L, T, spots);
   Pen = saved;
 }
 
 void refreshFileOptions() {
   const uint16_t saved = Pen;
   const Edges e = edges();
-  const int16_t L = e.L, T = e.T, R = e.R;
-  // A text drawn again in its new colour covers every pixel of the old one.
-  setPen(at(L, 10), at(T, 50));
-  drawText("LOAD FILE", Dialog.paramTypeSelected ? TextColour : GreyedColour);
-  drawRadioPair(at(L, 60), at(T, 37), Dialog.saveSelected ? 1 : 0);
-  setPen(at(L, 79), at(T, 50));
-  drawText("PCX GRAPHICS", Dialog.saveSelected ? TextColour : GreyedColour);
-  drawRadioPair(at(R, -15), at(T, 37), Dialog.paramTypeSelected ? 1 : 0);
-  fillRect(at(L, 95), at(T, 15), at(L, 115), at(T, 20), FaceColour);
-  setPen(at(L, 95), at(T, 15));
+  drawChoices(e.L, e.T, dialogSpots());
+  fillRect(at(e.L, 95), at(e.T, 15), at(e.L, 115), at(e.T, 20), FaceColour);
+  setPen(at(e.L, 95), at(e.T, 15));
   drawText(Dialog.fileExtension, TextColour);
   Pen = saved;
 }
@@ -163,31 +178,30 @@ void closeFileDialog() {
 }
 
 void onFileDialogClick() {
-  const int16_t x = Mouse.pointerX, y = Mouse.pointerY;
-  const auto [L, T, R, B] = edges();
   // Each spot sees the choices as the spots before it left them.
-  if (within(x, y, R - 9, R - 2, T + 2, T + 8)) closeDialogAndDropAction();
-  if (within(x, y, R - 80, R - 50, B - 15, B - 5)) pressOk();
-  if (within(x, y, R - 40, R - 10, B - 15, B - 5)) closeDialogAndDropAction();
-  if (within(x, y, L + 60, L + 67, T + 37, T + 44) && !Dialog.saveSelected) {
+  const DialogLayout spots = dialogSpots();
+  if (pointerIn(spots.closeBox)) closeDialogAndDropAction();
+  if (pointerIn(spots.ok)) pressOk();
+  if (pointerIn(spots.cancel)) closeDialogAndDropAction();
+  if (pointerIn(spots.saveChoice) && !Dialog.saveSelected) {
     Dialog.saveSelected = true;
     redrawChoices();
   }
-  if (within(x, y, L + 60, L + 67, T + 49, T + 56) && Dialog.saveSelected && Dialog.paramTypeSelected) {
+  if (pointerIn(spots.loadChoice) && Dialog.saveSelected && Dialog.paramTypeSelected) {
     Dialog.saveSelected = false;
     redrawChoices();
   }
-  if (within(x, y, R - 15, R - 8, T + 37, T + 44) && !Dialog.paramTypeSelected) {
+  if (pointerIn(spots.parameterChoice) && !Dialog.paramTypeSelected) {
     Dialog.paramTypeSelected = true;
     Dialog.fileExtension = ".SET";
     redrawChoices();
   }
-  if (within(x, y, R - 15, R - 8, T + 49, T + 56) && Dialog.paramTypeSelected && Dialog.saveSelected) {
+  if (pointerIn(spots.pictureChoice) && Dialog.paramTypeSelected && Dialog.saveSelected) {
     Dialog.paramTypeSelected = false;
     Dialog.fileExtension = ".PCX";
     redrawChoices();
   }
-  if (within(x, y, L + 50, L + 92, T + 14, T + 20)) {
+  if (pointerIn(spots.nameField)) {
     hidePointer();
     editFilename();
     drawPointer();

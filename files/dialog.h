@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "gfx/rect.h"
+
 // Opens the dialog at its start position, keeping the screen under it.
 void openFileDialog();
 // Draws the whole dialog at its rectangle.
@@ -18,6 +20,21 @@ void closeFileDialog();
 void onFileDialogClick();
 // Called every pass: carries out or drops a requested save or load once no box is open.
 void runFileAction();
+
+// --- Hot spots -------------------------------------------------------------------------
+// Where each control of the dialog takes a click, measured from the dialog's edges; a
+// button or radio button is drawn with its top-left pixel at its spot's (x1, y1), and the
+// name field's white box is filled over its spot's numbers (0-based columns).
+struct DialogLayout {
+  Rect titleBar;  // where a drag starts: below the top edge and left of the close box
+  Rect closeBox;
+  Rect ok, cancel;
+  Rect nameField;
+  Rect saveChoice, loadChoice;          // FUNCTION
+  Rect parameterChoice, pictureChoice;  // FILE TYPE
+};
+// The spots of the dialog where it is now.
+DialogLayout dialogSpots();
 
 // --- Globals ---------------------------------------------------------------------------
 struct FileDialog {

@@ -26,11 +26,10 @@ uint8_t upperCase(uint8_t code) {
 
 void editFilename() {
   const uint16_t saved = Pen;
-  const auto L = static_cast<int16_t>(Dialog.left), T = static_cast<int16_t>(Dialog.top);
+  const Rect field = dialogSpots().nameField;
   const auto emptyField = [&] {
-    fillRect(static_cast<int16_t>(L + 50), static_cast<int16_t>(T + 14), static_cast<int16_t>(L + 92),
-             static_cast<int16_t>(T + 20), FieldColour);
-    setPen(static_cast<int16_t>(L + 51), static_cast<int16_t>(T + 15));
+    fillRect(field.x1, field.y1, field.x2, field.y2, FieldColour);
+    setPen(static_cast<int16_t>(field.x1 + 1), static_cast<int16_t>(field.y1 + 1));
   };
 
   emptyField();

@@ -14,21 +14,18 @@ FractalParams PlottedParams;
 
 namespace {
 
-constexpr int16_t FirstRow = 11;      // 1-based screen row of plot row 0
-constexpr int16_t LastRow = 190;      // 1-based screen row of plot row 179
-constexpr int16_t FirstColumn = 132;  // 1-based screen column of plot column 0
-constexpr int PlotSize = 180;
-constexpr int RowGap = ScreenWidth - PlotSize;
+constexpr int16_t LastRow = PlotFirstRow + PlotSide - 1;  // 1-based screen row of plot row 179
+constexpr int RowGap = ScreenWidth - PlotSide;
 
 // Draws the rows from scanRow down to the last one, leaving scanRow at the row where
 // Escape stopped it, or at the last row when none stopped it. Points are advanced by repeated addition so
 // that a resumed row meets exactly the values of an uninterrupted scan.
 void scanRows() {
-  setPen(FirstColumn, Progress.scanRow);
+  setPen(PlotFirstColumn, Progress.scanRow);
   for (int16_t row = Progress.scanRow; row <= LastRow; ++row) {
     Progress.scanRow = row;
     Progress.columnY = View.leftY;
-    for (int k = 0; k < PlotSize; ++k) {
+    for (int k = 0; k < PlotSide; ++k) {
       if (Params.juliaMode != 0) {
         iterateJulia(View.rowX, Progress.columnY);
       } else {
@@ -52,11 +49,12 @@ void scanRows() {
 
 void drawPlot() {
   const uint16_t savedPen = Pen;
-  fillRect(131, 11, 310, 190, 0);
+  // fillRect's columns are 0-based, its rows 1-based.
+  fillRect(PlotFirstColumn - 1, PlotFirstRow, PlotFirstColumn + PlotSide - 2, PlotFirstRow + PlotSide - 1, 0);
   computeView();
   PlottedParams = Params;
   Progress.plotAborted = false;
-  Progress.scanRow = FirstRow;
+  Progress.scanRow = PlotFirstRow;
   scanRows();
   Pen = savedPen;
 }

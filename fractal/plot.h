@@ -8,6 +8,13 @@
 
 #include "fractal/params.h"
 
+// The picture's place on the screen.
+constexpr int16_t PlotFirstColumn = 132;  // 1-based screen column of plot column 0
+constexpr int16_t PlotFirstRow = 11;      // 1-based screen row of plot row 0
+constexpr int PlotSide = 180;             // pixels a side
+constexpr int16_t PlotCentreColumn = PlotFirstColumn + PlotSide / 2;  // the centre pixel's column, 222
+constexpr int16_t PlotCentreRow = PlotFirstRow + PlotSide / 2;        // and its row, 101
+
 // Blackens the plot area, derives the view from the settings and draws the whole picture
 // row by row; Escape stops it mid-pixel and leaves PlotProgress for continuePlot.
 void drawPlot();

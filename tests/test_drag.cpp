@@ -20,14 +20,14 @@
 #include "ui/panel.h"
 
 namespace {
-struct Rect {
+struct DialogEdges {
   int left, top, right, bottom;  // the numbers of FileDialog
 };
 
 // The main screen as start-up draws it: the checked golden picture.
 Dump mainScreen() { return goldenBytes("startup"); }
 // The main screen with the dialog drawn at a place.
-Dump dialogAt(const Rect& r) {
+Dump dialogAt(const DialogEdges& r) {
   std::string error;
   EXPECT_TRUE(replayLoadScript("", &error)) << error;
   resetParams();
@@ -45,7 +45,7 @@ int pixelsOf(const Dump& d, uint8_t colour) {
 
 // Whether every pixel of the outline of r (0-based columns left - 1 .. right - 1, rows
 // top - 1 .. bottom - 1) has the colour.
-bool outlineIs(const Dump& d, const Rect& r, uint8_t colour) {
+bool outlineIs(const Dump& d, const DialogEdges& r, uint8_t colour) {
   for (int x = r.left - 1; x <= r.right - 1; ++x)
     if (d[(r.top - 1) * 320 + x] != colour || d[(r.bottom - 1) * 320 + x] != colour) return false;
   for (int y = r.top - 1; y <= r.bottom - 1; ++y)
@@ -88,7 +88,7 @@ TEST(DragFileDialog, TheOutlineFollowsTheDialogDropsAndNothingIsLeftBehind) {
     int fromX, fromY, pressX, pressY;
     std::vector<std::pair<int, int>> moves;
     int endButtons;  // 0 the left button let go, 3 the right one added
-    Rect dropped;
+    DialogEdges dropped;
   };
   const Case cases[] = {
       {"overlapping move", 100, 55, 100, 55, {{110, 60}, {130, 75}}, 0, {90, 70, 250, 155}},

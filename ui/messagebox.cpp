@@ -13,7 +13,10 @@
 uint8_t* messageBoxSaveUnder = nullptr;
 
 namespace {
-bool inside(int16_t x, int16_t y, int x1, int x2, int y1, int y2) { return x1 <= x && x <= x2 && y1 <= y && y <= y2; }
+// Where the buttons are drawn and take a click: each a column and a row beyond its image.
+constexpr Rect QuestionOk{120, 105, 151, 116};
+constexpr Rect QuestionCancel{170, 105, 201, 116};
+constexpr Rect NoticeOk{205, 110, 236, 121};
 }  // namespace
 
 void openMessageBox(uint8_t kind, std::string_view title, std::string_view text) {
@@ -29,11 +32,11 @@ void openMessageBox(uint8_t kind, std::string_view title, std::string_view text)
     if (kind == 0) {
       setPen(static_cast<int16_t>(160 - (5 * static_cast<int>(text.size())) / 2), 90);
       drawText(text, 153);
-      drawSprite(120, 105, 31, 11, OkButtonSprite);
-      drawSprite(170, 105, 31, 11, CancelButtonSprite);
+      drawSpriteAt(QuestionOk, 31, 11, OkButtonSprite);
+      drawSpriteAt(QuestionCancel, 31, 11, CancelButtonSprite);
     } else {
       drawWrappedText(85, 88, 150, text, 153);
-      drawSprite(205, 110, 31, 11, OkButtonSprite);
+      drawSpriteAt(NoticeOk, 31, 11, OkButtonSprite);
     }
   }
   Pen = saved;
@@ -50,18 +53,17 @@ void closeMessageBox() {
 }
 
 void onMessageBoxClick() {
-  const int16_t x = Mouse.pointerX, y = Mouse.pointerY;
   if (Modal.messageBoxKind == 0) {
-    if (inside(x, y, 120, 151, 105, 116)) {
+    if (pointerIn(QuestionOk)) {
       closeMessageBox();
       Modal.messageBoxAnswer = 0;
     }
-    if (inside(x, y, 170, 201, 105, 116)) {
+    if (pointerIn(QuestionCancel)) {
       closeMessageBox();
       Modal.messageBoxAnswer = 1;
     }
   } else if (Modal.messageBoxKind == 1) {
-    if (inside(x, y, 205, 236, 110, 121)) closeMessageBox();
+    if (pointerIn(NoticeOk)) closeMessageBox();
   }
 }
 

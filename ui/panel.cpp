@@ -19,6 +19,7 @@ const std::string_view FileIconHelp = "THIS ICON IS FOR LOADING AND  SAVING FILE
 const std::string_view CycleIconHelp = "THIS ICON CYCLES THE COLOURS";
 const std::string_view ResetButtonHelp = "THIS RESETS KELP ORBIT TO THE ORIGINAL SETTINGS       ";
 const std::string_view QuitIconHelp = "THIS ICON QUITS KELP ORBIT   ";
+const std::string_view TitleText = "KELP ORBIT VERSION 1.2";
 const std::string_view AboutText =
     "KELP ORBIT VERSION 1.2        "   // 30
     "AN EXPLORER OF MANDELBROT AND  "  // 31
@@ -65,42 +66,51 @@ void drawNumberReadout(int16_t x, int16_t y, int16_t x2, int16_t y2, int32_t val
 
 void drawControlPanel() {
   const uint16_t saved = Pen;
+  const PanelLayout& at = PanelSpots;
+  const Rect& plot = at.plotArea;
   clearScreen(PanelColour);
-  fillRect(131, 11, 310, 190, PlotBackground);
-  frameRect(130, 10, 311, 191, PlotFrameColour);
+  // The rectangle operations take 0-based columns: the black square is the picture's.
+  fillRect(plot.x1, plot.y1, static_cast<int16_t>(plot.x2 - 1), static_cast<int16_t>(plot.y2 - 1),
+           PlotBackground);
+  frameRect(static_cast<int16_t>(plot.x1 - 1), static_cast<int16_t>(plot.y1 - 1), plot.x2, plot.y2,
+            PlotFrameColour);
 
-  drawSprite(10, 172, 23, 20, Params.juliaMode ? StartIconJulia : StartIconMandelbrot);
-  drawSprite(41, 172, 23, 20, FileIcon);
-  drawSprite(72, 172, 23, 20, CycleIcon);
-  drawSprite(103, 172, 23, 20, QuitIcon);
-  drawSprite(10, 40, 31, 11, ResetButtonSprite);
+  drawSpriteAt(at.startIcon, 23, 20, Params.juliaMode ? StartIconJulia : StartIconMandelbrot);
+  drawSpriteAt(at.fileIcon, 23, 20, FileIcon);
+  drawSpriteAt(at.cycleIcon, 23, 20, CycleIcon);
+  drawSpriteAt(at.quitIcon, 23, 20, QuitIcon);
+  drawSpriteAt(at.resetButton, 31, 11, ResetButtonSprite);
 
   setPen(10, 55);
   drawText("RESOLUTION", TextColour);
   setPen(29, 152);
   drawText(intToText(Params.iterationLimit), TextColour);
-  drawSlider(30, 65, 40, 150, 1, 256, Params.iterationLimit);
+  drawSliderAt(at.iterationSlider, 256, Params.iterationLimit);
 
   setPen(75, 55);
   drawText("MAGNIFIED", TextColour);
   setPen(89, 152);
   drawText(intToText(magnifiedBy()), TextColour);
-  drawSlider(90, 65, 100, 150, 1, 100, Params.magnification);
+  drawSliderAt(at.magnificationSlider, 100, Params.magnification);
 
   // The multiplier's value follows straight on from the nine characters of its label.
   setPen(50, 43);
   drawText("MAGNIF * ", TextColour);
   drawText(intToText(Params.multiplier), TextColour);
-  drawSprite(115, 38, 10, 7, ArrowUpSprite);
-  drawSprite(115, 45, 10, 7, ArrowDownSprite);
+  drawSpriteAt(at.multiplierUp, 10, 7, ArrowUpSprite);
+  drawSpriteAt(at.multiplierDown, 10, 7, ArrowDownSprite);
 
-  setPen(10, 10);
-  drawText("KELP ORBIT VERSION 1.2", TextColour);
-  hline(10, 120, 17, TextColour);
+  setPen(at.titleLine.x1, at.titleLine.y1);
+  drawText(TitleText, TextColour);
+  hline(at.titleLine.x1, at.titleLine.x2, static_cast<int16_t>(at.titleLine.y2 + 1), TextColour);
   drawCentreLines(Params.centreX, Params.centreY);
   drawModeLine();
   hline(10, 120, 33, TextColour);
   Pen = saved;
+}
+
+void drawSliderAt(const Rect& slider, int16_t maximum, int16_t value) {
+  drawSlider(slider.x1, slider.y1, slider.x2, slider.y2, 1, maximum, value);
 }
 
 // The callers put the Pen back around the readouts as well; doing it here too keeps a

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "gfx/rect.h"
+
 // --- Globals ---------------------------------------------------------------------------
 struct MouseState {
   int16_t pointerX = 160, pointerY = 100;  // 1-based top-left pixel of the pointer image
@@ -34,3 +36,6 @@ struct ModalState {
   bool quitNow = false;
 };
 extern ModalState Modal;
+
+// Whether the pointer position the current poll read lies in the spot.
+inline bool pointerIn(const Rect& spot) { return spot.contains(Mouse.pointerX, Mouse.pointerY); }

@@ -32,20 +32,20 @@ void drawWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view
   vline(static_cast<int16_t>(y1 + 11), static_cast<int16_t>(y2 - 1), static_cast<int16_t>(x1 + 1), 20);
   vline(static_cast<int16_t>(y1 + 11), static_cast<int16_t>(y2 - 1), static_cast<int16_t>(x2 - 1), 36);
 
-  drawSprite(static_cast<int16_t>(x2 - 9), static_cast<int16_t>(y1 + 2), 8, 7, CloseBoxSprite);
+  drawSpriteAt(closeBoxOf(x2, y1), 8, 7, CloseBoxSprite);
   Pen = saved;
 }
 
 void drawRadioPair(int16_t x, int16_t y, uint8_t selected) {
   const uint8_t* upper = selected == 1 ? RadioOnSprite : RadioOffSprite;
   const uint8_t* lower = selected == 1 ? RadioOffSprite : RadioOnSprite;
-  drawSprite(x, y, 7, 7, upper);
-  drawSprite(x, static_cast<int16_t>(y + 12), 7, 7, lower);
+  drawSpriteAt(upperRadioOf(x, y), 7, 7, upper);
+  drawSpriteAt(lowerRadioOf(x, y), 7, 7, lower);
 }
 
 void drawSlider(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t min, int16_t max, int16_t value) {
-  drawSprite(x1, y1, 10, 7, ArrowUpSprite);
-  drawSprite(x1, static_cast<int16_t>(y2 - 7), 10, 7, ArrowDownSprite);
+  drawSpriteAt(sliderUpArrowOf({x1, y1, x2, y2}), 10, 7, ArrowUpSprite);
+  drawSpriteAt(sliderDownArrowOf({x1, y1, x2, y2}), 10, 7, ArrowDownSprite);
   // The track also wipes the thumb drawn before.
   fillRect(x1, static_cast<int16_t>(y1 + 7), static_cast<int16_t>(x2 - 3), static_cast<int16_t>(y2 - 8), 35);
   vline(static_cast<int16_t>(y1 + 7), static_cast<int16_t>(y2 - 8), static_cast<int16_t>(x1 - 1), 40);
