@@ -16,7 +16,7 @@
 #include "fractal/params.h"
 #include "fractal/plot.h"
 #include "platform/replay/replay.h"
-#include "tests/inprocess.h"
+#include "tests/support/inprocess.h"
 #include "ui/messagebox.h"
 
 namespace {
