@@ -1,11 +1,16 @@
 # make run: build and open the window.  make test: build and run every test, also under
-# AddressSanitizer and UndefinedBehaviorSanitizer.  make bench: the benchmarks.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the web page in a headless browser.
+# make bench: the benchmarks.  make web: the web page in build-web/site; make serve-web
+# serves it on 127.0.0.1.
 JOBS ?= $(shell nproc)
 BUILD := build
 SANBUILD := build-sanitize
 BENCHBUILD := build-bench
+WEBBUILD := build-web
+# Emscripten needs Debian's own Node.js modules, and its tools a plain Python.
+WEBENV := NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 
-.PHONY: all deps build run test test-release test-sanitize bench clean
+.PHONY: all deps build run test test-release test-sanitize bench bench-web web serve-web web-test-deps clean
 
 all: build
 
@@ -21,7 +26,10 @@ run: build
 
 test: test-release test-sanitize
 
-test-release: build
+# The release build also runs the web page's browser tests, against the site make web built.
+test-release: build web web-test-deps
+	cmake -S . -B $(BUILD) -DKELP_WEB_SITE=$(CURDIR)/$(WEBBUILD)/site
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
@@ -33,6 +41,26 @@ bench: deps
 	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DKELP_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build $(BENCHBUILD) -j $(JOBS)
 	@for b in $(BENCHBUILD)/bench/bench-*; do echo "== $$b"; SDL_VIDEODRIVER=dummy $$b; done
+	$(MAKE) bench-web
+
+# The worst-case plot in the browser beside the same plot in the window, in one run.
+bench-web: web web-test-deps
+	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DKELP_BENCH=ON -DBUILD_TESTING=OFF
+	cmake --build $(BENCHBUILD) -j $(JOBS) --target bench-window
+	node tests/web/bench.mjs --site $(WEBBUILD)/site --native $(BENCHBUILD)/bench/bench-window
+
+web: deps
+	$(WEBENV) emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release
+	$(WEBENV) cmake --build $(WEBBUILD) -j $(JOBS)
+
+serve-web: web
+	node platform/web/serve.mjs $(WEBBUILD)/site
+
+# The browser tests' DevTools client, exactly as the lock file gives it.
+web-test-deps: tests/web/node_modules/.package-lock.json
+
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD) $(WEBBUILD)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/driver.h"
 #include "platform/platform.h"
 #include "platform/png.h"
 #include "platform/window/icon.h"
@@ -23,10 +24,6 @@
 #endif
 
 WindowState Window;
-MouseDriver MouseDrv;
-KeyboardBuffer Keyboard;
-int KeyCountdown = 1;
-int KeysBuffered = 0;
 
 #if KELP_CHECKED
 // The display libraries keep allocations to the end of the process (D-Bus connections,
@@ -42,14 +39,7 @@ namespace {
 constexpr char ErrorBoxTitle[] = "Kelp Orbit error";
 constexpr uint64_t SlowInterval = 500'000;    // keyWaitingSlow runs about this often (ns)
 constexpr uint64_t PumpInterval = 4'000'000;  // long work pumps the host's events this often (ns)
-constexpr int MaxReload = 1 << 24;
-constexpr int DecorationAllowance = 48;  // title bar and frame, which the desktop adds to the window
-
-// The 16 colours the mode switch leaves in the first registers; the others are black.
-constexpr uint8_t ModeColours[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                                        {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                                        {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-                                        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+constexpr int DecorationAllowance = 48;       // title bar and frame, which the desktop adds to the window
 
 uint8_t Registers[RegisterBytes];  // the colour registers as last loaded
 uint32_t Colours[256];             // the same, as the texture's pixels
@@ -101,8 +91,8 @@ void loadRegisters(const uint8_t* palette) {
 }
 
 void loadModeColours() {
-  uint8_t palette[RegisterBytes] = {};
-  std::memcpy(palette, ModeColours, sizeof ModeColours);
+  uint8_t palette[RegisterBytes];
+  modeSwitchColours(palette);
   loadRegisters(palette);
 }
 
@@ -117,6 +107,23 @@ void updateFramePeriod() {
   Window.framePeriod = 1'000'000'000ull / hz;
 }
 
+// Window points to the driver's position, through the picture's rectangle.
+// Window points (mouse events) to output pixels (the picture's rectangle), which differ on
+// high-density displays.
+void pointToOutput(int pointX, int pointY, int& px, int& py) {
+  px = Window.windowW > 0 ? pointX * Window.outputW / Window.windowW : pointX;
+  py = Window.windowH > 0 ? pointY * Window.outputH / Window.windowH : pointY;
+}
+
+// The driver follows the host pointer through the picture as it is now laid out.
+void mapPointer() {
+  int px, py;
+  pointToOutput(Window.pointX, Window.pointY, px, py);
+  int16_t x, y;
+  outputToDriver(px, py, Window.picture, x, y);
+  driverMoveTo(x, y);
+}
+
 void updateLayout() {
   SDL_GetWindowSize(Window.window, &Window.windowW, &Window.windowH);
   if (SDL_GetRendererOutputSize(Window.renderer, &Window.outputW, &Window.outputH) != 0) {
@@ -125,6 +132,7 @@ void updateLayout() {
   }
   Window.picture = pictureRect(Window.outputW, Window.outputH, Window.tallPixels);
   Window.redrawWanted = true;
+  if (MouseDrv.seen) mapPointer();
 }
 
 int startScale() {
@@ -214,24 +222,6 @@ void present() {
   ++Window.presents;
 }
 
-// Window points to the driver's position, through the picture's rectangle.
-// Window points (mouse events) to output pixels (the picture's rectangle), which differ on
-// high-density displays.
-void pointToOutput(int pointX, int pointY, int& px, int& py) {
-  px = Window.windowW > 0 ? pointX * Window.outputW / Window.windowW : pointX;
-  py = Window.windowH > 0 ? pointY * Window.outputH / Window.windowH : pointY;
-}
-
-DriverMouse driverAt(int pointX, int pointY, uint16_t buttons) {
-  DriverMouse m;
-  m.buttons = buttons;
-  if (!MouseDrv.seen) return m;
-  int px, py;
-  pointToOutput(pointX, pointY, px, py);
-  outputToDriver(px, py, Window.picture, m.x, m.y);
-  return m;
-}
-
 void showCursorFor(int pointX, int pointY) {
   int px, py;
   pointToOutput(pointX, pointY, px, py);
@@ -243,56 +233,17 @@ void showCursorFor(int pointX, int pointY) {
 }
 
 void moveTo(int pointX, int pointY) {
-  MouseDrv.seen = true;
-  MouseDrv.pointX = pointX;
-  MouseDrv.pointY = pointY;
+  Window.pointX = pointX;
+  Window.pointY = pointY;
+  mapPointer();
   showCursorFor(pointX, pointY);
 }
 
-// A button change as the polls will see it: while the program polls, a press and release
-// between two polls must still reach it as two answers, as a human's slower click would;
-// outside polls (long work) the driver only knows the buttons as they are, and such a
-// click is lost as on the machine.
-void reportButtons(const DriverMouse& state) {
-  MouseDrv.reported = state.buttons;
-  if (MouseDrv.polling) {
-    if (MouseDrv.pendingCount < PendingButtonStates) ++MouseDrv.pendingCount;
-    MouseDrv.pending[MouseDrv.pendingCount - 1] = state;
-  } else {
-    MouseDrv.pendingCount = 0;
-  }
-}
-
-// Milliseconds from a to b on SDL's wrapping clock, negative when b comes first.
-int msBetween(uint32_t a, uint32_t b) { return static_cast<int32_t>(b - a); }
-
-// The held-back release is reported after all, as it happened.
-void releaseHold() {
-  MouseDrv.holding = false;
-  reportButtons(MouseDrv.held);
-}
-
 void setButtons(uint16_t buttons, uint32_t atMs) {
-  const uint16_t before = MouseDrv.buttons;
-  if (buttons == before) return;
-  MouseDrv.buttons = buttons;
-  const DriverMouse state = driverAt(MouseDrv.pointX, MouseDrv.pointY, buttons);
-  if (MouseDrv.holding) {
-    // The other button let go in time: both go up together, 3 to 0.
-    const bool together = buttons == 0 && msBetween(MouseDrv.heldAt, atMs) <= ReleaseHoldMs;
-    if (!together) releaseHold();
-    MouseDrv.holding = false;
-    reportButtons(state);
-  } else if (before == 3 && (buttons == 1 || buttons == 2)) {
-    MouseDrv.holding = true;
-    MouseDrv.held = state;
-    MouseDrv.heldAt = atMs;
-  } else {
-    reportButtons(state);
-  }
+  driverSetButtons(buttons, atMs);
   const bool capture = buttons != 0;
-  if (capture != MouseDrv.captured) {
-    MouseDrv.captured = capture;
+  if (capture != Window.captured) {
+    Window.captured = capture;
     SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
   }
 }
@@ -367,59 +318,7 @@ void waitForEvent(uint64_t until) {
   if (Window.redrawWanted) presentIfChanged();
 }
 
-uint8_t takeKeyCode() {
-  if (Keyboard.secondHalf) {
-    Keyboard.secondHalf = false;
-    --KeysBuffered;
-    return Keyboard.scanCode;
-  }
-  const uint16_t word = Keyboard.words[Keyboard.head];
-  Keyboard.head = (Keyboard.head + 1) % KeyRingSize;
-  --Keyboard.count;
-  if ((word & 0xFF) == 0) {
-    // The entry has become the second half; what can be read stays the same.
-    Keyboard.secondHalf = true;
-    Keyboard.scanCode = static_cast<uint8_t>(word >> 8);
-    return 0;
-  }
-  --KeysBuffered;
-  return static_cast<uint8_t>(word & 0xFF);
-}
-
-// The time of day as the PC's timer counts it: TimerHz / TimerDivisor ticks a second, the
-// hundredths field derived from the ticks, so it advances in steps of 5 or 6.
-constexpr int64_t TimerHz = 1193182, TimerDivisor = 65536;
-
-// Microseconds since local midnight, from the real-time clock at the first call and the
-// monotonic clock since.
-int64_t microsOfDay() {
-  static bool started = false;
-  static int64_t startMicros = 0;
-  static uint64_t startNanos = 0;
-  if (!started) {
-    timespec real;
-    clock_gettime(CLOCK_REALTIME, &real);
-    tm local;
-    localtime_r(&real.tv_sec, &local);
-    startMicros =
-        ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1'000'000 + real.tv_nsec / 1000;
-    startNanos = nowNanos();
-    started = true;
-  }
-  return (startMicros + static_cast<int64_t>((nowNanos() - startNanos) / 1000)) % 86'400'000'000LL;
-}
-
-int hundredthsAt(int64_t micros) {
-  const int64_t ticks = micros * TimerHz / (1'000'000LL * TimerDivisor);
-  return static_cast<int>(ticks * TimerDivisor * 100 / TimerHz % 100);
-}
 }  // namespace
-
-uint64_t nowNanos() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<uint64_t>(t.tv_sec) * 1'000'000'000ull + static_cast<uint64_t>(t.tv_nsec);
-}
 
 uint32_t registerColour(uint8_t red, uint8_t green, uint8_t blue) {
   return 0xFF000000u | uint32_t{widenComponent(red)} << 16 | uint32_t{widenComponent(green)} << 8 |
@@ -516,11 +415,7 @@ uint16_t keyWord(SDL_Keycode key, uint16_t modifiers) {
 }
 
 void pushKeyWord(uint16_t word) {
-  if (Keyboard.count >= KeyRingSize) return;
-  Keyboard.words[(Keyboard.head + Keyboard.count) % KeyRingSize] = word;
-  ++Keyboard.count;
-  ++KeysBuffered;
-  recordKeyPushed(word);
+  if (driverPushKey(word)) recordKeyPushed(word);
 }
 
 void handleEvent(const SDL_Event& event) {
@@ -601,14 +496,7 @@ void presentIfChanged() {
 bool keyWaitingSlow() {
   recordKeyTestBegins();
   const uint64_t now = nowNanos();
-  const uint64_t elapsed = std::max<uint64_t>(now - Keyboard.lastSlow, 1);
-  Keyboard.lastSlow = now;
-  // Aim at one slow run every SlowInterval, whatever the caller does between its calls.
-  const int64_t aimed = static_cast<int64_t>(Keyboard.reload) * static_cast<int64_t>(SlowInterval) /
-                        static_cast<int64_t>(elapsed);
-  const int64_t low = std::max(1, Keyboard.reload / 2), high = std::min(MaxReload, Keyboard.reload * 2);
-  Keyboard.reload = static_cast<int>(std::clamp<int64_t>(aimed, low, high));
-  KeyCountdown = Keyboard.reload;
+  driverReloadCountdown(now, SlowInterval);
   if (Window.displayOpen && now >= Window.nextPumpDue) {
     Window.nextPumpDue = now + PumpInterval;
     drainEvents();
@@ -669,16 +557,11 @@ void setColourRegisters(const uint8_t* palette) {
 
 bool mouseDriverPresent() { return true; }
 
-void resetMouse() {
-  MouseDrv.seen = false;
-  MouseDrv.pendingCount = 0;
-  MouseDrv.holding = false;
-  MouseDrv.reported = MouseDrv.buttons;
-}
+void resetMouse() { driverReset(); }
 
 void readMouse(int16_t& x, int16_t& y, uint16_t& buttons) {
   recordPassBegins();
-  MouseDrv.polling = true;
+  driverPollBegins();
   drainEvents();
   presentIfChanged();
   uint64_t now = nowNanos();
@@ -689,16 +572,7 @@ void readMouse(int16_t& x, int16_t& y, uint16_t& buttons) {
   Window.nextPollDue += Window.framePeriod;
   if (Window.nextPollDue < now) Window.nextPollDue = now + Window.framePeriod;
   Window.nextPumpDue = now + PumpInterval;
-  if (MouseDrv.holding && msBetween(MouseDrv.heldAt, SDL_GetTicks()) > ReleaseHoldMs) releaseHold();
-  DriverMouse answer;
-  if (MouseDrv.pendingCount > 0) {
-    answer = MouseDrv.pending[0];
-    --MouseDrv.pendingCount;
-    std::memmove(MouseDrv.pending, MouseDrv.pending + 1, MouseDrv.pendingCount * sizeof(DriverMouse));
-  } else {
-    answer = driverAt(MouseDrv.pointX, MouseDrv.pointY, MouseDrv.reported);
-  }
-  MouseDrv.polling = false;
+  const DriverMouse answer = driverAnswer(SDL_GetTicks());
   recordMouseAnswer(answer.x, answer.y, answer.buttons);
   x = answer.x;
   y = answer.y;
@@ -715,38 +589,24 @@ uint8_t readKey() {
     presentIfChanged();
     waitForEvent(nowNanos() + Window.framePeriod);
   }
-  const uint8_t code = takeKeyCode();
+  const uint8_t code = driverTakeKey();
   recordKeyTaken();
   return code;
 }
 
 int readHundredths() {
-  // Every call but the first answers a new reading: a reading that has not changed since
-  // the last call is waited out until the next tick, with the window kept alive meanwhile.
-  static int previous = -1;
-  int64_t micros = microsOfDay();
-  int reading = hundredthsAt(micros);
-  if (reading == previous) {
-    presentIfChanged();
-    do {
-      // The first microsecond of the next tick, rounded up.
-      const int64_t tick = micros * TimerHz / (1'000'000LL * TimerDivisor);
-      const int64_t next = ((tick + 1) * 1'000'000LL * TimerDivisor + TimerHz - 1) / TimerHz;
-      const uint64_t until = nowNanos() + static_cast<uint64_t>(std::max<int64_t>(next - micros, 1)) * 1000;
-      if (Window.displayOpen) {
-        waitForEvent(until);
-      } else {
-        const uint64_t wait = until - std::min(until, nowNanos());
-        const timespec pause{static_cast<time_t>(wait / 1'000'000'000ull),
-                             static_cast<long>(wait % 1'000'000'000ull)};
-        nanosleep(&pause, nullptr);
-      }
-      micros = microsOfDay();
-      reading = hundredthsAt(micros);
-    } while (reading == previous);
-  }
-  previous = reading;
-  return reading;
+  // The window is kept alive while an unchanged reading is waited out.
+  return readNewHundredths(presentIfChanged, [](int64_t micros) {
+    const uint64_t until = nowNanos() + static_cast<uint64_t>(micros) * 1000;
+    if (Window.displayOpen) {
+      waitForEvent(until);
+    } else {
+      const uint64_t wait = until - std::min(until, nowNanos());
+      const timespec pause{static_cast<time_t>(wait / 1'000'000'000ull),
+                           static_cast<long>(wait % 1'000'000'000ull)};
+      nanosleep(&pause, nullptr);
+    }
+  });
 }
 
 void clearTextScreen() {}

@@ -12,11 +12,8 @@
 // sleeps until the next tick of the PC timer when the reading would not have changed (so
 // colour cycling steps at the tick's 18.2 Hz and leaves the processor idle in between).
 //
-// Both buttons released together: the program resumes a plot only when a poll sees both
-// buttons go up at once, which fingers never quite manage. So when one of two held
-// buttons is released, that release is held back for up to ReleaseHoldMs; if the other
-// follows within that time the polls see both go up together, otherwise the held-back
-// release is reported as it happened (a press or any other change ends the wait at once).
+// The mouse driver's bookkeeping (the release hold among it), the keyboard buffer and the
+// PC timer are platform/driver.h's, which the web page shares.
 //
 // Endings: the close button, SIGINT, SIGTERM and SIGHUP end the program with exit code 0,
 // as its own ways out do, after a recording is finished. A run-time error is reported on
@@ -28,16 +25,9 @@
 
 #include <cstdint>
 
-constexpr int KeyRingSize = 15;          // the keys the machine's buffer held; more are dropped
-constexpr int PendingButtonStates = 16;  // button changes remembered between two polls
-constexpr int ReleaseHoldMs = 50;        // how long the first of two releases may wait for the other
-constexpr int TallHeight = 240;          // the 4:3 shape's height in proportion to 320
+#include "platform/driver.h"
 
-// What a readMouse answers: the driver's position and button word.
-struct DriverMouse {
-  int16_t x = 320, y = 100;
-  uint16_t buttons = 0;
-};
+constexpr int TallHeight = 240;  // the 4:3 shape's height in proportion to 320
 
 // Opens the host's display (not yet a window). Without one, writes one line naming the
 // cause to standard error and ends the program with exit code 1.
@@ -71,8 +61,6 @@ void pushKeyWord(uint16_t word);
 [[gnu::cold]] bool keyWaitingSlow();
 // The 32-bit colour of a colour register: 6-bit components widened to 8 bits.
 uint32_t registerColour(uint8_t red, uint8_t green, uint8_t blue);
-// Nanoseconds of a monotonic clock.
-uint64_t nowNanos();
 // --- Globals ---------------------------------------------------------------------------
 struct WindowState {
   bool displayOpen = false;
@@ -94,34 +82,7 @@ struct WindowState {
   uint64_t nextPollDue = 0;     // readMouse sleeps until this
   uint64_t nextPumpDue = 0;     // keyWaitingSlow pumps events once the clock passes this
   uint64_t presents = 0;        // frames shown
+  int pointX = 0, pointY = 0;   // the host pointer, window points
+  bool captured = false;        // the mouse is captured while a button is held
 };
 extern WindowState Window;
-
-struct MouseDriver {
-  bool seen = false;                         // a mouse event has come since the reset
-  int pointX = 0, pointY = 0;                // the host pointer, window points
-  uint16_t buttons = 0;                      // the buttons held now
-  uint16_t reported = 0;                     // the buttons a poll answers when no change is pending
-  bool polling = false;                      // inside readMouse: button changes are remembered
-  DriverMouse pending[PendingButtonStates];  // changes not yet answered, oldest first
-  int pendingCount = 0;
-  bool holding = false;  // the release of one of two held buttons waits for the other's
-  DriverMouse held;      // the state that release made
-  uint32_t heldAt = 0;   // its timestamp, SDL milliseconds
-  bool captured = false;
-};
-extern MouseDriver MouseDrv;
-
-struct KeyboardBuffer {
-  uint16_t words[KeyRingSize] = {};  // low byte character code, high byte scan code
-  int head = 0, count = 0;
-  bool secondHalf = false;  // the scan code of a key without a character is still to come
-  uint8_t scanCode = 0;
-  int reload = 1;         // the countdown's next start
-  uint64_t lastSlow = 0;  // when keyWaitingSlow last ran
-};
-extern KeyboardBuffer Keyboard;
-
-// keyWaiting's fast path: calls left before the slow path runs, and codes readable now.
-extern int KeyCountdown;
-extern int KeysBuffered;
