@@ -1,7 +1,8 @@
 # make run: build and open the window.  make test: build and run every test, also under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the web page in a headless browser.
-# make bench: the benchmarks.  make web: the web page in build-web/site; make serve-web
-# serves it on 127.0.0.1.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the web page in a headless browser, and
+# each fuzzer for a short while.  make fuzz: build the fuzzers (clang) and run each for
+# FUZZ_SECONDS.  make bench: the benchmarks.  make web: the web page in build-web/site;
+# make serve-web serves it on 127.0.0.1.
 JOBS ?= $(shell nproc)
 BUILD := build
 SANBUILD := build-sanitize
@@ -9,8 +10,10 @@ BENCHBUILD := build-bench
 WEBBUILD := build-web
 # Emscripten needs Debian's own Node.js modules, and its tools a plain Python.
 WEBENV := NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
+FUZZBUILD := build-fuzz
+FUZZ_SECONDS ?= 20
 
-.PHONY: all deps build run test test-release test-sanitize bench bench-web web serve-web web-test-deps clean
+.PHONY: all deps build run test test-release test-sanitize fuzz bench bench-web web serve-web web-test-deps clean
 
 all: build
 
@@ -24,7 +27,7 @@ build: deps
 run: build
 	./$(BUILD)/platform/window/kelp-orbit
 
-test: test-release test-sanitize
+test: test-release test-sanitize fuzz
 
 # The release build also runs the web page's browser tests, against the site make web built.
 test-release: build web web-test-deps
@@ -36,6 +39,12 @@ test-sanitize: deps
 	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELP_SANITIZE=ON
 	cmake --build $(SANBUILD) -j $(JOBS)
 	cd $(SANBUILD) && ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	cmake -S . -B $(FUZZBUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELP_FUZZ=ON \
+	  -DKELP_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzzers
+	cd $(FUZZBUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
 
 bench: deps
 	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DKELP_BENCH=ON -DBUILD_TESTING=OFF
@@ -63,4 +72,4 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 	cd tests/web && npm ci --no-audit --no-fund
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD) $(WEBBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD) $(WEBBUILD) $(FUZZBUILD)

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/screen.h"
@@ -372,4 +373,42 @@ TEST(ReplayFiles, AFileThatCannotBeWrittenIsAFaultOfItsLine) {
   }
   EXPECT_FALSE(writePalettedPng("/nonexistent-kelp-dir/x.png", Screen, replayPalette()));
   EXPECT_FALSE(writePpm("/nonexistent-kelp-dir/x.ppm", Screen, replayPalette()));
+}
+
+TEST(ReplayUntrusted, TheAnswerLimitEndsTheRunAsTheEndOfTheScriptDoes) {
+  using Answer = void (*)();
+  const std::pair<const char*, Answer> services[] = {
+      {"readMouse", [] { poll(); }},
+      {"readKey", [] { readKey(); }},
+      {"readHundredths", [] { readHundredths(); }},
+  };
+  for (const auto& [name, answer] : services) {
+    load("key 1 2 3 4\npoll 100\n");
+    replayLimitAnswers(3);
+    for (int i = 0; i < 3; ++i) answer();
+    const ReplayStop s = stopOf(answer);
+    EXPECT_EQ(s.kind, ReplayEnd::EndOfScript) << name;
+    EXPECT_EQ(s.exitCode, 0) << name;
+    EXPECT_EQ(s.message.rfind("replay: answers used up after ", 0), 0u) << name << ": " << s.message;
+  }
+  // A new script lifts the limit.
+  load("poll 100\n");
+  for (int i = 0; i < 100; ++i) poll();
+}
+
+TEST_F(InScratchDirectory, ConfinedDumpsAndShotsWriteOnlyIntoTheWorkingDirectory) {
+  for (const char* line : {"dump sub/d.bin", "shot /tmp/s.png", "shot ../s.ppm"}) {
+    load(std::string("poll\n") + line + "\npoll\n");
+    replayConfineFilesToWorkingDirectory();
+    poll();
+    const ReplayStop s = stopOf([] { poll(); });
+    EXPECT_EQ(s.kind, ReplayEnd::ScriptFault) << line;
+    EXPECT_EQ(s.message.rfind("replay: line 2: the file ", 0), 0u) << s.message;
+    EXPECT_NE(s.message.find("outside the working directory"), std::string::npos) << s.message;
+  }
+  load("poll\ndump d.bin\nshot s.png\npoll\n");
+  replayConfineFilesToWorkingDirectory();
+  poll();
+  poll();
+  EXPECT_EQ(namesIn(), (std::vector<std::string>{"d.bin", "s.png"}));
 }

@@ -214,6 +214,8 @@ struct ReplayMachine {
   bool mousePresent = true;
   bool graphicsMode = false;
   std::string textOutput;
+  long answersLeft = -1;  // -1: no limit
+  bool filesConfined = false;
 };
 
 ReplayMachine Replay;
@@ -240,6 +242,14 @@ std::string fileOf(const Command& c) {
   return std::string(reinterpret_cast<const char*>(bytesOf(c)), c.bytes.size);
 }
 
+void spendAnswer() {
+  if (Replay.answersLeft < 0) return;
+  if (Replay.answersLeft == 0)
+    stop(ReplayEnd::EndOfScript, 0,
+         "replay: answers used up after " + std::to_string(Replay.passesAnswered) + " passes");
+  --Replay.answersLeft;
+}
+
 void queueKeys(const Command& c) {
   const uint8_t* codes = bytesOf(c);
   if (Replay.delayed.empty() && c.count == 0) {
@@ -258,8 +268,14 @@ void releaseHeadGroup() {
   } while (!Replay.delayed.empty() && Replay.delayed.front().falseAnswersLeft == 0);
 }
 
+void checkConfined(const Command& c, const std::string& name) {
+  if (Replay.filesConfined && name.find('/') != std::string::npos)
+    scriptFault(c.line, "the file " + name + " lies outside the working directory");
+}
+
 void writeDump(const Command& c) {
   const std::string name = fileOf(c);
+  checkConfined(c, name);
   FILE* file = std::fopen(name.c_str(), "wb");
   bool ok = file != nullptr;
   if (ok) {
@@ -272,6 +288,7 @@ void writeDump(const Command& c) {
 
 void writeShot(const Command& c) {
   const std::string name = fileOf(c);
+  checkConfined(c, name);
   errno = 0;
   const bool ok = c.png ? writePalettedPng(name.c_str(), DisplayMemory, Replay.palette)
                         : writePpm(name.c_str(), DisplayMemory, Replay.palette);
@@ -383,6 +400,8 @@ long replayKeysBuffered() {
 }
 bool replayGraphicsModeOn() { return Replay.graphicsMode; }
 const std::string& replayTextOutput() { return Replay.textOutput; }
+void replayLimitAnswers(long answers) { Replay.answersLeft = answers < 0 ? 0 : answers; }
+void replayConfineFilesToWorkingDirectory() { Replay.filesConfined = true; }
 
 // --- The services ------------------------------------------------------------------------------
 
@@ -396,6 +415,7 @@ bool mouseDriverPresent() { return Replay.mousePresent; }
 void resetMouse() {}
 
 void readMouse(int16_t& x, int16_t& y, uint16_t& buttons) {
+  spendAnswer();
   if (Replay.pollAnswersLeft == 0) {
     for (;;) {
       if (Replay.next == Replay.script.commands.size()) endOfScript(false);
@@ -415,12 +435,16 @@ void readMouse(int16_t& x, int16_t& y, uint16_t& buttons) {
 }
 
 bool keyWaiting() {
+#if defined(KELP_FUZZ)
+  spendAnswer();
+#endif
   if (!nothingReadable()) return true;
   if (Replay.delayed.empty()) return false;
   return countDelayedGroup();
 }
 
 uint8_t readKey() {
+  spendAnswer();
   if (nothingReadable()) {
     if (Replay.delayed.empty()) runOnToKeys("readKey");
     // A waiting read does not wait for a delay: the key is pressed now.
@@ -435,6 +459,7 @@ uint8_t readKey() {
 }
 
 int readHundredths() {
+  spendAnswer();
   if (nothingReadable() && Replay.delayed.empty()) runOnToKeys("readHundredths");
   const int now = Replay.clock;
   Replay.clock = (Replay.clock + 1) % 100;

@@ -87,3 +87,13 @@ long replayKeysBuffered();
 bool replayGraphicsModeOn();
 // Every line given to writeTextLine since replayLoadScript, each with a line end.
 const std::string& replayTextOutput();
+// For scripts from an untrusted source (the fuzzers), set after replayLoadScript, which
+// lifts both again:
+// At most `answers` more answers of readMouse, readKey and readHundredths together, and
+// in fuzzing builds (KELP_FUZZ) of keyWaiting too; the one after them ends the run as the
+// end of the script does, so that no script runs long. Other builds keep keyWaiting, which
+// the plot calls once per iteration update, free of the count.
+void replayLimitAnswers(long answers);
+// A dump or shot whose file name holds a '/' is a script fault, so that the script writes
+// into the working directory only.
+void replayConfineFilesToWorkingDirectory();
