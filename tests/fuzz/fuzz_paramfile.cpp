@@ -24,8 +24,9 @@ bool keptBySaving(double loaded, double reloaded) {
   return reloaded == (loaded > 0 ? 32767.0 : -32768.0);
 }
 
-// Opens the dialog, loads FUZZ.SET through it, works the panel, plots with Escape and a
-// resume, picks a Julia constant and saves; each plot is cut short by a delayed Escape.
+// Opens the dialog, loads FUZZ.SET through it and saves the settings as OUT.SET, works the
+// panel, plots with Escape and a resume, and picks a Julia constant; each plot is cut short
+// by a delayed Escape (which a plot that ends first leaves for the exit question).
 const std::string Session = [] {
   auto clickAt = [](int x, int y) {
     return "mouse " + std::to_string(2 * x) + " " + std::to_string(y) + " 0\npoll\n" + leftClickAt(x, y);
@@ -34,12 +35,12 @@ const std::string Session = [] {
   const std::string ok = clickAt(150, 125);
   const std::string nameField = clickAt(120, 67);
   return openDialog + clickAt(123, 102) + nameField + "type FUZZ\nkey 13\n" + ok +    // load
+         openDialog + clickAt(123, 90) + nameField + "type OUT\nkey 13\n" + ok +      // save
          leftClickAt(120, 41) + rightClickAt(35, 68) + rightClickAt(95, 146) +        // panel
          leftClickAt(200, 60) +                                                       // recentre
          "mouse 40 180 1\npoll\nkey 27 after 3000\nmouse 40 180 0\npoll\npoll\n" +    // plot
          "mouse 400 100 3\npoll\nkey 27 after 3000\nmouse 400 100 0\npoll\npoll\n" +  // resume
-         "mouse 300 150 2\npoll\nkey 27 after 3000\nmouse 300 150 0\npoll\npoll\n" +  // Julia
-         openDialog + nameField + "type OUT\nkey 13\n" + ok;                          // save
+         "mouse 300 150 2\npoll\nkey 27 after 3000\nmouse 300 150 0\npoll\npoll\n";   // Julia
 }();
 
 }  // namespace
@@ -97,5 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   require(
       (end == ReplayEnd::RunTimeError) == !readable,
       "a session stops with a run-time error exactly when its file is neither 14 nor at least 26 bytes long");
+  if (readable) {
+    FractalParams atStart;
+    decodeParams(data, size, atStart);
+    uint8_t expected[CurrentLayoutBytes];
+    encodeParams(atStart, expected);
+    require(readBytes("OUT.SET") == std::vector<uint8_t>(expected, expected + sizeof expected),
+            "the dialog saves the settings it loaded as their encoding");
+  }
   return 0;
 }
