@@ -11,7 +11,8 @@
 #include "files/paramfile.h"
 #include "fractal/params.h"
 #include "tests/fuzz/session.h"
-#include "tests/harness.h"
+#include "tests/support/run.h"
+#include "tests/support/script.h"
 
 namespace {
 
@@ -28,19 +29,16 @@ bool keptBySaving(double loaded, double reloaded) {
 // panel, plots with Escape and a resume, and picks a Julia constant; each plot is cut short
 // by a delayed Escape (which a plot that ends first leaves for the exit question).
 const std::string Session = [] {
-  auto clickAt = [](int x, int y) {
-    return "mouse " + std::to_string(2 * x) + " " + std::to_string(y) + " 0\npoll\n" + leftClickAt(x, y);
-  };
-  const std::string openDialog = clickAt(50, 180);
-  const std::string ok = clickAt(150, 125);
-  const std::string nameField = clickAt(120, 67);
-  return openDialog + clickAt(123, 102) + nameField + "type FUZZ\nkey 13\n" + ok +    // load
-         openDialog + clickAt(123, 90) + nameField + "type OUT\nkey 13\n" + ok +      // save
-         leftClickAt(120, 41) + rightClickAt(35, 68) + rightClickAt(95, 146) +        // panel
-         leftClickAt(200, 60) +                                                       // recentre
-         "mouse 40 180 1\npoll\nkey 27 after 3000\nmouse 40 180 0\npoll\npoll\n" +    // plot
-         "mouse 400 100 3\npoll\nkey 27 after 3000\nmouse 400 100 0\npoll\npoll\n" +  // resume
-         "mouse 300 150 2\npoll\nkey 27 after 3000\nmouse 300 150 0\npoll\npoll\n";   // Julia
+  const std::string openDialog = clickInPlace(50, 180);
+  const std::string ok = clickInPlace(150, 125);
+  const std::string nameField = clickInPlace(120, 67);
+  return openDialog + clickInPlace(123, 102) + nameField + "type FUZZ\nkey 13\n" + ok +  // load
+         openDialog + clickInPlace(123, 90) + nameField + "type OUT\nkey 13\n" + ok +    // save
+         leftClickAt(120, 41) + rightClickAt(35, 68) + rightClickAt(95, 146) +           // panel
+         leftClickAt(200, 60) +                                                          // recentre
+         "mouse 40 180 1\npoll\nkey 27 after 3000\nmouse 40 180 0\npoll\npoll\n" +       // plot
+         "mouse 400 100 3\npoll\nkey 27 after 3000\nmouse 400 100 0\npoll\npoll\n" +     // resume
+         "mouse 300 150 2\npoll\nkey 27 after 3000\nmouse 300 150 0\npoll\npoll\n";      // Julia
 }();
 
 }  // namespace
@@ -90,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The program: the bytes loaded as a file through the dialog, which stops the program
   // when they cannot be read, then the session.
-  const InScratchDirectory scratch;
+  const ScratchWorkingDirectory scratch;
   writeBytes("FUZZ.SET", std::vector<uint8_t>(data, data + size));
   std::string error;
   require(loadBoundedScript(Session, &error), "the session's script loads");

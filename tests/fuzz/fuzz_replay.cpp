@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(line >= 1 && line <= lines, "a refused script's message names one of its lines");
     return 0;
   }
-  const InScratchDirectory scratch;
+  const ScratchWorkingDirectory scratch;
   runToEnd(runKelpOrbit);
   return 0;
 }

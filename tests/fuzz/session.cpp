@@ -7,7 +7,7 @@
 
 #include "files/dialog.h"
 #include "platform/platform.h"
-#include "tests/harness.h"
+#include "tests/support/scratch.h"
 #include "ui/messagebox.h"
 
 namespace fs = std::filesystem;
@@ -17,23 +17,22 @@ namespace {
 // answer a plot's iteration update) runs for a few milliseconds.
 constexpr long AnswerLimit = 200000;
 
-std::string ScratchDirectory;
-
-void removeScratchDirectory() {
-  std::error_code ignored;
-  fs::remove_all(ScratchDirectory, ignored);
+// Removed with everything in it at a normal exit. A local static, so that it goes before
+// the test framework it reports through, which its construction starts.
+const ScratchDir& scratch() {
+  static const ScratchDir dir;
+  return dir;
 }
 }  // namespace
 
-void makeScratchDirectory() {
-  ScratchDirectory = makeTempDir();
-  std::atexit(removeScratchDirectory);
+void makeScratchDirectory() { scratch(); }
+
+ScratchWorkingDirectory::ScratchWorkingDirectory() : home_(fs::current_path()) {
+  fs::current_path(scratch().path());
 }
 
-InScratchDirectory::InScratchDirectory() : home_(fs::current_path()) { fs::current_path(ScratchDirectory); }
-
-InScratchDirectory::~InScratchDirectory() {
-  for (const auto& entry : fs::directory_iterator(ScratchDirectory)) fs::remove_all(entry.path());
+ScratchWorkingDirectory::~ScratchWorkingDirectory() {
+  for (const auto& entry : fs::directory_iterator(scratch().path())) fs::remove_all(entry.path());
   fs::current_path(home_);
 }
 

@@ -14,12 +14,12 @@ void makeScratchDirectory();
 // files land there; at its end the directory is emptied, so that the next input starts
 // from an empty one, and the fuzzer's own working directory is back (its corpus and
 // artifact paths may be relative). A crash leaves the files of the input that made it.
-class InScratchDirectory {
+class ScratchWorkingDirectory {
  public:
-  InScratchDirectory();
-  ~InScratchDirectory();
-  InScratchDirectory(const InScratchDirectory&) = delete;
-  InScratchDirectory& operator=(const InScratchDirectory&) = delete;
+  ScratchWorkingDirectory();
+  ~ScratchWorkingDirectory();
+  ScratchWorkingDirectory(const ScratchWorkingDirectory&) = delete;
+  ScratchWorkingDirectory& operator=(const ScratchWorkingDirectory&) = delete;
 
  private:
   std::filesystem::path home_;
