@@ -105,8 +105,8 @@ void onLeftClick() {
 void onRightClick() {
   const uint16_t saved = Pen;
   stepSliders();
-  if (pointerIn(Spots.plotArea) && Params.juliaMode == 0) {
-    Params.juliaMode = 1;
+  if (pointerIn(Spots.plotArea) && Params.juliaMode == FractalMode::Mandelbrot) {
+    Params.juliaMode = FractalMode::Julia;
     drawModeReadout();
     pickJuliaAt(Mouse.pointerX, Mouse.pointerY);
     Params.centreX = 0.0;
@@ -115,12 +115,12 @@ void onRightClick() {
     drawSpriteAt(Spots.startIcon, 23, 20, StartIconJulia);
     Modal.plotRequested = true;
   }
-  if (pointerIn(Spots.startIcon)) openMessageBox(1, "HELP", StartIconHelp);
-  if (pointerIn(Spots.fileIcon)) openMessageBox(1, "HELP", FileIconHelp);
-  if (pointerIn(Spots.cycleIcon)) openMessageBox(1, "HELP", CycleIconHelp);
-  if (pointerIn(Spots.resetButton)) openMessageBox(1, "HELP", ResetButtonHelp);
-  if (pointerIn(Spots.quitIcon)) openMessageBox(1, "HELP", QuitIconHelp);
-  if (pointerIn(Spots.titleLine)) openMessageBox(1, "ABOUT", AboutText);
+  if (pointerIn(Spots.startIcon)) openMessageBox(BoxKind::Notice, "HELP", StartIconHelp);
+  if (pointerIn(Spots.fileIcon)) openMessageBox(BoxKind::Notice, "HELP", FileIconHelp);
+  if (pointerIn(Spots.cycleIcon)) openMessageBox(BoxKind::Notice, "HELP", CycleIconHelp);
+  if (pointerIn(Spots.resetButton)) openMessageBox(BoxKind::Notice, "HELP", ResetButtonHelp);
+  if (pointerIn(Spots.quitIcon)) openMessageBox(BoxKind::Notice, "HELP", QuitIconHelp);
+  if (pointerIn(Spots.titleLine)) openMessageBox(BoxKind::Notice, "ABOUT", AboutText);
   Pen = saved;
 }
 

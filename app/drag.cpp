@@ -16,8 +16,6 @@ DragState Drag;
 namespace {
 
 constexpr uint8_t OutlineColour = 254;
-constexpr int16_t BlankShape = 4;
-constexpr int16_t ArrowShape = 1;
 
 // The border of the rectangle walked in the order the outline is kept: top edge, left
 // edge, right edge, bottom edge, each pixel once; visit(offset, index) for each.
@@ -92,7 +90,7 @@ void dragFileDialog() {
     Mouse.pointerMaxY = static_cast<int16_t>(Mouse.pointerY + 199 - bottom);
     Mouse.pointerMinX = static_cast<int16_t>(Mouse.pointerX + 1 - left);
     Mouse.pointerMinY = static_cast<int16_t>(Mouse.pointerY + 1 - top);
-    Pointer.wantedShape = BlankShape;
+    Pointer.wantedShape = PointerShape::Blank;
     Pointer.pointerVisible = false;
     Drag.outlineLeft = left;
     Drag.outlineTop = top;
@@ -122,7 +120,7 @@ void dragFileDialog() {
                           Drag.previousDialogRect[3]);
     Mouse.leftHeld = false;
     Mouse.dragging = false;
-    Pointer.wantedShape = ArrowShape;
+    Pointer.wantedShape = PointerShape::Arrow;
     // The next poll routes this click and draws the arrow again.
     Mouse.leftClick = true;
     // Still the blank image: this only keeps the pixels under the pointer's place.

@@ -7,7 +7,9 @@
 #include "gfx/pointer.h"
 #include "ui/panel.h"
 
-bool mainScreenWaits() { return !Modal.fileDialogOpen && Modal.messageBoxKind == 2 && !Mouse.dragging; }
+bool mainScreenWaits() {
+  return !Modal.fileDialogOpen && Modal.messageBoxKind == BoxKind::None && !Mouse.dragging;
+}
 
 bool paramFileLoads(size_t size) { return size == OlderLayoutBytes || size >= CurrentLayoutBytes; }
 

@@ -38,11 +38,11 @@ void mainLoopPass() {
   runFileAction();
   if (keyWaiting()) {
     const uint8_t key = readKey();
-    if (key == EscapeKey && !Modal.fileDialogOpen && Modal.messageBoxKind == 2) confirmExit();
+    if (key == EscapeKey && !Modal.fileDialogOpen && Modal.messageBoxKind == BoxKind::None) confirmExit();
   }
-  if (Modal.exitRequested && Modal.messageBoxAnswer == 0) Modal.quitNow = true;
-  if (Modal.exitRequested && Modal.messageBoxAnswer == 1) {
-    Modal.messageBoxAnswer = 2;
+  if (Modal.exitRequested && Modal.messageBoxAnswer == BoxAnswer::Yes) Modal.quitNow = true;
+  if (Modal.exitRequested && Modal.messageBoxAnswer == BoxAnswer::No) {
+    Modal.messageBoxAnswer = BoxAnswer::None;
     Modal.exitRequested = false;
   }
 }

@@ -37,11 +37,11 @@ void pollMouse() {
 
   // One test after the other, each seeing what the handlers before it did, so a click
   // that opens the dialog or a box reaches its new owner in the same poll.
-  if (Mouse.leftClick && !Modal.fileDialogOpen && Modal.messageBoxKind == 2) onLeftClick();
-  if (Mouse.rightClick && !Modal.fileDialogOpen && Modal.messageBoxKind == 2) onRightClick();
-  if (Mouse.bothClick && !Modal.fileDialogOpen && Modal.messageBoxKind == 2) resumePlot();
-  if (Mouse.leftClick && Modal.fileDialogOpen && Modal.messageBoxKind == 2) onFileDialogClick();
-  if (Mouse.leftClick && (Modal.messageBoxKind == 0 || Modal.messageBoxKind == 1)) onMessageBoxClick();
+  if (Mouse.leftClick && !Modal.fileDialogOpen && Modal.messageBoxKind == BoxKind::None) onLeftClick();
+  if (Mouse.rightClick && !Modal.fileDialogOpen && Modal.messageBoxKind == BoxKind::None) onRightClick();
+  if (Mouse.bothClick && !Modal.fileDialogOpen && Modal.messageBoxKind == BoxKind::None) resumePlot();
+  if (Mouse.leftClick && Modal.fileDialogOpen && Modal.messageBoxKind == BoxKind::None) onFileDialogClick();
+  if (Mouse.leftClick && Modal.messageBoxKind != BoxKind::None) onMessageBoxClick();
   if (Mouse.leftHeld && !Modal.fileDialogOpen) onLeftHeld();
 
   if (Mouse.pointerX > Mouse.pointerMaxX) Mouse.pointerX = Mouse.pointerMaxX;

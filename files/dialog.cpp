@@ -70,7 +70,7 @@ void redrawChoices() {
 void pressOk() {
   if (Dialog.nameField == BlankName) return;
   if (Dialog.saveSelected && fileExists(makeFileName(Dialog.nameField, Dialog.fileExtension)))
-    openMessageBox(0, "FILE ERROR", "FILE ALREADY EXISTS - REPLACE?");
+    openMessageBox(BoxKind::Question, "FILE ERROR", "FILE ALREADY EXISTS - REPLACE?");
   Modal.fileActionRequested = true;
 }
 
@@ -209,15 +209,15 @@ void onFileDialogClick() {
 }
 
 void runFileAction() {
-  if (!Modal.fileActionRequested || Modal.messageBoxKind != 2) return;
-  if (Modal.messageBoxAnswer == 1) {
+  if (!Modal.fileActionRequested || Modal.messageBoxKind != BoxKind::None) return;
+  if (Modal.messageBoxAnswer == BoxAnswer::No) {
     // The user would not replace the file: nothing is written and the dialog stays.
     Modal.fileActionRequested = false;
-    Modal.messageBoxAnswer = 2;
+    Modal.messageBoxAnswer = BoxAnswer::None;
     return;
   }
   hidePointer();
-  Modal.messageBoxAnswer = 2;
+  Modal.messageBoxAnswer = BoxAnswer::None;
   closeFileDialog();
   if (Dialog.saveSelected)
     saveFile(Dialog.nameField, Dialog.paramTypeSelected);
@@ -227,5 +227,5 @@ void runFileAction() {
   Modal.fileActionRequested = false;
   // A save that returns has made its file, so this reports only a load that found none.
   if (!fileExists(makeFileName(Dialog.nameField, Dialog.fileExtension)))
-    openMessageBox(1, "FILE ERROR", "FILE NOT FOUND");
+    openMessageBox(BoxKind::Notice, "FILE ERROR", "FILE NOT FOUND");
 }

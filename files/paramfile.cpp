@@ -80,7 +80,7 @@ void encodeParams(const FractalParams& params, uint8_t (&bytes)[CurrentLayoutByt
   const SplitReal centreY = splitReal(params.centreY);
   const SplitReal juliaX = splitReal(params.juliaX);
   const SplitReal juliaY = splitReal(params.juliaY);
-  const int16_t mode = params.juliaMode != 0 ? 1 : 0;
+  const int16_t mode = params.juliaMode != FractalMode::Mandelbrot ? 1 : 0;
 
   const int16_t words[CurrentLayoutBytes / 2] = {
       LayoutMarker,      mode,          params.magnification, params.iterationLimit,
@@ -101,7 +101,7 @@ void decodeParams(const uint8_t* bytes, size_t length, FractalParams& params) {
   keepInPanelRanges(params);
   params.centreX = joinReal(getWord(zoom + 6), getWord(zoom + 8));
   params.centreY = joinReal(getWord(zoom + 10), getWord(zoom + 12));
-  params.juliaMode = !older && getWord(bytes + 2) != 0 ? 1 : 0;
+  params.juliaMode = !older && getWord(bytes + 2) != 0 ? FractalMode::Julia : FractalMode::Mandelbrot;
   if (older) return;
   params.juliaX = joinReal(getWord(bytes + 18), getWord(bytes + 20));
   params.juliaY = joinReal(getWord(bytes + 22), getWord(bytes + 24));

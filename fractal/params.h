@@ -11,6 +11,10 @@ void resetParams();
 // a product below 1 counting as 1.
 void computeView();
 
+// The picture a plot draws. The parameter file keeps it as a word, 0 or 1; a value of
+// another byte still draws a Julia set.
+enum class FractalMode : uint8_t { Mandelbrot = 0, Julia = 1 };
+
 // --- Globals ---------------------------------------------------------------------------
 struct FractalParams {
   double centreX = 0.0;  // real part of the point at the plot's centre pixel
@@ -20,7 +24,7 @@ struct FractalParams {
   int16_t iterationLimit = 15;
   int16_t magnification = 1;
   int16_t multiplier = 1;
-  uint8_t juliaMode = 0;  // 0 Mandelbrot, any other value Julia
+  FractalMode juliaMode = FractalMode::Mandelbrot;
 };
 extern FractalParams Params;
 

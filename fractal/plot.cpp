@@ -26,7 +26,7 @@ void scanRows() {
     Progress.scanRow = row;
     Progress.columnY = View.leftY;
     for (int k = 0; k < PlotSide; ++k) {
-      if (Params.juliaMode != 0) {
+      if (Params.juliaMode != FractalMode::Mandelbrot) {
         iterateJulia(View.rowX, Progress.columnY);
       } else {
         iterateMandelbrot(View.rowX, Progress.columnY);

@@ -11,8 +11,6 @@ namespace {
 constexpr uint8_t Clear = 255;  // shows the screen through
 constexpr int PointerWidth = 8;
 constexpr int PointerHeight = 13;
-constexpr int16_t ArrowShapeNumber = 1;
-constexpr int16_t BlankShapeNumber = 4;
 
 // The screen offset of pixel (r, c) of the block, in the Pen's own 16-bit arithmetic.
 uint16_t blockOffset(uint16_t pen, int r, int c) { return static_cast<uint16_t>(pen + 320 * r + c); }
@@ -57,9 +55,9 @@ void hidePointer() {
 }
 
 void selectPointerShape() {
-  if (Pointer.wantedShape == ArrowShapeNumber)
+  if (Pointer.wantedShape == PointerShape::Arrow)
     std::memcpy(Pointer.pointerImage, arrowShape, sizeof Pointer.pointerImage);
-  if (Pointer.wantedShape == BlankShapeNumber)
+  if (Pointer.wantedShape == PointerShape::Blank)
     std::memset(Pointer.pointerImage, Clear, sizeof Pointer.pointerImage);
   Pointer.currentShape = Pointer.wantedShape;
 }

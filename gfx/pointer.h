@@ -7,16 +7,19 @@
 void drawPointer();
 // Writes pointerSaveUnder back to the 8 by 13 block at the Pen.
 void hidePointer();
-// Loads pointerImage for wantedShape (1 arrow, 4 blank); currentShape = wantedShape.
+// Loads pointerImage for wantedShape; currentShape = wantedShape.
 void selectPointerShape();
+
+// The pointer's images, numbered as the pointer's state documents them.
+enum class PointerShape : int16_t { Arrow = 1, Blank = 4 };
 
 // --- Globals ---------------------------------------------------------------------------
 struct PointerState {
   uint8_t pointerImage[104] = {};      // 13 rows of 8; 255 transparent
   uint8_t pointerSaveUnder[104] = {};  // the screen under the pointer when it was drawn
   bool pointerVisible = true;          // whether pollMouse redraws it when it moves
-  int16_t wantedShape = 1;
-  int16_t currentShape = 1;
+  PointerShape wantedShape = PointerShape::Arrow;
+  PointerShape currentShape = PointerShape::Arrow;
 };
 extern PointerState Pointer;
 // The 8 by 13 arrow; its tip is image row 0, column 0.

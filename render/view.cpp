@@ -13,7 +13,7 @@ RenderView viewOfParams(const FractalParams& params) {
   view.centreY = params.centreY;
   view.juliaX = params.juliaX;
   view.juliaY = params.juliaY;
-  view.julia = params.juliaMode != 0;
+  view.julia = params.juliaMode != FractalMode::Mandelbrot;
   // The zoom exactly as a plot forms it, so that 180x180 gives the plot's own step.
   int16_t product = static_cast<int16_t>(static_cast<uint16_t>(params.magnification * params.multiplier));
   if (product < 1) product = 1;

@@ -331,7 +331,7 @@ TEST(FileDialog, LoadingAFileRedrawsTheMainScreenWithItsSettings) {
   loaded.magnification = 50;
   loaded.iterationLimit = 128;
   loaded.multiplier = 10;
-  loaded.juliaMode = 1;
+  loaded.juliaMode = FractalMode::Julia;
   loaded.centreX = -0.5;
   loaded.centreY = 0.25;
   loaded.juliaX = 0.3;

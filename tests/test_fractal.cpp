@@ -27,7 +27,7 @@ TEST(ResetParams, StartUpValuesAndTheViewLeftAlone) {
   Params.iterationLimit = 200;
   Params.magnification = 42;
   Params.multiplier = 100;
-  Params.juliaMode = 1;
+  Params.juliaMode = FractalMode::Julia;
   computeView();
   const ViewMapping before = View;
   resetParams();
@@ -38,7 +38,7 @@ TEST(ResetParams, StartUpValuesAndTheViewLeftAlone) {
   EXPECT_EQ(Params.iterationLimit, 15);
   EXPECT_EQ(Params.magnification, 1);
   EXPECT_EQ(Params.multiplier, 1);
-  EXPECT_EQ(Params.juliaMode, 0);
+  EXPECT_EQ(Params.juliaMode, FractalMode::Mandelbrot);
   // The mapping still describes the picture of the old settings.
   EXPECT_EQ(View.step, before.step);
   EXPECT_EQ(View.plotCentreX, 1.5);

@@ -82,13 +82,13 @@ auto leftPress = [](int16_t x, int16_t y) {
 };
 
 auto nothing = [] {};
-auto helpBoxOpen = [] { return Modal.messageBoxKind == 1; };
+auto helpBoxOpen = [] { return Modal.messageBoxKind == BoxKind::Notice; };
 auto scriptRead = [] { return replayCommandsLeft() == 0 && replayKeysBuffered() == 0; };
 auto dialogClosed = [] { return !Modal.fileDialogOpen; };
 
 // Puts back whatever a probe opened, so the next one starts from the main screen.
 void closeWhatIsOpen() {
-  if (Modal.messageBoxKind != 2) closeMessageBox();
+  if (Modal.messageBoxKind != BoxKind::None) closeMessageBox();
   Mouse.dragging = false;
   if (Modal.fileDialogOpen) closeFileDialog();
 }
@@ -112,8 +112,10 @@ void probe(const Place& place, const Spot& spot, const std::function<void()>& ar
 class HotSpots : public InScratchDirectory {};
 
 TEST_F(HotSpots, MainScreenAndMessageBoxesTakeClicksExactlyOnTheirSpots) {
-  const auto openQuestion = [] { openMessageBox(0, "EXIT", "ARE YOU SURE YOU WISH TO EXIT?"); };
-  const auto openNotice = [] { openMessageBox(1, "HELP", "THIS ICON CYCLES THE COLOURS"); };
+  const auto openQuestion = [] {
+    openMessageBox(BoxKind::Question, "EXIT", "ARE YOU SURE YOU WISH TO EXIT?");
+  };
+  const auto openNotice = [] { openMessageBox(BoxKind::Notice, "HELP", "THIS ICON CYCLES THE COLOURS"); };
   const std::pair<Place, Spot> cases[] = {
       {{"start icon", "", nothing, leftClick, [] { return Modal.plotRequested; }}, {10, 172, 32, Below}},
       {{"start icon help", "", nothing, rightClick, helpBoxOpen}, {10, 172, 32, Below}},
@@ -121,7 +123,7 @@ TEST_F(HotSpots, MainScreenAndMessageBoxesTakeClicksExactlyOnTheirSpots) {
       {{"file icon help", "", nothing, rightClick, helpBoxOpen}, {41, 172, 63, Below}},
       {{"colour icon", "key 27\n", nothing, leftClick, scriptRead}, {72, 172, 94, Below}},
       {{"colour icon help", "", nothing, rightClick, helpBoxOpen}, {72, 172, 94, Below}},
-      {{"exit icon", "", nothing, leftClick, [] { return Modal.messageBoxKind == 0; }},
+      {{"exit icon", "", nothing, leftClick, [] { return Modal.messageBoxKind == BoxKind::Question; }},
        {103, 172, 126, Below}},
       {{"exit icon help", "", nothing, rightClick, helpBoxOpen}, {103, 172, 126, Below}},
       {{"reset button", "", [] { Params.iterationLimit = 99; }, leftClick,
@@ -149,7 +151,8 @@ TEST_F(HotSpots, MainScreenAndMessageBoxesTakeClicksExactlyOnTheirSpots) {
        {90, 143, 100, 150}},
       {{"recentring", "", nothing, leftClick, [] { return Params.centreX != 0.0 || Params.centreY != 0.0; }},
        {131, 11, 311, 191}},
-      {{"Julia pick", "", nothing, rightClick, [] { return Params.juliaMode == 1; }}, {131, 11, 311, 191}},
+      {{"Julia pick", "", nothing, rightClick, [] { return Params.juliaMode == FractalMode::Julia; }},
+       {131, 11, 311, 191}},
       // The interrupted picture is on its last row, so a resume draws one row.
       {{"resume", "",
         [] {
@@ -159,12 +162,12 @@ TEST_F(HotSpots, MainScreenAndMessageBoxesTakeClicksExactlyOnTheirSpots) {
         bothClick, [] { return !Progress.plotAborted; }},
        {131, 11, 311, 191}},
       {{"question OK", "", openQuestion, boxClick,
-        [] { return Modal.messageBoxKind == 2 && Modal.messageBoxAnswer == 0; }},
+        [] { return Modal.messageBoxKind == BoxKind::None && Modal.messageBoxAnswer == BoxAnswer::Yes; }},
        {120, 105, 151, 116}},
       {{"question CANCEL", "", openQuestion, boxClick,
-        [] { return Modal.messageBoxKind == 2 && Modal.messageBoxAnswer == 1; }},
+        [] { return Modal.messageBoxKind == BoxKind::None && Modal.messageBoxAnswer == BoxAnswer::No; }},
        {170, 105, 201, 116}},
-      {{"notice OK", "", openNotice, boxClick, [] { return Modal.messageBoxKind == 2; }},
+      {{"notice OK", "", openNotice, boxClick, [] { return Modal.messageBoxKind == BoxKind::None; }},
        {205, 110, 236, 121}},
   };
   for (const auto& [place, spot] : cases) probe(place, spot, nothing);

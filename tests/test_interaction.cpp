@@ -141,9 +141,9 @@ TEST(PollMouse, PenAndPointerUntouchedWithoutMovementOrClick) {
 TEST(Routing, ClickOnTheExitIconOpensTheQuestionAndReachesItAtOnce) {
   startWith(mouseAt(110, 180, 1) + mouseAt(110, 180, 0) + mouseAt(110, 180, 0));
   polls(2);
-  EXPECT_EQ(Modal.messageBoxKind, 0);
+  EXPECT_EQ(Modal.messageBoxKind, BoxKind::Question);
   EXPECT_TRUE(Modal.exitRequested);
-  EXPECT_EQ(Modal.messageBoxAnswer, 2);  // the icon lies outside the box's buttons
+  EXPECT_EQ(Modal.messageBoxAnswer, BoxAnswer::None);  // the icon lies outside the box's buttons
 }
 
 TEST(MessageBox, AnswersOnlyInsideTheButtonRectangles) {
@@ -160,23 +160,23 @@ TEST(MessageBox, AnswersOnlyInsideTheButtonRectangles) {
     confirmExit();
     polls(2);
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-    EXPECT_EQ(Modal.messageBoxKind, c.kindAfter);
-    EXPECT_EQ(Modal.messageBoxAnswer, c.answer);
+    EXPECT_EQ(Modal.messageBoxKind, static_cast<BoxKind>(c.kindAfter));
+    EXPECT_EQ(Modal.messageBoxAnswer, static_cast<BoxAnswer>(c.answer));
   }
 }
 
 TEST(MessageBox, NoticeIgnoresTheQuestionsCancelSpot) {
   startWith(mouseAt(180, 110, 1) + mouseAt(180, 110, 0) + mouseAt(236, 121, 1) + mouseAt(236, 121, 0));
-  openMessageBox(1, "HELP", CycleIconHelp);
+  openMessageBox(BoxKind::Notice, "HELP", CycleIconHelp);
   polls(2);
-  EXPECT_EQ(Modal.messageBoxKind, 1);
+  EXPECT_EQ(Modal.messageBoxKind, BoxKind::Notice);
   polls(2);
-  EXPECT_EQ(Modal.messageBoxKind, 2);
-  EXPECT_EQ(Modal.messageBoxAnswer, 2);  // a notice gives no answer
+  EXPECT_EQ(Modal.messageBoxKind, BoxKind::None);
+  EXPECT_EQ(Modal.messageBoxAnswer, BoxAnswer::None);  // a notice gives no answer
 }
 
 TEST(MessageBox, ClosingPutsBackEveryPixelOfItsArea) {
-  for (uint8_t kind : {0, 1}) {
+  for (BoxKind kind : {BoxKind::Question, BoxKind::Notice}) {
     startWith("");
     // A picture in the box's area, also in the 20 columns left of the window.
     for (int y = 60; y < 140; ++y)
@@ -184,7 +184,8 @@ TEST(MessageBox, ClosingPutsBackEveryPixelOfItsArea) {
     setPen(10, 10);  // the pointer far away from the box
     drawPointer();
     const auto before = screenNow();
-    openMessageBox(kind, "FILE ERROR", kind == 0 ? "FILE ALREADY EXISTS - REPLACE?" : "FILE NOT FOUND");
+    openMessageBox(kind, "FILE ERROR",
+                   kind == BoxKind::Question ? "FILE ALREADY EXISTS - REPLACE?" : "FILE NOT FOUND");
     const auto shown = screenNow();
     EXPECT_GT(differencesWithin(before, shown, {80, 240, 74, 124}), 1000);
     EXPECT_EQ(differencesWithin(before, shown, {0, 319, 0, 73}), 0);
@@ -193,14 +194,14 @@ TEST(MessageBox, ClosingPutsBackEveryPixelOfItsArea) {
       for (int x = 230; x <= 239; ++x) EXPECT_EQ(Screen[y * 320 + x], 0) << x << "," << y;
     closeMessageBox();
     EXPECT_EQ(screenNow(), before);
-    EXPECT_EQ(Modal.messageBoxKind, 2);
+    EXPECT_EQ(Modal.messageBoxKind, BoxKind::None);
     EXPECT_EQ(messageBoxSaveUnder, nullptr);
   }
 }
 
 TEST(MessageBox, QuestionTextIsCentredOnRow90) {
   startWith("");
-  openMessageBox(0, "EXIT", "ARE YOU SURE YOU WISH TO EXIT?");
+  openMessageBox(BoxKind::Question, "EXIT", "ARE YOU SURE YOU WISH TO EXIT?");
   // 30 characters from 1-based column 85: cells on 0-based columns 84..233, rows 89..93.
   int first = 320, last = -1;
   for (int y = 89; y <= 93; ++y)
@@ -285,7 +286,7 @@ TEST(PanelClicks, ArrowsStopAtTheirLimits) {
 TEST(PanelClicks, JuliaPickSwitchesModeOnceAndRequestsAPlot) {
   startWith(mouseAt(232, 91, 2) + mouseAt(232, 91, 0) + mouseAt(150, 50, 2) + mouseAt(150, 50, 0));
   polls(2);
-  EXPECT_EQ(Params.juliaMode, 1);
+  EXPECT_EQ(Params.juliaMode, FractalMode::Julia);
   EXPECT_DOUBLE_EQ(Params.juliaX, -10 * 0.024);
   EXPECT_DOUBLE_EQ(Params.juliaY, 10 * 0.024);
   EXPECT_EQ(Params.centreX, 0.0);
@@ -311,7 +312,7 @@ TEST(PanelClicks, HelpBoxesAndTheGapsBetweenIcons) {
     startWith(mouseAt(c.x, c.y, c.button) + mouseAt(c.x, c.y, 0));
     polls(2);
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " button " << c.button);
-    EXPECT_EQ(Modal.messageBoxKind, c.kind);
+    EXPECT_EQ(Modal.messageBoxKind, static_cast<BoxKind>(c.kind));
     EXPECT_EQ(Modal.plotRequested, c.plot);
     EXPECT_FALSE(Modal.fileDialogOpen);
   }
@@ -320,14 +321,14 @@ TEST(PanelClicks, HelpBoxesAndTheGapsBetweenIcons) {
 TEST(PanelClicks, ResetRestoresSettingsButKeepsTheViewAndTheInterruption) {
   startWith(mouseAt(20, 45, 1) + mouseAt(20, 45, 0));
   Params.iterationLimit = 99;
-  Params.juliaMode = 1;
+  Params.juliaMode = FractalMode::Julia;
   Params.centreX = 1.5;
   View.step = 0.5;
   Progress.plotAborted = true;
   Progress.scanRow = 77;
   polls(2);
   EXPECT_EQ(Params.iterationLimit, 15);
-  EXPECT_EQ(Params.juliaMode, 0);
+  EXPECT_EQ(Params.juliaMode, FractalMode::Mandelbrot);
   EXPECT_EQ(Params.centreX, 0.0);
   EXPECT_EQ(View.step, 0.5);
   EXPECT_TRUE(Progress.plotAborted);

@@ -96,7 +96,7 @@ TEST_F(ControlPanel, DefaultScreen) {
 }
 
 TEST_F(ControlPanel, JuliaModeAndOtherValues) {
-  Params.juliaMode = 1;
+  Params.juliaMode = FractalMode::Julia;
   Params.centreX = -0.75;
   Params.centreY = 1.25;
   Params.iterationLimit = 256;
@@ -144,7 +144,7 @@ TEST_F(ControlPanel, ReadoutsRedrawnAfterAChangeLookLikeAFreshPanel) {
     Params.iterationLimit = s.iterations;
     Params.magnification = s.magnification;
     Params.multiplier = s.multiplier;
-    Params.juliaMode = s.julia;
+    Params.juliaMode = s.julia ? FractalMode::Julia : FractalMode::Mandelbrot;
     // As the click handlers do: slider, readout; the icon goes with the mode line.
     const uint16_t pen = Pen = 31839;
     drawCentreReadout(s.x, s.y);

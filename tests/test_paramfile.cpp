@@ -114,14 +114,14 @@ TEST_F(ParamFile, WorkedExampleGivesItsBytesAndLoadsBack) {
   Params.centreX = 5;
   Params.centreY = 5;
   Params.iterationLimit = 99;
-  Params.juliaMode = 1;
+  Params.juliaMode = FractalMode::Julia;
   loadParamFile("WORKED  ");
   EXPECT_EQ(Params.centreX, -0.75);
   EXPECT_EQ(Params.centreY, 0.1);
   EXPECT_EQ(Params.magnification, 1);
   EXPECT_EQ(Params.iterationLimit, 15);
   EXPECT_EQ(Params.multiplier, 1);
-  EXPECT_EQ(Params.juliaMode, 0);
+  EXPECT_EQ(Params.juliaMode, FractalMode::Mandelbrot);
   EXPECT_EQ(Params.juliaX, 0.0);
   EXPECT_EQ(Params.juliaY, 0.0);
 }
@@ -139,14 +139,14 @@ TEST_F(ParamFile, SavingAndLoadingKeepsIntegersExactlyAndRealsWithinHalfATenThou
   };
   for (const Case& c : cases) {
     Params = FractalParams{c.centreX, c.centreY,       c.juliaX,     c.juliaY,
-                           c.limit,   c.magnification, c.multiplier, c.mode};
+                           c.limit,   c.magnification, c.multiplier, static_cast<FractalMode>(c.mode)};
     saveParamFile("ROUND   ");
     resetParams();
     loadParamFile("ROUND   ");
     EXPECT_EQ(Params.iterationLimit, c.limit);
     EXPECT_EQ(Params.magnification, c.magnification);
     EXPECT_EQ(Params.multiplier, c.multiplier);
-    EXPECT_EQ(Params.juliaMode, c.mode != 0 ? 1 : 0);
+    EXPECT_EQ(Params.juliaMode, c.mode != 0 ? FractalMode::Julia : FractalMode::Mandelbrot);
     const double tolerance = 0.00005 + 1e-9;
     EXPECT_NEAR(Params.centreX, c.centreX, tolerance);
     EXPECT_NEAR(Params.centreY, c.centreY, tolerance);
@@ -157,7 +157,7 @@ TEST_F(ParamFile, SavingAndLoadingKeepsIntegersExactlyAndRealsWithinHalfATenThou
 
 TEST_F(ParamFile, OlderLayoutSetsMandelbrotAndKeepsTheJuliaConstant) {
   writeBytes("OLD.SET", wordsToBytes({7, 40, 10, 1, -2500, 0, 3000}));
-  Params.juliaMode = 1;
+  Params.juliaMode = FractalMode::Julia;
   Params.juliaX = 0.3;
   Params.juliaY = -0.4;
   loadParamFile("OLD     ");
@@ -166,7 +166,7 @@ TEST_F(ParamFile, OlderLayoutSetsMandelbrotAndKeepsTheJuliaConstant) {
   EXPECT_EQ(Params.multiplier, 10);
   EXPECT_EQ(Params.centreX, 0.75);
   EXPECT_EQ(Params.centreY, 0.3);
-  EXPECT_EQ(Params.juliaMode, 0);
+  EXPECT_EQ(Params.juliaMode, FractalMode::Mandelbrot);
   EXPECT_EQ(Params.juliaX, 0.3);
   EXPECT_EQ(Params.juliaY, -0.4);
 }
@@ -180,7 +180,7 @@ TEST_F(ParamFile, MarkerIsNeverCheckedAndEveryNonZeroModeIsJulia) {
     writeBytes("M.SET", wordsToBytes({c.marker, c.mode, 3, 20, 100, 0, 1000, 0, -1000, 0, 2000, -1, 0}));
     resetParams();
     loadParamFile("M       ");
-    EXPECT_EQ(Params.juliaMode, c.juliaMode) << c.marker << " " << c.mode;
+    EXPECT_EQ(Params.juliaMode, static_cast<FractalMode>(c.juliaMode)) << c.marker << " " << c.mode;
     EXPECT_EQ(Params.magnification, 3);
     EXPECT_EQ(Params.iterationLimit, 20);
     EXPECT_EQ(Params.multiplier, 100);
@@ -196,7 +196,7 @@ TEST_F(ParamFile, BytesAfterTheTwentySixthAreIgnored) {
   bytes.insert(bytes.end(), {0xFF, 0xFF, 0x12, 0x34, 0x56});
   writeBytes("LONG.SET", bytes);
   loadParamFile("LONG    ");
-  EXPECT_EQ(Params.juliaMode, 1);
+  EXPECT_EQ(Params.juliaMode, FractalMode::Julia);
   EXPECT_EQ(Params.iterationLimit, 30);
   EXPECT_EQ(Params.juliaY, 4.0);
 }
@@ -242,7 +242,7 @@ TEST_F(ParamFile, ExtremeWordsInEveryFieldLoadDrawAndSaveAgain) {
     EXPECT_EQ(Params.centreY, real);
     EXPECT_EQ(Params.juliaX, real);
     EXPECT_EQ(Params.juliaY, real);
-    EXPECT_EQ(Params.juliaMode, v != 0 ? 1 : 0);
+    EXPECT_EQ(Params.juliaMode, v != 0 ? FractalMode::Julia : FractalMode::Mandelbrot);
     EXPECT_GE(Params.iterationLimit, 1);
     EXPECT_LE(Params.iterationLimit, 256);
 
@@ -261,7 +261,7 @@ TEST_F(ParamFile, ExtremeWordsInEveryFieldLoadDrawAndSaveAgain) {
 
 TEST_F(ParamFile, AMissingFileChangesNothingAndDrawsNothing) {
   Params.centreX = 0.25;
-  Params.juliaMode = 1;
+  Params.juliaMode = FractalMode::Julia;
   for (unsigned i = 0; i < ScreenBytes; ++i) Screen[i] = static_cast<uint8_t>(i * 7);
   const std::vector<uint8_t> before(Screen, Screen + ScreenBytes);
   const FractalParams params = Params;

@@ -81,7 +81,7 @@ long updatesBefore(int16_t fromRow, double fromX, int16_t row, int column) {
   for (int16_t r = fromRow; r <= row; ++r) {
     double y = View.leftY;
     for (int k = 0; k < (r == row ? column : PlotSize); ++k) {
-      if (Params.juliaMode)
+      if (Params.juliaMode != FractalMode::Mandelbrot)
         iterateJulia(x, y);
       else
         iterateMandelbrot(x, y);
@@ -197,7 +197,7 @@ TEST(PlotScan, LimitsThatPaintNothing) {
   for (const Case c : {Case{1, 0}, Case{1, 1}, Case{2, 0}, Case{0, 0}, Case{-3, 1}}) {
     startUp();
     Params.iterationLimit = c.limit;
-    Params.juliaMode = c.juliaMode;
+    Params.juliaMode = static_cast<FractalMode>(c.juliaMode);
     plotScan();
     hidePointer();
     EXPECT_EQ(plotArea(), Area(PlotSize * PlotSize, 0)) << c.limit << " julia " << int(c.juliaMode);
@@ -221,7 +221,7 @@ TEST(PlotScan, AtLimitOneEscapeIsNeitherReadNorObeyed) {
 TEST(PlotScan, JuliaAtLimitTwoPaintsThePointsOutsideTheCircle) {
   startUp();
   Params.iterationLimit = 2;
-  Params.juliaMode = 7;  // any value but 0 is true
+  Params.juliaMode = static_cast<FractalMode>(7);  // any value but 0 is true
   Params.juliaX = 0.3;   // c plays no part before the first update
   plotScan();
   double x = -90 * 0.024;

@@ -26,8 +26,8 @@ TEST_F(PointerTest, StartsAsTheArrowOverZeroes) {
   EXPECT_EQ(std::memcmp(Pointer.pointerImage, arrowShape, 104), 0);
   for (const uint8_t b : Pointer.pointerSaveUnder) EXPECT_EQ(b, 0);
   EXPECT_TRUE(Pointer.pointerVisible);
-  EXPECT_EQ(Pointer.wantedShape, 1);
-  EXPECT_EQ(Pointer.currentShape, 1);
+  EXPECT_EQ(Pointer.wantedShape, PointerShape::Arrow);
+  EXPECT_EQ(Pointer.currentShape, PointerShape::Arrow);
 }
 
 TEST_F(PointerTest, ArrowShape) {
@@ -109,9 +109,9 @@ TEST_F(PointerTest, MovingTheBlockTakesTheBackgroundAlong) {
 }
 
 TEST_F(PointerTest, BlankShapeDrawsNothingAndTheArrowComesBack) {
-  Pointer.wantedShape = 4;
+  Pointer.wantedShape = PointerShape::Blank;
   selectPointerShape();
-  EXPECT_EQ(Pointer.currentShape, 4);
+  EXPECT_EQ(Pointer.currentShape, PointerShape::Blank);
   for (const uint8_t b : Pointer.pointerImage) EXPECT_EQ(b, 255);
   patternScreen();
   const std::vector<uint8_t> before = screenNow();
@@ -119,18 +119,18 @@ TEST_F(PointerTest, BlankShapeDrawsNothingAndTheArrowComesBack) {
   drawPointer();
   EXPECT_EQ(std::memcmp(Screen, before.data(), ScreenBytes), 0);
 
-  Pointer.wantedShape = 1;
+  Pointer.wantedShape = PointerShape::Arrow;
   selectPointerShape();
-  EXPECT_EQ(Pointer.currentShape, 1);
+  EXPECT_EQ(Pointer.currentShape, PointerShape::Arrow);
   EXPECT_EQ(std::memcmp(Pointer.pointerImage, arrowShape, 104), 0);
 }
 
 TEST_F(PointerTest, SelectingDrawsNothing) {
   patternScreen();
   const std::vector<uint8_t> before = screenNow();
-  Pointer.wantedShape = 4;
+  Pointer.wantedShape = PointerShape::Blank;
   selectPointerShape();
-  Pointer.wantedShape = 1;
+  Pointer.wantedShape = PointerShape::Arrow;
   selectPointerShape();
   EXPECT_EQ(std::memcmp(Screen, before.data(), ScreenBytes), 0);
 }

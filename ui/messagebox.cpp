@@ -19,17 +19,17 @@ constexpr Rect QuestionCancel{170, 105, 201, 116};
 constexpr Rect NoticeOk{205, 110, 236, 121};
 }  // namespace
 
-void openMessageBox(uint8_t kind, std::string_view title, std::string_view text) {
+void openMessageBox(BoxKind kind, std::string_view title, std::string_view text) {
   Modal.messageBoxKind = kind;
   messageBoxSaveUnder = takeHeapBlock();
   const uint16_t saved = Pen;
   hidePointer();
-  if (kind == 0 || kind == 1) {
+  if (kind == BoxKind::Question || kind == BoxKind::Notice) {
     // 20 columns wider on the left than the window.
     saveArea(60, 75, 240, 125, messageBoxSaveUnder);
     drawWindow(80, 75, 240, 125, title);
     fillRect(230, 76, 239, 84, 0);  // a message box has no close box
-    if (kind == 0) {
+    if (kind == BoxKind::Question) {
       setPen(static_cast<int16_t>(160 - (5 * static_cast<int>(text.size())) / 2), 90);
       drawText(text, 153);
       drawSpriteAt(QuestionOk, 31, 11, OkButtonSprite);
@@ -48,26 +48,26 @@ void closeMessageBox() {
   restoreArea(60, 75, 240, 125, messageBoxSaveUnder);
   giveHeapBlock(messageBoxSaveUnder);
   messageBoxSaveUnder = nullptr;
-  Modal.messageBoxKind = 2;
+  Modal.messageBoxKind = BoxKind::None;
   drawPointer();
 }
 
 void onMessageBoxClick() {
-  if (Modal.messageBoxKind == 0) {
+  if (Modal.messageBoxKind == BoxKind::Question) {
     if (pointerIn(QuestionOk)) {
       closeMessageBox();
-      Modal.messageBoxAnswer = 0;
+      Modal.messageBoxAnswer = BoxAnswer::Yes;
     }
     if (pointerIn(QuestionCancel)) {
       closeMessageBox();
-      Modal.messageBoxAnswer = 1;
+      Modal.messageBoxAnswer = BoxAnswer::No;
     }
-  } else if (Modal.messageBoxKind == 1) {
+  } else if (Modal.messageBoxKind == BoxKind::Notice) {
     if (pointerIn(NoticeOk)) closeMessageBox();
   }
 }
 
 void confirmExit() {
-  openMessageBox(0, "EXIT", "ARE YOU SURE YOU WISH TO EXIT?");
+  openMessageBox(BoxKind::Question, "EXIT", "ARE YOU SURE YOU WISH TO EXIT?");
   Modal.exitRequested = true;
 }

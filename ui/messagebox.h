@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-// Opens and draws a box of kind 0 (question) or 1 (notice); returns at once.
-void openMessageBox(uint8_t kind, std::string_view title, std::string_view text);
+#include "ui/state.h"
+
+// Opens and draws a question or a notice; returns at once. BoxKind::None draws nothing.
+void openMessageBox(BoxKind kind, std::string_view title, std::string_view text);
 // Puts the screen under the box back and ends the box.
 void closeMessageBox();
 // A left click while a box is open: its buttons close it (a question records the answer).

@@ -51,7 +51,7 @@ void drawCentreLines(double x, double y) {
 void drawModeLine() {
   setPen(10, 162);
   drawText("MODE : ", TextColour);
-  drawText(Params.juliaMode ? "JULIA" : "MANDELBROT", TextColour);
+  drawText(Params.juliaMode != FractalMode::Mandelbrot ? "JULIA" : "MANDELBROT", TextColour);
 }
 
 // A number on the panel's background, cleared from (x, y) to (x2, y2) first.
@@ -75,7 +75,8 @@ void drawControlPanel() {
   frameRect(static_cast<int16_t>(plot.x1 - 1), static_cast<int16_t>(plot.y1 - 1), plot.x2, plot.y2,
             PlotFrameColour);
 
-  drawSpriteAt(at.startIcon, 23, 20, Params.juliaMode ? StartIconJulia : StartIconMandelbrot);
+  drawSpriteAt(at.startIcon, 23, 20,
+               Params.juliaMode != FractalMode::Mandelbrot ? StartIconJulia : StartIconMandelbrot);
   drawSpriteAt(at.fileIcon, 23, 20, FileIcon);
   drawSpriteAt(at.cycleIcon, 23, 20, CycleIcon);
   drawSpriteAt(at.quitIcon, 23, 20, QuitIcon);

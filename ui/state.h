@@ -8,6 +8,11 @@
 
 #include "gfx/rect.h"
 
+// Which message box is open, and what the last question was answered; the byte values
+// are those of the boxes' state as documented.
+enum class BoxKind : uint8_t { Question = 0, Notice = 1, None = 2 };
+enum class BoxAnswer : uint8_t { Yes = 0, No = 1, None = 2 };
+
 // --- Globals ---------------------------------------------------------------------------
 struct MouseState {
   int16_t pointerX = 160, pointerY = 100;  // 1-based top-left pixel of the pointer image
@@ -28,8 +33,8 @@ extern MouseState Mouse;
 
 struct ModalState {
   bool fileDialogOpen = false;
-  uint8_t messageBoxKind = 2;    // 0 question, 1 notice, 2 none
-  uint8_t messageBoxAnswer = 2;  // 0 yes, 1 no, 2 no answer
+  BoxKind messageBoxKind = BoxKind::None;
+  BoxAnswer messageBoxAnswer = BoxAnswer::None;
   bool exitRequested = false;
   bool plotRequested = false;
   bool fileActionRequested = false;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-enum class BoxKind { Question, Notice };
+#include "ui/state.h"  // BoxKind
 
 struct BoxLook {
   BoxKind kind;

@@ -152,7 +152,7 @@ TEST_F(WindowConveniences, F12SavesTheScreenAndTheTitleSaysSo) {
 TEST_F(WindowConveniences, ShiftF12SavesTheLastPlotsViewAtPosterSize) {
   // A Julia view plotted, then the settings moved on: the poster keeps the plot's.
   FractalParams plotted;
-  plotted.juliaMode = 1;
+  plotted.juliaMode = FractalMode::Julia;
   plotted.juliaX = -0.8;
   plotted.juliaY = 0.156;
   plotted.iterationLimit = 40;

@@ -116,7 +116,7 @@ TEST_F(WindowDesktop, AFileOnTheCommandLineLoadsAsTheDialogLoadsIt) {
   const std::vector<uint8_t> fresh = screen();
   ASSERT_TRUE(openFileAtStart(dir + "/VIEW.SET"));
   EXPECT_TRUE(sameParams(Params, dialogParams));
-  EXPECT_EQ(Params.juliaMode, 1);
+  EXPECT_EQ(Params.juliaMode, FractalMode::Julia);
   EXPECT_EQ(Params.iterationLimit, 40);
   EXPECT_TRUE(screen() == dialogScreen) << "readouts, sliders and mode as the dialog's load draws them";
   EXPECT_FALSE(screen() == fresh);
@@ -128,7 +128,7 @@ TEST_F(WindowDesktop, AFileOnTheCommandLineLoadsAsTheDialogLoadsIt) {
   writeBytes(dir + "/old.set", older);
   startKelpOrbit();
   ASSERT_TRUE(openFileAtStart(dir + "/old.set"));
-  EXPECT_EQ(Params.juliaMode, 0);
+  EXPECT_EQ(Params.juliaMode, FractalMode::Mandelbrot);
   EXPECT_EQ(Params.magnification, 7);
   std::vector<uint8_t> longer = viewFile();
   longer.resize(40, 0xEE);
@@ -204,7 +204,7 @@ TEST_F(WindowDesktop, ADropIsIgnoredWithANoteWhileTheMainScreenIsBusy) {
   for (const Case& c : cases) {
     startKelpOrbit();
     restoreTitleWhenDue(UINT64_MAX);
-    if (c.box) Modal.messageBoxKind = 1;
+    if (c.box) Modal.messageBoxKind = BoxKind::Notice;
     if (c.dialog) Modal.fileDialogOpen = true;
     const std::vector<uint8_t> before = screen();
     pushEvent(dropEvent(dir + "/VIEW.SET"));
