@@ -85,7 +85,8 @@ void expectGolden(const std::string& name, const std::vector<uint8_t>& actual) {
     m << differing << " bytes differ from " << file << first;
   }
   m << "\nthe actual output is in " << kept.path() << "/" << name << "-actual.bin";
-  if (screen && writePicture(kept / (name + "-actual.png"), actual)) m << " and " << name << "-actual.png";
+  if (screen && writePicture(kept / (name + "-actual.png"), actual))
+    m << ", drawn in " << kept / (name + "-actual.png");
   m << "; once a person has checked the new picture, KELP_UPDATE_GOLDEN=1 accepts it";
   ADD_FAILURE() << m.str();
 }
