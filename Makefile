@@ -1,8 +1,11 @@
-# make run: build and open the window.  make test: build and run every test, also under
+# make run: build and open the window (its files go to run/, which git ignores).
+# make test: build and run every test, also under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the web page in a headless browser, and
 # each fuzzer for a short while.  make fuzz: build the fuzzers (clang) and run each for
 # FUZZ_SECONDS.  make bench: the benchmarks.  make web: the web page in build-web/site;
 # make serve-web serves it on 127.0.0.1.
+# make install [PREFIX=/usr/local] [DESTDIR=]: install the build.  make package: a .deb of
+# the build (CPack), in build/.
 JOBS ?= $(shell nproc)
 BUILD := build
 SANBUILD := build-sanitize
@@ -12,8 +15,10 @@ WEBBUILD := build-web
 WEBENV := NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 FUZZBUILD := build-fuzz
 FUZZ_SECONDS ?= 20
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps build run test test-release test-sanitize fuzz bench bench-web web serve-web web-test-deps clean
+.PHONY: all deps build run test test-release test-sanitize fuzz bench bench-web web serve-web web-test-deps install package clean
 
 all: build
 
@@ -25,7 +30,13 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	./$(BUILD)/platform/window/kelp-orbit
+	./$(BUILD)/platform/window/kelp-orbit --dir run
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 test: test-release test-sanitize fuzz
 

@@ -7,7 +7,10 @@
 // entries are the 6-bit components widened to 8 bits, so the file keeps the exact indices.
 // Returns false (with nothing half written left behind) when the file cannot be written.
 bool writePalettedPng(const char* path, const uint8_t* indices, const uint8_t* palette6bit);
-// The same picture as a binary PPM (P6, 8-bit components), each pixel looked up in the palette.
+// The same for a picture of width x height indices, row 0 first.
+bool writePalettedPngOfSize(const char* path, int width, int height, const uint8_t* indices,
+                            const uint8_t* palette6bit);
+// The 320x200 picture as a binary PPM (P6, 8-bit components), each pixel looked up in the palette.
 bool writePpm(const char* path, const uint8_t* indices, const uint8_t* palette6bit);
 // A 6-bit colour component widened to 8 bits (0 -> 0, 63 -> 255, rounded); the two
 // bits above the six are ignored, as the display's converter ignores them.
