@@ -67,7 +67,7 @@ bench: deps
 bench-web: web web-test-deps
 	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DKELP_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build $(BENCHBUILD) -j $(JOBS) --target bench-window
-	node tests/web/bench.mjs --site $(WEBBUILD)/site --native $(BENCHBUILD)/bench/bench-window
+	node tests/web/bench.mjs --site $(WEBBUILD)/site --bench-site $(WEBBUILD)/bench-site --native $(BENCHBUILD)/bench/bench-window
 
 web: deps
 	$(WEBENV) emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release

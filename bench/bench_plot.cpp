@@ -1,13 +1,13 @@
 // The plot's inner loop: a whole worst-case picture through the backend's keyboard test,
 // against the same escape-time loop with no keyboard test at all.
 //
-// The worst case is a view entirely inside the set: centre (-0.1, 0), magnification 100,
-// multiplier 100, limit 256, so each of the 32,400 pixels makes 255 updates.
+// The worst case: bench/worstcase.h.
 #include <benchmark/benchmark.h>
 
 #include "app/clicks.h"
 #include "app/state.h"
 #include "bench/display.h"
+#include "bench/worstcase.h"
 #include "fractal/params.h"
 #include "fractal/plot.h"
 #include "gfx/screen.h"
@@ -16,19 +16,6 @@
 namespace {
 
 constexpr int PlotSize = 180;
-constexpr double WorstCaseUpdates = 32400.0 * 255.0;
-
-void worstCase() {
-  resetParams();
-  initInterfaceState();
-  Params.centreX = -0.1;
-  Params.centreY = 0.0;
-  Params.magnification = 100;
-  Params.multiplier = 100;
-  Params.iterationLimit = 256;
-  computeView();
-  setPen(Mouse.pointerX, Mouse.pointerY);
-}
 
 // The scan's escape-time loop and pixel writes without keyWaiting and without the abort;
 // the limit of what the machine can do. Returns the number of updates made.

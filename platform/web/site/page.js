@@ -164,6 +164,8 @@ function wake() {
 function frame() {
   if (!control) return;
   if (draw() && document.body.dataset.state === "loading") {
+    // For the browser's performance timeline (and the page's benchmark).
+    performance.mark("kelp-first-frame");
     setState("running");
     document.getElementById("message").hidden = true;
   }

@@ -1,0 +1,92 @@
+// The web page's size and speed, measured in Debian's headless Chromium:
+// - the site's bytes, raw and gzipped file by file (as a server would send them);
+// - the time from the start of a page load to the first frame shown (state "running");
+// - the worst-case plot (bench/worstcase.h) in the browser, with the page showing its
+//   frames, beside the window's BM_PlotScan of the same plot, both in this one run.
+//
+//   node tests/web/bench.mjs --site build-web/site --bench-site build-web/bench-site \
+//        [--native build-bench/bench/bench-window]
+import { spawnSync } from "node:child_process";
+import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { parseArgs } from "node:util";
+import { gzipSync } from "node:zlib";
+
+import { openPage, startBrowser, startServer, waitForState } from "./browser.mjs";
+
+const { values: options } = parseArgs({
+  options: { site: { type: "string" }, "bench-site": { type: "string" }, native: { type: "string" } },
+});
+const Loads = 5;
+
+function siteSize(site) {
+  let raw = 0,
+    gzipped = 0;
+  for (const name of readdirSync(site)) {
+    const bytes = readFileSync(join(site, name));
+    raw += bytes.length;
+    gzipped += gzipSync(bytes, { level: 9 }).length;
+  }
+  return { raw, gzipped };
+}
+
+// Milliseconds from the start of the load to the first frame, for each of Loads fresh loads.
+async function firstFrames(browser, url) {
+  const times = [];
+  for (let i = 0; i < Loads; ++i) {
+    const problems = [];
+    const { context, page } = await openPage(browser, url, problems);
+    await waitForState(page, "running");
+    times.push(await page.evaluate(() => performance.getEntriesByName("kelp-first-frame")[0].startTime));
+    await context.close();
+    if (problems.length) throw new Error(problems.join("\n"));
+  }
+  return times.sort((a, b) => a - b);
+}
+
+async function browserPlot(browser, url) {
+  const problems = [];
+  const { context, page } = await openPage(browser, url, problems);
+  await waitForState(page, "ended", 120000);
+  const text = await page.$eval("#text", (e) => e.textContent);
+  await context.close();
+  if (problems.length) throw new Error(problems.join("\n"));
+  const median = (name) => Number(new RegExp(`${name} median ([0-9.]+)`).exec(text)?.[1]);
+  return { ms: median("plot_ms"), ns: median("ns_per_update"), text };
+}
+
+function nativePlot(executable) {
+  const run = spawnSync(
+    executable,
+    ["--benchmark_filter=^BM_PlotScan/", "--benchmark_format=json", "--benchmark_repetitions=5"],
+    { encoding: "utf8", env: { ...process.env, SDL_VIDEODRIVER: "dummy" } },
+  );
+  if (run.status !== 0) throw new Error(`${executable} failed: ${run.stderr}`);
+  const median = JSON.parse(run.stdout).benchmarks.find((b) => b.aggregate_name === "median");
+  return { ms: median.real_time, ns: median.per_update * 1e9 };
+}
+
+const started = await startBrowser();
+if (!started.browser) {
+  console.log(`no browser can be started: ${started.reason}`);
+  process.exit(1);
+}
+const site = await startServer(options.site);
+const bench = await startServer(options["bench-site"]);
+try {
+  const size = siteSize(options.site);
+  console.log(`site: ${size.raw} bytes, ${size.gzipped} bytes gzipped (limit 300 KB)`);
+  const frames = await firstFrames(started.browser, site.url);
+  console.log(`first frame: median ${frames[Loads >> 1].toFixed(0)} ms, slowest ${frames.at(-1).toFixed(0)} ms of ${Loads} loads (limit 1000 ms)`);
+  const web = await browserPlot(started.browser, bench.url);
+  console.log(`worst-case plot in the browser: ${web.ms.toFixed(2)} ms (${web.ns.toFixed(2)} ns per update), median of 15`);
+  if (options.native) {
+    const native = nativePlot(options.native);
+    console.log(`worst-case plot in the window:  ${native.ms.toFixed(2)} ms (${native.ns.toFixed(2)} ns per update), median of 5`);
+    console.log(`browser / window: ${(web.ms / native.ms).toFixed(2)} (limit 2)`);
+  }
+} finally {
+  await started.close();
+  site.server.close();
+  bench.server.close();
+}
