@@ -1,9 +1,12 @@
 #include "tests/support/golden.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sstream>
 
 #include "platform/png.h"
@@ -40,17 +43,24 @@ std::string firstDifferences(const std::vector<uint8_t>& actual, const std::vect
   }
   return first.str();
 }
+// The file that holds NAME: NAME.bin where there is one, else a screen's NAME.png.
+std::string goldenFile(const std::string& name, bool screen) {
+  const std::string bin = goldenPath(name, ".bin");
+  return screen && !exists(bin) ? goldenPath(name, ".png") : bin;
+}
+
+// Puts a new golden file in place in one step: tests running side by side may be reading it.
+bool replaceGolden(const std::string& path, const std::function<bool(const std::string&)>& write) {
+  const std::string fresh = path + ".new-" + std::to_string(getpid());
+  const bool ok = write(fresh) && std::rename(fresh.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(fresh.c_str());
+  return ok;
+}
 }  // namespace
 
 bool updatingGoldenFiles() {
   const char* update = std::getenv("KELP_UPDATE_GOLDEN");
   return update != nullptr && std::strcmp(update, "1") == 0;
-}
-
-// The file that holds NAME: NAME.bin where there is one, else a screen's NAME.png.
-std::string goldenFile(const std::string& name, bool screen) {
-  const std::string bin = goldenPath(name, ".bin");
-  return screen && !exists(bin) ? goldenPath(name, ".png") : bin;
 }
 
 std::vector<uint8_t> goldenBytes(const std::string& name) {
@@ -63,9 +73,16 @@ void expectGolden(const std::string& name, const std::vector<uint8_t>& actual) {
   const std::string file = goldenFile(name, screen);
   const bool picture = file.ends_with(".png");
   if (updatingGoldenFiles()) {
-    if (!picture) writeBytes(file, actual);
+    if (!picture) {
+      EXPECT_TRUE(replaceGolden(file, [&](const std::string& path) {
+        writeBytes(path, actual);
+        return readBytes(path) == actual;
+      })) << file;
+    }
     if (screen) {
-      EXPECT_TRUE(writePicture(goldenPath(name, ".png"), actual)) << goldenPath(name, ".png");
+      EXPECT_TRUE(replaceGolden(goldenPath(name, ".png"), [&](const std::string& path) {
+        return writePicture(path, actual);
+      })) << goldenPath(name, ".png");
     }
     GTEST_SKIP() << "rewrote " << file << (screen && !picture ? " and its PNG" : "")
                  << "; look at the picture before committing";
