@@ -3,10 +3,13 @@ cmake_minimum_required(VERSION 3.25)
 # no error, dependencies worked out from the executables. Run with -DBUILD_DIR=... -DOUT=...;
 # the folder is removed when all is well.
 file(REMOVE_RECURSE "${OUT}")
+# The tools' own temporary files (lintian leaves one behind) go and stay with the folder.
+file(MAKE_DIRECTORY "${OUT}/tmp")
+set(in_out_tmp ${CMAKE_COMMAND} -E env TMPDIR=${OUT}/tmp)
 function(fail what)
   message(FATAL_ERROR "${what}\n(kept in ${OUT})")
 endfunction()
-execute_process(COMMAND cpack --config "${BUILD_DIR}/CPackConfig.cmake" -G DEB -B "${OUT}"
+execute_process(COMMAND ${in_out_tmp} cpack --config "${BUILD_DIR}/CPackConfig.cmake" -G DEB -B "${OUT}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(GLOB debs "${OUT}/*.deb")
 list(LENGTH debs count)
@@ -17,7 +20,7 @@ execute_process(COMMAND dpkg-deb --field ${debs} Depends RESULT_VARIABLE rc OUTP
 if(NOT rc EQUAL 0 OR NOT depends MATCHES "libsdl2" OR NOT depends MATCHES "libpng")
   fail("the package's dependencies are not those of its executables: '${depends}'")
 endif()
-execute_process(COMMAND lintian ${debs} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+execute_process(COMMAND ${in_out_tmp} lintian ${debs} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR out MATCHES "(^|\n)E: ")
   fail("lintian finds errors in ${debs} (exit ${rc}):\n${out}${err}")
 endif()
