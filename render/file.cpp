@@ -1,6 +1,7 @@
 // Picture files: a temporary beside the target, renamed over it only when complete; PNG
 // bands compressed on whichever thread finished them, PCX lines run-length encoded.
 #include <fcntl.h>
+#include <pthread.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -205,13 +207,23 @@ bool renderToFile(const RenderView& view, int threads, const std::string& path, 
     reason = "the name is too long";
     return false;
   }
+  // No signal between the temporary's creation and its publication, or it would stay.
+  sigset_t stopping, before;
+  sigemptyset(&stopping);
+  sigaddset(&stopping, SIGINT);
+  sigaddset(&stopping, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopping, &before);
   const int fd = mkstemp(temporary.data());
+  const int error = errno;
+  if (fd >= 0) {
+    std::memcpy(PendingTemporary.path, temporary.c_str(), temporary.size() + 1);
+    PendingTemporary.set = 1;
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   if (fd < 0) {
-    reason = reasonOf(errno);
+    reason = reasonOf(error);
     return false;
   }
-  std::memcpy(PendingTemporary.path, temporary.c_str(), temporary.size() + 1);
-  PendingTemporary.set = 1;
   // A new file gets the permissions any new file would, not mkstemp's private ones.
   const mode_t mask = umask(0);
   umask(mask);

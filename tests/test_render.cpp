@@ -348,3 +348,23 @@ TEST(RenderCommand, HelpVersionAndSummary) {
   EXPECT_NE(r.out.find("on 3 threads"), std::string::npos) << r.out;
   EXPECT_EQ(namesIn(dir), std::vector<std::string>{"s.pcx"});
 }
+
+TEST(RenderCommand, AProgressBarOnlyOnATerminalAndNotWhenQuiet) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  // script(1) gives the command a terminal for standard error; standard output goes to a file.
+  auto onTerminal = [&](const std::string& args) {
+    const std::string inner = renderLine(args) + " >summary.txt";
+    return runCommand("script -qec " + shellQuoted(inner) + " /dev/null", dir);
+  };
+  const RunResult shown = onTerminal("--size 300x200 -o p.png");
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_NE(shown.out.find("] 100%  200/200 rows"), std::string::npos) << shown.out;
+  // The bar's line is cleared before the summary, which stays on standard output.
+  EXPECT_NE(shown.out.find("\r\033[K"), std::string::npos) << shown.out;
+  EXPECT_EQ(readText(dir + "/summary.txt").rfind("p.png: 300x200, Mandelbrot, limit 15, ", 0), 0u);
+  const RunResult quiet = onTerminal("--size 300x200 --quiet -o q.png");
+  EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_EQ(readText(dir + "/summary.txt"), "");
+}
