@@ -116,7 +116,7 @@ void drawProgress(int32_t rowsDone, const RenderView& view, std::chrono::steady_
 
 }  // namespace
 
-int renderCommand(int argc, char** argv) {
+int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::string& message) {
   CLI::App app{"Renders a Kelp Orbit view at any size to a PNG or PCX picture.", Program};
   std::string input, output, centre, julia, size;
   double zoom = 0.0;
@@ -160,7 +160,7 @@ int renderCommand(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);
-    std::fprintf(stderr, "%s: %s (see --help)\n", Program, e.what());
+    message = std::string(Program) + ": " + e.what() + " (see --help)";
     return ExitUsage;
   }
 
@@ -168,11 +168,12 @@ int renderCommand(int argc, char** argv) {
   if (!input.empty()) {
     std::string reason;
     if (!readViewFile(input, params, reason)) {
-      std::fprintf(stderr, "%s: cannot read %s: %s\n", Program, input.c_str(), reason.c_str());
+      message = std::string(Program) + ": cannot read " + input + ": " + reason;
       return ExitFileError;
     }
   }
-  RenderView view = viewOfParams(params);
+  RenderView& view = request.view;
+  view = viewOfParams(params);
   if (!centre.empty()) std::tie(view.centreX, view.centreY) = *pointOf(centre);
   if (zoom > 0.0) view.zoom = zoom;
   if (limit > 0) view.limit = limit;
@@ -180,14 +181,32 @@ int renderCommand(int argc, char** argv) {
   if (mandelbrot) view.julia = false;
   if (!size.empty()) std::tie(view.width, view.height) = *sizeOf(size);
   if (pictureTypeOf(output) == PictureType::Unknown) {
-    std::fprintf(stderr, "%s: %s: the picture's name must end in .png or .pcx\n", Program, output.c_str());
+    message = std::string(Program) + ": " + output + ": the picture's name must end in .png or .pcx";
     return ExitUsage;
   }
   if (pictureTypeOf(output) == PictureType::Pcx && view.width > MaxPcxWidth) {
-    std::fprintf(stderr, "%s: %s: a PCX picture is at most %d pixels wide\n", Program, output.c_str(),
-                 MaxPcxWidth);
+    message = std::string(Program) + ": " + output + ": a PCX picture is at most " +
+              std::to_string(MaxPcxWidth) + " pixels wide";
     return ExitUsage;
   }
+  request.output = output;
+  request.threads = threads;
+  request.quiet = quiet;
+  return -1;
+}
+
+int renderCommand(int argc, char** argv) {
+  RenderRequest request;
+  std::string message;
+  const int end = parseRenderCommand(argc, argv, request, message);
+  if (end >= 0) {
+    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    return end;
+  }
+  const RenderView& view = request.view;
+  const std::string& output = request.output;
+  const int threads = request.threads;
+  const bool quiet = request.quiet;
 
   struct sigaction action {};
   action.sa_handler = removeTemporaryAndDie;

@@ -11,8 +11,10 @@ base=${TMPDIR:-/tmp}
 [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
 work=$(mktemp -d "$base/kelp-$(basename "$fuzzer").XXXXXX")
 mkdir "$work/corpus"
+# Standard output is closed (the programs' own text, --help), standard input empty, so that
+# an input naming /dev/stdin reads nothing rather than waits.
 TMPDIR=$work "$fuzzer" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix="$work/" "$work/corpus" "$seeds" >"$work/log" 2>&1
+  -close_fd_mask=1 -artifact_prefix="$work/" "$work/corpus" "$seeds" </dev/null >"$work/log" 2>&1
 status=$?
 if [ $status -eq 0 ]; then
   # The figures of the run: its last status line and its statistics.
