@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(loaded.multiplier == 1 || loaded.multiplier == 10 || loaded.multiplier == 100,
             "a loaded multiplier is 1, 10 or 100");
     if (size == OlderLayoutBytes)
-      require(loaded.juliaMode == 0 && loaded.juliaX == 0.25 && loaded.juliaY == -0.125,
+      require(loaded.juliaMode == FractalMode::Mandelbrot && loaded.juliaX == 0.25 && loaded.juliaY == -0.125,
               "the older layout leaves Mandelbrot mode and keeps the Julia constant in use");
 
     uint8_t first[CurrentLayoutBytes];
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     decodeParams(first, sizeof first, reloaded);
     require(reloaded.iterationLimit == loaded.iterationLimit &&
                 reloaded.magnification == loaded.magnification && reloaded.multiplier == loaded.multiplier &&
-                (reloaded.juliaMode != 0) == (loaded.juliaMode != 0),
+                reloaded.juliaMode == loaded.juliaMode,
             "an encoding keeps every integer and the mode");
     require(keptBySaving(loaded.centreX, reloaded.centreX) &&
                 keptBySaving(loaded.centreY, reloaded.centreY) &&
