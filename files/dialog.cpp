@@ -219,13 +219,21 @@ void runFileAction() {
   hidePointer();
   Modal.messageBoxAnswer = BoxAnswer::None;
   closeFileDialog();
-  if (Dialog.saveSelected)
+  // Only a regular file is read or replaced, and only one the user may read or write;
+  // anything else by the name is reported as a missing file is, and nothing changes.
+  const std::string fileName = makeFileName(Dialog.nameField, Dialog.fileExtension);
+  const FileStatus file = fileStatusOf(fileName.c_str());
+  const bool refused = file.named && !(Dialog.saveSelected ? file.writable : file.readable);
+  if (!refused && Dialog.saveSelected)
     saveFile(Dialog.nameField, Dialog.paramTypeSelected);
-  else if (loadParamFile(Dialog.nameField))
+  else if (!refused && loadParamFile(Dialog.nameField))
     drawControlPanel();
   drawPointer();
   Modal.fileActionRequested = false;
+  if (refused)
+    openMessageBox(BoxKind::Notice, "FILE ERROR",
+                   Dialog.saveSelected ? "FILE CANNOT BE REPLACED" : "FILE CANNOT BE READ");
   // A save that returns has made its file, so this reports only a load that found none.
-  if (!fileExists(makeFileName(Dialog.nameField, Dialog.fileExtension)))
+  else if (!fileExists(fileName))
     openMessageBox(BoxKind::Notice, "FILE ERROR", "FILE NOT FOUND");
 }

@@ -27,7 +27,7 @@ std::string makeFileName(std::string_view baseName, std::string_view extension) 
   return name;
 }
 
-bool fileExists(const std::string& fileName) { return fileOpenable(fileName.c_str()); }
+bool fileExists(const std::string& fileName) { return fileStatusOf(fileName.c_str()).named; }
 
 void saveParamFile(std::string_view baseName) {
   uint8_t bytes[CurrentLayoutBytes];
@@ -37,7 +37,7 @@ void saveParamFile(std::string_view baseName) {
 
 bool loadParamFile(std::string_view baseName) {
   const std::string fileName = makeFileName(baseName, ".SET");
-  if (!fileExists(fileName)) return false;
+  if (!fileStatusOf(fileName.c_str()).readable) return false;
   // The size alone tells the layouts apart; what the words say is never checked.
   const size_t length = fileSizeOf(fileName.c_str()) == static_cast<long>(OlderLayoutBytes)
                             ? OlderLayoutBytes

@@ -18,7 +18,7 @@ struct SplitReal {
 
 // The base name without its trailing blanks, then the extension.
 std::string makeFileName(std::string_view baseName, std::string_view extension);
-// True when the file can be opened for reading and writing; never stops the program.
+// True when something has that name: a file exists when its name does. Never stops the program.
 bool fileExists(const std::string& fileName);
 // Whole part rounded half away from zero, fraction in ten-thousandths rounded the same way;
 // a real whose whole part lies outside -32768..32767 gives (-32768, 0) or (32767, 0).
@@ -37,6 +37,7 @@ void decodeParams(const uint8_t* bytes, size_t length, FractalParams& params);
 // Writes FractalParams in the current layout to baseName.SET.
 void saveParamFile(std::string_view baseName);
 // Reads baseName.SET into FractalParams in the layout its size shows and answers true; a
-// missing file changes nothing and answers false. A size of neither 14 nor at least 26
+// missing file, or one that is not a regular file the user may read, changes nothing and
+// answers false. A size of neither 14 nor at least 26
 // bytes stops the program. The caller redraws what the settings show.
 bool loadParamFile(std::string_view baseName);

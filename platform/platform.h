@@ -73,17 +73,24 @@ enum RunTimeError : int {
 };
 
 // --- Files (names are plain names in the working directory) ---------------------------
-// True when the existing file can be opened for reading and writing; never creates it
-// and never stops the program.
-bool fileOpenable(const char* name);
-// The size of the file in bytes; stops with a run-time error when it cannot be had.
+// Only regular files are read or replaced; nothing here waits for a FIFO or a device.
+// What a name stands for: a file exists when its name does.
+struct FileStatus {
+  bool named = false;     // something has the name (a link that leads nowhere too)
+  bool readable = false;  // it is a regular file that the user may read
+  bool writable = false;  // it is a regular file that the user may write, and so replace
+};
+// Looks at the name without opening anything; never creates and never stops the program.
+FileStatus fileStatusOf(const char* name);
+// The size of the regular file in bytes; stops with a run-time error when it cannot be had.
 long fileSizeOf(const char* name);
-// Reads up to capacity bytes of the file into buffer and returns how many it read;
+// Reads up to capacity bytes of the regular file into buffer and returns how many it read;
 // stops with a run-time error on failure.
 size_t readWholeFile(const char* name, uint8_t* buffer, size_t capacity);
-// Replaces (or creates) the file with exactly these bytes, all or nothing: the bytes go
-// to a temporary file beside it, which is renamed over the target only once complete.
-// On failure the temporary file is removed and the program stops with a run-time error.
+// Creates the file, or replaces a regular one the user may write, with exactly these bytes,
+// all or nothing and leaving nothing behind even when the program is killed half way; a
+// replaced file keeps its permissions. Anything else by the name, or any failure, stops the
+// program with a run-time error, and the old file stays as it was.
 void writeWholeFile(const char* name, const uint8_t* data, size_t length);
 
 // --- Heap ------------------------------------------------------------------------------

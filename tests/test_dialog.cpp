@@ -1,7 +1,9 @@
 // The file dialog and its name field, driven through the real program by replay scripts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -394,4 +396,123 @@ TEST(NameField, EnterAtOnceEmptiesTheFieldAndAnEarlierName) {
   const Dump after = dumpOf(r, "after.bin");
   EXPECT_EQ(countColour(after, 255, 110, 152, 63, 69), 43 * 7);
   EXPECT_TRUE(filesIn(r.dir).empty());  // a blank name requests nothing
+}
+
+// --- Names that stand for something the user may not read or replace ------------------------
+
+namespace {
+// The view of LoadingAFileRedrawsTheMainScreenWithItsSettings as a parameter file.
+std::vector<uint8_t> viewFile() {
+  std::vector<uint8_t> bytes;
+  for (int w : {11, 1, 50, 128, 10, -1, 5000, 0, 2500, 0, 3000, -1, 4000}) {
+    bytes.push_back(static_cast<uint8_t>(w & 0xFF));
+    bytes.push_back(static_cast<uint8_t>((w >> 8) & 0xFF));
+  }
+  return bytes;
+}
+
+// Runs the script in dir as an ordinary user, never for longer than a minute (a run that
+// waits for a FIFO ends with the exit code 124 of timeout).
+RunResult runAsOrdinaryUser(const std::string& script, const std::string& dir) {
+  writeBytes(dir + "/.script", std::vector<uint8_t>(script.begin(), script.end()));
+  return runCommand(asOrdinaryUser(dir) + "timeout 60 " + shellQuoted(KELP_REPLAY_EXE) + " .script", dir);
+}
+}  // namespace
+
+// A file exists when its name does. Only a regular file is loaded or replaced, and only one the
+// user may read or write; anything else by the name is a file error in a box, nothing changes,
+// and the program goes on. Run as an ordinary user, whom file permissions bind.
+TEST(FileDialog, OnlyARegularFileTheUserMayReadOrWriteIsLoadedOrReplaced) {
+  namespace fs = std::filesystem;
+  enum class Kind { ReadOnly, WriteOnly, Fifo, Directory };
+  struct Case {
+    const char* what;
+    Kind kind;
+    bool save;
+    const char* box;  // the notice shown, or nullptr for a load that loads
+  };
+  const Case cases[] = {
+      {"read-only file saved over", Kind::ReadOnly, true, "FILE CANNOT BE REPLACED"},
+      {"read-only file loaded", Kind::ReadOnly, false, nullptr},
+      {"write-only file loaded", Kind::WriteOnly, false, "FILE CANNOT BE READ"},
+      {"FIFO saved over", Kind::Fifo, true, "FILE CANNOT BE REPLACED"},
+      {"FIFO loaded", Kind::Fifo, false, "FILE CANNOT BE READ"},
+      {"directory saved over", Kind::Directory, true, "FILE CANNOT BE REPLACED"},
+      {"directory loaded", Kind::Directory, false, "FILE CANNOT BE READ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScratchDir scratch;
+    const std::string file = scratch / "VIEW.SET";
+    if (c.kind == Kind::Fifo) {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
+    } else if (c.kind == Kind::Directory) {
+      fs::create_directory(file);
+    } else {
+      writeBytes(file, viewFile());
+      fs::permissions(file, c.kind == Kind::ReadOnly
+                                ? fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read
+                                : fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+    }
+    const fs::file_status before = fs::symlink_status(file);
+    const std::string named = OpenDialog + (c.save ? "" : ClickLoad) + ClickNameField + "type view\nkey 13\n";
+    const std::string script = named + ClickOk + (c.save ? dumpAs("asked.bin") + AnswerYes : "") +
+                               dumpAs("report.bin") + NoticeOk + dumpAs("after.bin");
+    const RunResult r = runAsOrdinaryUser(script, scratch.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // Saving onto any existing name asks first.
+    if (c.save) {
+      EXPECT_TRUE(showsMessageBox(dumpOf(r, "asked.bin"),
+                                  {BoxKind::Question, "FILE ERROR", {"FILE ALREADY EXISTS - REPLACE?"}}));
+    }
+    const Dump report = dumpOf(r, "report.bin");
+    if (c.box) {
+      EXPECT_TRUE(showsMessageBox(report, {BoxKind::Notice, "FILE ERROR", {c.box}}));
+      EXPECT_EQ(differences(report, mainScreen(), {{80, 240, 74, 124}}), 0);  // the dialog is closed
+      EXPECT_EQ(differences(dumpOf(r, "after.bin"), mainScreen()), 0);
+    } else {
+      EXPECT_TRUE(showsPanel(report, {"-0.50000", "0.25000", "JULIA", 128, 500, 10, 136 - 32, 136 - 32}));
+    }
+    // Nothing by the name has changed, and nothing has been added beside it.
+    const fs::file_status after = fs::symlink_status(file);
+    EXPECT_EQ(after.type(), before.type());
+    EXPECT_EQ(after.permissions(), before.permissions());
+    if (c.kind == Kind::ReadOnly || c.kind == Kind::WriteOnly) {
+      EXPECT_EQ(readBytes(file), viewFile());
+    }
+    EXPECT_EQ(filesIn(scratch.path()), std::vector<std::string>{"VIEW.SET"});
+  }
+}
+
+// A save killed while its bytes wait to reach the disk leaves the old file, or none, and no
+// temporary file: the new one has no name until it is complete.
+TEST(FileDialog, ASaveKilledHalfWayLeavesTheOldFileOrNothingAndNoTemporary) {
+  struct Case {
+    const char* what;
+    bool pcx;
+    bool existing;
+  };
+  const Case cases[] = {{"parameter file replaced", false, true},
+                        {"new parameter file", false, false},
+                        {"new picture", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScratchDir scratch;
+    const std::string file = scratch / (c.pcx ? "AB.PCX" : "AB.SET");
+    if (c.existing) writeBytes(file, {9, 9, 9});
+    const std::string script = OpenDialog + (c.pcx ? ClickPcx : "") + ClickNameField + "type ab\nkey 13\n" +
+                               ClickOk + (c.existing ? AnswerYes : "") + "poll\n";
+    writeBytes(scratch / ".script", std::vector<uint8_t>(script.begin(), script.end()));
+    // A checked build must be told that a library loaded ahead of its own is meant.
+    const RunResult r =
+        runCommand("ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=" + shellQuoted(KELP_KILL_AT_FSYNC) +
+                       " " + shellQuoted(KELP_REPLAY_EXE) + " .script",
+                   scratch.path());
+    EXPECT_EQ(r.exitCode, 128 + SIGKILL) << r.err;
+    EXPECT_EQ(filesIn(scratch.path()),
+              c.existing ? std::vector<std::string>{"AB.SET"} : std::vector<std::string>{});
+    if (c.existing) {
+      EXPECT_EQ(readBytes(file), (std::vector<uint8_t>{9, 9, 9}));
+    }
+  }
 }

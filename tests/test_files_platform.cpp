@@ -2,6 +2,7 @@
 // and names that cannot leave the working directory.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -77,15 +78,55 @@ TEST_F(FileServices, AReplaceThatCannotHappenLeavesNoTemporary) {
   EXPECT_TRUE(fs::is_empty("DIR.SET"));
 }
 
-TEST_F(FileServices, FileOpenableOnlyForAnExistingFileThatCanBeWritten) {
+// A file exists when its name does, whatever stands under it; only a regular file can be
+// read or written. Looking never opens anything, so a FIFO cannot make it wait.
+TEST_F(FileServices, TheStatusOfANameWithoutOpeningIt) {
   writeBytes("THERE.SET", {1, 2});
   fs::create_directory("DIR.SET");
-  EXPECT_TRUE(fileOpenable("THERE.SET"));
-  EXPECT_FALSE(fileOpenable("MISSING.SET"));
-  EXPECT_FALSE(fileOpenable("DIR.SET"));
-  EXPECT_FALSE(fileOpenable(""));
-  EXPECT_FALSE(fileOpenable(".."));
-  EXPECT_EQ(namesIn(), (std::vector<std::string>{"DIR.SET", "THERE.SET"}));  // nothing created
+  ASSERT_EQ(::mkfifo("FIFO.SET", 0666), 0);
+  fs::create_symlink("NOWHERE", "LINK.SET");
+  struct Case {
+    const char* name;
+    bool named, readable, writable;
+  };
+  const Case cases[] = {
+      {"THERE.SET", true, true, true},  {"MISSING.SET", false, false, false}, {"DIR.SET", true, false, false},
+      {"FIFO.SET", true, false, false}, {"LINK.SET", true, false, false},     {"", false, false, false},
+      {"..", true, false, false},
+  };
+  for (const Case& c : cases) {
+    const FileStatus s = fileStatusOf(c.name);
+    EXPECT_EQ(s.named, c.named) << c.name;
+    EXPECT_EQ(s.readable, c.readable) << c.name;
+    EXPECT_EQ(s.writable, c.writable) << c.name;
+  }
+  EXPECT_EQ(namesIn(), (std::vector<std::string>{"DIR.SET", "FIFO.SET", "LINK.SET", "THERE.SET"}));
+}
+
+// A FIFO by the name is no file: each service refuses it at once, and it stays as it was.
+TEST_F(FileServices, AFifoIsNeitherReadNorReplacedNorWaitedFor) {
+  ASSERT_EQ(::mkfifo("F.SET", 0666), 0);
+  uint8_t buffer[26] = {};
+  const ReplayStop size = stopOf([] { fileSizeOf("F.SET"); });
+  const ReplayStop read = stopOf([&] { readWholeFile("F.SET", buffer, sizeof buffer); });
+  const ReplayStop write = stopOf([&] { writeWholeFile("F.SET", buffer, sizeof buffer); });
+  EXPECT_EQ(size.exitCode, ErrorDiskRead);
+  EXPECT_EQ(read.exitCode, ErrorDiskRead);
+  EXPECT_EQ(write.exitCode, ErrorFileCreate);
+  EXPECT_EQ(write.message, "Runtime error 102: cannot replace F.SET: not a regular file");
+  EXPECT_TRUE(fs::is_fifo("F.SET"));
+  EXPECT_EQ(namesIn(), std::vector<std::string>{"F.SET"});
+}
+
+// A replaced file keeps the permissions it had; a new one gets those of any new file.
+TEST_F(FileServices, AReplacedFileKeepsItsPermissions) {
+  const auto bytes = pattern(26, 7);
+  writeBytes("KEPT.SET", {1});
+  fs::permissions("KEPT.SET", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  writeWholeFile("KEPT.SET", bytes.data(), bytes.size());
+  EXPECT_EQ(readBytes("KEPT.SET"), bytes);
+  EXPECT_EQ(fs::status("KEPT.SET").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
 }
 
 TEST_F(FileServices, SizesAndReadsAndWhatTheirFailuresReport) {
@@ -112,7 +153,7 @@ TEST_F(FileServices, NoNameReachesAnotherDirectory) {
   writeWholeFile("SUB/X.SET", bytes.data(), bytes.size());
   EXPECT_TRUE(fs::is_empty("SUB"));
   EXPECT_EQ(readBytes("SUB_X.SET"), bytes);
-  EXPECT_TRUE(fileOpenable("SUB/X.SET"));
+  EXPECT_TRUE(fileStatusOf("SUB/X.SET").readable);
   EXPECT_EQ(fileSizeOf("SUB/X.SET"), 4);
   EXPECT_EQ(stopOf([&] { writeWholeFile("..", bytes.data(), bytes.size()); }).exitCode, ErrorFileCreate);
   EXPECT_EQ(namesIn(), (std::vector<std::string>{"SUB", "SUB_X.SET"}));
