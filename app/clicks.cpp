@@ -20,12 +20,10 @@ const PanelLayout& Spots = PanelSpots;
 
 // A slider's thumb and readout after a step, with the pointer kept off them.
 void redrawSlider(const Rect& slider, int16_t maximum, int16_t value, void (*drawReadout)()) {
-  const uint16_t saved = Pen;
-  hidePointer();
+  const PointerHidden hidden;
+  const PenKept pen;
   drawSliderAt(slider, maximum, value);
   drawReadout();
-  Pen = saved;
-  drawPointer();
 }
 
 void redrawIterationSlider() {
@@ -69,7 +67,7 @@ void pickJuliaAt(int16_t x, int16_t y) {
 
 void onLeftClick() {
   if (Modal.fileDialogOpen) return;
-  const uint16_t saved = Pen;
+  const PenKept pen;
   if (pointerIn(Spots.startIcon)) Modal.plotRequested = true;
   if (pointerIn(Spots.multiplierUp) && Params.multiplier < 100) {
     Params.multiplier = static_cast<int16_t>(Params.multiplier * 10);
@@ -86,9 +84,8 @@ void onLeftClick() {
     openFileDialog();
   }
   if (pointerIn(Spots.cycleIcon)) {
-    hidePointer();
+    const PointerHidden hidden;
     cycleColours();
-    drawPointer();
   }
   if (pointerIn(Spots.quitIcon)) confirmExit();
   if (pointerIn(Spots.plotArea)) {
@@ -99,11 +96,10 @@ void onLeftClick() {
     resetParams();
     drawControlPanel();
   }
-  Pen = saved;
 }
 
 void onRightClick() {
-  const uint16_t saved = Pen;
+  const PenKept pen;
   stepSliders();
   if (pointerIn(Spots.plotArea) && Params.juliaMode == FractalMode::Mandelbrot) {
     Params.juliaMode = FractalMode::Julia;
@@ -121,28 +117,23 @@ void onRightClick() {
   if (pointerIn(Spots.resetButton)) openMessageBox(BoxKind::Notice, "HELP", ResetButtonHelp);
   if (pointerIn(Spots.quitIcon)) openMessageBox(BoxKind::Notice, "HELP", QuitIconHelp);
   if (pointerIn(Spots.titleLine)) openMessageBox(BoxKind::Notice, "ABOUT", AboutText);
-  Pen = saved;
 }
 
 void onLeftHeld() {
-  const uint16_t saved = Pen;
+  const PenKept pen;
   stepSliders();
-  Pen = saved;
 }
 
 void plotScan() {
-  hidePointer();
+  const PointerHidden hidden;
   drawPlot();
-  drawPointer();
 }
 
 void resumePlot() {
-  const uint16_t savedPen = Pen;
-  hidePointer();
+  const PointerHidden hidden;
+  const PenKept pen;
   if (pointerIn(Spots.plotArea) && Progress.plotAborted) {
     drawCentreReadout(View.plotCentreX, View.plotCentreY);
     continuePlot();
   }
-  Pen = savedPen;
-  drawPointer();
 }

@@ -26,7 +26,7 @@ void walkOutline(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Visit visit) {
     std::fprintf(stderr, "outline of %d by %d does not fit its buffer\n", across, down + 2);
     std::abort();
   }
-  const uint16_t saved = Pen;
+  const PenKept pen;
   int index = 0;
   setPen(x1, y1);
   for (int n = 0; n < across; ++n) visit(static_cast<uint16_t>(Pen + n), index++);
@@ -36,7 +36,6 @@ void walkOutline(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Visit visit) {
   for (int n = 0; n < down; ++n) visit(static_cast<uint16_t>(Pen + 320 * n), index++);
   setPen(x1, y2);
   for (int n = 0; n < across; ++n) visit(static_cast<uint16_t>(Pen + n), index++);
-  Pen = saved;
 }
 
 void drawOutline() {
@@ -73,7 +72,7 @@ void restoreNormalLimits() {
 }  // namespace
 
 void dragFileDialog() {
-  const uint16_t saved = Pen;
+  const PenKept pen;
   const auto left = static_cast<int16_t>(Dialog.left), top = static_cast<int16_t>(Dialog.top);
   const auto right = static_cast<int16_t>(Dialog.right), bottom = static_cast<int16_t>(Dialog.bottom);
   Drag.previousDialogRect[0] = left;
@@ -126,7 +125,6 @@ void dragFileDialog() {
     // Still the blank image: this only keeps the pixels under the pointer's place.
     drawPointer();
   }
-  Pen = saved;
 }
 
 void saveOutline(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -20,7 +20,6 @@ void loadParamFileAtStart(const uint8_t* bytes, size_t size) {
 }
 
 void loadParamFileNow(const uint8_t* bytes, size_t size) {
-  hidePointer();
+  const PointerHidden hidden;
   loadParamFileAtStart(bytes, size);
-  drawPointer();
 }

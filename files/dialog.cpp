@@ -52,16 +52,14 @@ void drawChoices(int16_t L, int16_t T, const DialogLayout& spots) {
 }
 
 void closeDialogAndDropAction() {
-  hidePointer();
+  const PointerHidden hidden;
   closeFileDialog();
   Modal.fileActionRequested = false;
-  drawPointer();
 }
 
 void redrawChoices() {
-  hidePointer();
+  const PointerHidden hidden;
   refreshFileOptions();
-  drawPointer();
 }
 
 // OK requests the action for any name; over an existing file, a save first asks. A blank
@@ -106,7 +104,7 @@ void openFileDialog() {
 }
 
 void drawFileDialog() {
-  const uint16_t saved = Pen;
+  const PenKept pen;
   const auto [L, T, R, B] = edges();
   const DialogLayout spots = dialogSpots();
   drawWindow(L, T, R, B, "FILE");
@@ -147,17 +145,15 @@ void drawFileDialog() {
   setPen(at(L, 79), at(T, 38));
   drawText("KORBIT FILE", TextColour);
   drawChoices(L, T, spots);
-  Pen = saved;
 }
 
 void refreshFileOptions() {
-  const uint16_t saved = Pen;
+  const PenKept pen;
   const Edges e = edges();
   drawChoices(e.L, e.T, dialogSpots());
   fillRect(at(e.L, 95), at(e.T, 15), at(e.L, 115), at(e.T, 20), FaceColour);
   setPen(at(e.L, 95), at(e.T, 15));
   drawText(Dialog.fileExtension, TextColour);
-  Pen = saved;
 }
 
 void redrawMovedFileDialog(int16_t oldLeft, int16_t oldTop, int16_t oldRight, int16_t oldBottom) {
@@ -202,9 +198,8 @@ void onFileDialogClick() {
     redrawChoices();
   }
   if (pointerIn(spots.nameField)) {
-    hidePointer();
+    const PointerHidden hidden;
     editFilename();
-    drawPointer();
   }
 }
 
@@ -216,19 +211,20 @@ void runFileAction() {
     Modal.messageBoxAnswer = BoxAnswer::None;
     return;
   }
-  hidePointer();
-  Modal.messageBoxAnswer = BoxAnswer::None;
-  closeFileDialog();
   // Only a regular file is read or replaced, and only one the user may read or write;
   // anything else by the name is reported as a missing file is, and nothing changes.
   const std::string fileName = makeFileName(Dialog.nameField, Dialog.fileExtension);
   const FileStatus file = fileStatusOf(fileName.c_str());
   const bool refused = file.named && !(Dialog.saveSelected ? file.writable : file.readable);
-  if (!refused && Dialog.saveSelected)
-    saveFile(Dialog.nameField, Dialog.paramTypeSelected);
-  else if (!refused && loadParamFile(Dialog.nameField))
-    drawControlPanel();
-  drawPointer();
+  {
+    const PointerHidden hidden;
+    Modal.messageBoxAnswer = BoxAnswer::None;
+    closeFileDialog();
+    if (!refused && Dialog.saveSelected)
+      saveFile(Dialog.nameField, Dialog.paramTypeSelected);
+    else if (!refused && loadParamFile(Dialog.nameField))
+      drawControlPanel();
+  }
   Modal.fileActionRequested = false;
   if (refused)
     openMessageBox(BoxKind::Notice, "FILE ERROR",

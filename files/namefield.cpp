@@ -25,7 +25,7 @@ uint8_t upperCase(uint8_t code) {
 }  // namespace
 
 void editFilename() {
-  const uint16_t saved = Pen;
+  const PenKept pen;
   const Rect field = dialogSpots().nameField;
   const auto emptyField = [&] {
     fillRect(field.x1, field.y1, field.x2, field.y2, FieldColour);
@@ -54,5 +54,4 @@ void editFilename() {
   for (int i = p; i <= NameLength; ++i) Dialog.nameField[i - 1] = ' ';
   emptyField();
   drawText(Dialog.nameField, TextColour);
-  Pen = saved;
 }

@@ -48,7 +48,7 @@ void scanRows() {
 }  // namespace
 
 void drawPlot() {
-  const uint16_t savedPen = Pen;
+  const PenKept pen;
   // fillRect's columns are 0-based, its rows 1-based.
   fillRect(PlotFirstColumn - 1, PlotFirstRow, PlotFirstColumn + PlotSide - 2, PlotFirstRow + PlotSide - 1, 0);
   computeView();
@@ -56,12 +56,10 @@ void drawPlot() {
   Progress.plotAborted = false;
   Progress.scanRow = PlotFirstRow;
   scanRows();
-  Pen = savedPen;
 }
 
 void continuePlot() {
-  const uint16_t savedPen = Pen;
+  const PenKept pen;
   Progress.plotAborted = false;
   scanRows();
-  Pen = savedPen;
 }

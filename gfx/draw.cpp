@@ -32,7 +32,7 @@ void fillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
 }
 
 void drawSprite(int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* image) {
-  const uint16_t saved = Pen;
+  const PenKept pen;
   setPen(x, y);
   uint16_t offset = Pen;
   int index = 0;
@@ -44,13 +44,12 @@ void drawSprite(int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* image
     }
     offset = static_cast<uint16_t>(offset + 320 - w);
   }
-  Pen = saved;
 }
 
 void saveArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* buffer) {
   const int w = x2 - x1 + 1;
   const int h = y2 - y1 + 1;
-  const uint16_t saved = Pen;
+  const PenKept pen;
   setPen(x1, y1);  // one pixel left of the rectangle's first pixel
   uint16_t offset = Pen;
   int index = 0;
@@ -61,13 +60,12 @@ void saveArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* buffer) {
     }
     offset = static_cast<uint16_t>(offset + 320 - w);
   }
-  Pen = saved;
 }
 
 void restoreArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const uint8_t* buffer) {
   const int w = x2 - x1 + 1;
   const int h = y2 - y1 + 1;
-  const uint16_t saved = Pen;
+  const PenKept pen;
   setPen(x1, y1);
   uint16_t offset = Pen;
   int index = 0;
@@ -78,5 +76,4 @@ void restoreArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const uint8_t* 
     }
     offset = static_cast<uint16_t>(offset + 320 - w);
   }
-  Pen = saved;
 }

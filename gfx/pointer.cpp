@@ -2,6 +2,7 @@
 #include "gfx/pointer.h"
 
 #include <cstring>
+#include <exception>
 
 #include "gfx/screen.h"
 
@@ -52,6 +53,12 @@ void hidePointer() {
   for (int r = 0; r < PointerHeight; ++r)
     for (int c = 0; c < PointerWidth; ++c)
       SCREEN_AT(blockOffset(p, r, c)) = Pointer.pointerSaveUnder[PointerWidth * r + c];
+}
+
+PointerHidden::PointerHidden() : unwinding(std::uncaught_exceptions()) { hidePointer(); }
+
+PointerHidden::~PointerHidden() {
+  if (std::uncaught_exceptions() == unwinding) drawPointer();
 }
 
 void selectPointerShape() {

@@ -13,6 +13,18 @@ void selectPointerShape();
 // The pointer's images, numbered as the pointer's state documents them.
 enum class PointerShape : int16_t { Arrow = 1, Blank = 4 };
 
+// Takes the pointer off the screen for the guard's scope: hidePointer now, drawPointer at
+// its end, at the Pen as it is then. A run that ends by unwinding (the replay's end)
+// leaves the screen as its end found it. Where the scope also moves the Pen, a PenKept
+// declared after this guard puts the Pen back first.
+struct PointerHidden {
+  PointerHidden();
+  PointerHidden(const PointerHidden&) = delete;
+  PointerHidden& operator=(const PointerHidden&) = delete;
+  ~PointerHidden();
+  const int unwinding;  // exceptions under way when the guard began
+};
+
 // --- Globals ---------------------------------------------------------------------------
 struct PointerState {
   uint8_t pointerImage[104] = {};      // 13 rows of 8; 255 transparent

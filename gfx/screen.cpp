@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "platform/platform.h"
 
@@ -11,6 +12,12 @@ uint16_t Pen;
 
 void setPen(int16_t x, int16_t y) {
   Pen = static_cast<uint16_t>((static_cast<uint16_t>(y) - 1u) * 320u + (static_cast<uint16_t>(x) - 1u));
+}
+
+PenKept::PenKept() : saved(Pen), unwinding(std::uncaught_exceptions()) {}
+
+PenKept::~PenKept() {
+  if (std::uncaught_exceptions() == unwinding) Pen = saved;
 }
 
 void clearScreen(uint8_t colour) { std::memset(Screen, colour, ScreenBytes); }

@@ -19,6 +19,17 @@ void clearScreen(uint8_t colour);
 // Sends all 256 entries of the palette to the display at once.
 void loadPalette(const uint8_t* palette);
 
+// Keeps the Pen while a drawing moves it, and puts it back where the guard's scope ends.
+// A run that ends by unwinding (the replay's end) leaves the Pen as its end found it.
+struct PenKept {
+  PenKept();
+  PenKept(const PenKept&) = delete;
+  PenKept& operator=(const PenKept&) = delete;
+  ~PenKept();
+  const uint16_t saved;
+  const int unwinding;  // exceptions under way when the guard began
+};
+
 // Stops the program with a report of a pixel outside Screen (checked builds only).
 [[noreturn]] void screenOffsetFault(unsigned long offset);
 

@@ -133,7 +133,7 @@ void drawText(std::string_view text, uint8_t colour) {
 }
 
 void drawWrappedText(int16_t x, int16_t y, uint16_t width, std::string_view text, uint8_t colour) {
-  const uint16_t saved = Pen;
+  const PenKept pen;
   setPen(x, y);
   const unsigned n = width / 5u + 1u;
   if (text.size() <= n) {
@@ -150,7 +150,6 @@ void drawWrappedText(int16_t x, int16_t y, uint16_t width, std::string_view text
       drawChar(static_cast<uint8_t>(text[i - 1]), colour);
     }
   }
-  Pen = saved;
 }
 
 std::string intToText(int32_t n) { return std::to_string(n); }

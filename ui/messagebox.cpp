@@ -22,8 +22,8 @@ constexpr Rect NoticeOk{205, 110, 236, 121};
 void openMessageBox(BoxKind kind, std::string_view title, std::string_view text) {
   Modal.messageBoxKind = kind;
   messageBoxSaveUnder = takeHeapBlock();
-  const uint16_t saved = Pen;
-  hidePointer();
+  const PointerHidden hidden;
+  const PenKept pen;
   if (kind == BoxKind::Question || kind == BoxKind::Notice) {
     // 20 columns wider on the left than the window.
     saveArea(60, 75, 240, 125, messageBoxSaveUnder);
@@ -39,17 +39,14 @@ void openMessageBox(BoxKind kind, std::string_view title, std::string_view text)
       drawSpriteAt(NoticeOk, 31, 11, OkButtonSprite);
     }
   }
-  Pen = saved;
-  drawPointer();
 }
 
 void closeMessageBox() {
-  hidePointer();
+  const PointerHidden hidden;
   restoreArea(60, 75, 240, 125, messageBoxSaveUnder);
   giveHeapBlock(messageBoxSaveUnder);
   messageBoxSaveUnder = nullptr;
   Modal.messageBoxKind = BoxKind::None;
-  drawPointer();
 }
 
 void onMessageBoxClick() {

@@ -56,16 +56,15 @@ void drawModeLine() {
 
 // A number on the panel's background, cleared from (x, y) to (x2, y2) first.
 void drawNumberReadout(int16_t x, int16_t y, int16_t x2, int16_t y2, int32_t value) {
-  const uint16_t saved = Pen;
+  const PenKept pen;
   fillRect(x, y, x2, y2, PanelColour);
   setPen(x, y);
   drawText(intToText(value), TextColour);
-  Pen = saved;
 }
 }  // namespace
 
 void drawControlPanel() {
-  const uint16_t saved = Pen;
+  const PenKept pen;
   const PanelLayout& at = PanelSpots;
   const Rect& plot = at.plotArea;
   clearScreen(PanelColour);
@@ -107,7 +106,6 @@ void drawControlPanel() {
   drawCentreLines(Params.centreX, Params.centreY);
   drawModeLine();
   hline(10, 120, 33, TextColour);
-  Pen = saved;
 }
 
 void drawSliderAt(const Rect& slider, int16_t maximum, int16_t value) {
@@ -117,17 +115,15 @@ void drawSliderAt(const Rect& slider, int16_t maximum, int16_t value) {
 // The callers put the Pen back around the readouts as well; doing it here too keeps a
 // forgotten restore from drawing the pointer in the panel.
 void drawCentreReadout(double x, double y) {
-  const uint16_t saved = Pen;
+  const PenKept pen;
   fillRect(10, 20, 100, 32, PanelColour);
   drawCentreLines(x, y);
-  Pen = saved;
 }
 
 void drawModeReadout() {
-  const uint16_t saved = Pen;
+  const PenKept pen;
   fillRect(9, 161, 129, 167, PanelColour);
   drawModeLine();
-  Pen = saved;
 }
 
 void drawIterationReadout() { drawNumberReadout(29, 152, 45, 159, Params.iterationLimit); }

@@ -8,7 +8,7 @@
 #include "ui/images.h"
 
 void drawWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view title) {
-  const uint16_t saved = Pen;
+  const PenKept pen;
   setPen(x1, y1);
   const uint16_t corner = Pen;
 
@@ -33,7 +33,6 @@ void drawWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view
   vline(static_cast<int16_t>(y1 + 11), static_cast<int16_t>(y2 - 1), static_cast<int16_t>(x2 - 1), 36);
 
   drawSpriteAt(closeBoxOf(x2, y1), 8, 7, CloseBoxSprite);
-  Pen = saved;
 }
 
 void drawRadioPair(int16_t x, int16_t y, uint8_t selected) {
