@@ -74,14 +74,14 @@ void driverSetButtons(uint16_t buttons, uint32_t atMs) {
   const DriverMouse state = stateNow(buttons);
   if (MouseDrv.holding) {
     // The other button let go in time: both go up together, 3 to 0.
-    const bool together = buttons == 0 && msBetween(MouseDrv.heldAt, atMs) <= ReleaseHoldMs;
+    const bool together = buttons == 0 && msBetween(MouseDrv.heldAtMs, atMs) <= ReleaseHoldMs;
     if (!together) releaseHold();
     MouseDrv.holding = false;
     reportButtons(state);
   } else if (before == 3 && (buttons == 1 || buttons == 2)) {
     MouseDrv.holding = true;
     MouseDrv.held = state;
-    MouseDrv.heldAt = atMs;
+    MouseDrv.heldAtMs = atMs;
   } else {
     reportButtons(state);
   }
@@ -90,7 +90,7 @@ void driverSetButtons(uint16_t buttons, uint32_t atMs) {
 void driverPollBegins() { MouseDrv.polling = true; }
 
 DriverMouse driverAnswer(uint32_t nowMs) {
-  if (MouseDrv.holding && msBetween(MouseDrv.heldAt, nowMs) > ReleaseHoldMs) releaseHold();
+  if (MouseDrv.holding && msBetween(MouseDrv.heldAtMs, nowMs) > ReleaseHoldMs) releaseHold();
   DriverMouse answer;
   if (MouseDrv.pendingCount > 0) {
     answer = MouseDrv.pending[0];
@@ -130,11 +130,11 @@ uint8_t driverTakeKey() {
   return static_cast<uint8_t>(word & 0xFF);
 }
 
-void driverReloadCountdown(uint64_t now, uint64_t slowNanos) {
-  const uint64_t elapsed = std::max<uint64_t>(now - Keyboard.lastSlow, 1);
-  Keyboard.lastSlow = now;
+void driverReloadCountdown(uint64_t nowNs, uint64_t slowNs) {
+  const uint64_t elapsedNs = std::max<uint64_t>(nowNs - Keyboard.lastSlowNs, 1);
+  Keyboard.lastSlowNs = nowNs;
   const int64_t aimed =
-      static_cast<int64_t>(Keyboard.reload) * static_cast<int64_t>(slowNanos) / static_cast<int64_t>(elapsed);
+      static_cast<int64_t>(Keyboard.reload) * static_cast<int64_t>(slowNs) / static_cast<int64_t>(elapsedNs);
   const int64_t low = std::max(1, Keyboard.reload / 2), high = std::min(MaxReload, Keyboard.reload * 2);
   Keyboard.reload = static_cast<int>(std::clamp<int64_t>(aimed, low, high));
   KeyCountdown = Keyboard.reload;
@@ -180,8 +180,9 @@ int readNewHundredths(void (*beforeWaiting)(), void (*wait)(int64_t micros)) {
     beforeWaiting();
     do {
       // The first microsecond of the next tick, rounded up.
-      const int64_t next = ((tickOf(micros) + 1) * 1'000'000LL * TimerDivisor + TimerHz - 1) / TimerHz;
-      wait(std::max<int64_t>(next - micros, 1));
+      const int64_t nextTickMicros =
+          ((tickOf(micros) + 1) * 1'000'000LL * TimerDivisor + TimerHz - 1) / TimerHz;
+      wait(std::max<int64_t>(nextTickMicros - micros, 1));
       micros = microsOfDay();
       reading = hundredthsAt(micros);
     } while (reading == previous);

@@ -44,9 +44,9 @@ bool driverPushKey(uint16_t word);
 // One key code from a buffer that has one (KeysBuffered > 0); a word without a character
 // gives 0 now and its scan code at the next call.
 uint8_t driverTakeKey();
-// Reloads keyWaiting's countdown, adapted so that its slow path runs about every slowNanos
+// Reloads keyWaiting's countdown, adapted so that its slow path runs about every slowNs
 // whatever the caller does between its calls.
-void driverReloadCountdown(uint64_t now, uint64_t slowNanos);
+void driverReloadCountdown(uint64_t nowNs, uint64_t slowNs);
 
 // The 768 6-bit components the switch to the 320x200 mode leaves in the colour registers:
 // the 16 text colours in the first entries, black in the others.
@@ -76,7 +76,7 @@ struct MouseDriver {
   int pendingCount = 0;
   bool holding = false;  // the release of one of two held buttons waits for the other's
   DriverMouse held;      // the state that release made
-  uint32_t heldAt = 0;   // its host time, milliseconds
+  uint32_t heldAtMs = 0;  // its host time, milliseconds
 };
 extern MouseDriver MouseDrv;
 
@@ -86,7 +86,7 @@ struct KeyboardBuffer {
   bool secondHalf = false;  // the scan code of a key without a character is still to come
   uint8_t scanCode = 0;
   int reload = 1;         // the countdown's next start
-  uint64_t lastSlow = 0;  // when the countdown was last reloaded
+  uint64_t lastSlowNs = 0;  // when the countdown was last reloaded
 };
 extern KeyboardBuffer Keyboard;
 

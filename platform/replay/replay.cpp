@@ -209,7 +209,7 @@ struct ReplayMachine {
   size_t readableHead = 0;
   std::deque<DelayedGroup> delayed;
   uint8_t palette[RegisterBytes] = {};
-  int clock = 0;
+  int clockHundredths = 0;  // the next reading
   long passesAnswered = 0;
   bool mousePresent = true;
   bool graphicsMode = false;
@@ -461,9 +461,9 @@ uint8_t readKey() {
 int readHundredths() {
   spendAnswer();
   if (nothingReadable() && Replay.delayed.empty()) runOnToKeys("readHundredths");
-  const int now = Replay.clock;
-  Replay.clock = (Replay.clock + 1) % 100;
-  return now;
+  const int nowHundredths = Replay.clockHundredths;
+  Replay.clockHundredths = (Replay.clockHundredths + 1) % 100;
+  return nowHundredths;
 }
 
 void clearTextScreen() {}

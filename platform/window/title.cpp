@@ -9,15 +9,15 @@ std::string currentTitle() {
   return TitleNote.shown ? std::string(WindowTitle) + " - " + TitleNote.note : WindowTitle;
 }
 
-void showTitleNote(const std::string& note, uint64_t nanos) {
+void showTitleNote(const std::string& note, uint64_t durationNs) {
   TitleNote.shown = true;
   TitleNote.note = note;
-  TitleNote.until = nowNanos() + nanos;
+  TitleNote.untilNs = nowNanos() + durationNs;
   if (Window.window) SDL_SetWindowTitle(Window.window, currentTitle().c_str());
 }
 
-void restoreTitleWhenDue(uint64_t now) {
-  if (!TitleNote.shown || now < TitleNote.until) return;
+void restoreTitleWhenDue(uint64_t nowNs) {
+  if (!TitleNote.shown || nowNs < TitleNote.untilNs) return;
   TitleNote.shown = false;
   if (Window.window) SDL_SetWindowTitle(Window.window, WindowTitle);
 }

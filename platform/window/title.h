@@ -13,16 +13,16 @@ constexpr uint64_t TitleHintNanos = 8'000'000'000ull;     // how long the first 
 // The title becomes "Kelp Orbit - note" for that long, replacing any note shown; kept for
 // the window to come when none is open yet. ASCII only: X11 titles set while the C library
 // is in its "C" locale lose anything else.
-void showTitleNote(const std::string& note, uint64_t nanos = TitleMessageNanos);
+void showTitleNote(const std::string& note, uint64_t durationNs = TitleMessageNanos);
 // Gives the window its usual title back once the note has been shown long enough.
-void restoreTitleWhenDue(uint64_t now);
+void restoreTitleWhenDue(uint64_t nowNs);
 // The title the window has now, or would open with.
 std::string currentTitle();
 
 // --- Globals ---------------------------------------------------------------------------
 struct TitleMessage {
   bool shown = false;  // the title carries a note
-  uint64_t until = 0;  // nowNanos() at which the usual title comes back
+  uint64_t untilNs = 0;  // nowNanos() at which the usual title comes back
   std::string note;    // the note, kept while it lasts
 };
 extern TitleMessage TitleNote;

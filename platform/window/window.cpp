@@ -37,8 +37,8 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 
 namespace {
 constexpr char ErrorBoxTitle[] = "Kelp Orbit error";
-constexpr uint64_t SlowInterval = 500'000;    // keyWaitingSlow runs about this often (ns)
-constexpr uint64_t PumpInterval = 4'000'000;  // long work pumps the host's events this often (ns)
+constexpr uint64_t SlowIntervalNs = 500'000;    // keyWaitingSlow runs about this often (ns)
+constexpr uint64_t PumpIntervalNs = 4'000'000;  // long work pumps the host's events this often (ns)
 constexpr int DecorationAllowance = 48;       // title bar and frame, which the desktop adds to the window
 
 uint8_t Registers[RegisterBytes];  // the colour registers as last loaded
@@ -104,7 +104,7 @@ void updateFramePeriod() {
     hz = mode.refresh_rate;
   // Below 60 a plot would look sluggish; above 240 presents cost more than they show.
   hz = std::clamp(hz, 60, 240);
-  Window.framePeriod = 1'000'000'000ull / hz;
+  Window.framePeriodNs = 1'000'000'000ull / hz;
 }
 
 // Window points to the driver's position, through the picture's rectangle.
@@ -307,9 +307,9 @@ bool hostShortcut(const SDL_KeyboardEvent& key) {
   return false;
 }
 
-void waitForEvent(uint64_t until) {
-  const uint64_t now = nowNanos();
-  const int ms = until > now ? static_cast<int>((until - now + 999'999) / 1'000'000) : 0;
+void waitForEvent(uint64_t untilNs) {
+  const uint64_t nowNs = nowNanos();
+  const int ms = untilNs > nowNs ? static_cast<int>((untilNs - nowNs + 999'999) / 1'000'000) : 0;
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, ms)) {
     handleEvent(event);
@@ -488,20 +488,20 @@ void presentIfChanged() {
   if (!Window.renderer) return;
   if (Window.redrawWanted || Window.paletteChanged || std::memcmp(Shown, DisplayMemory, DisplayBytes) != 0)
     present();
-  const uint64_t now = nowNanos();
-  restoreTitleWhenDue(now);
-  Window.nextPresentDue = now + Window.framePeriod;
+  const uint64_t nowNs = nowNanos();
+  restoreTitleWhenDue(nowNs);
+  Window.nextPresentDueNs = nowNs + Window.framePeriodNs;
 }
 
 bool keyWaitingSlow() {
   recordKeyTestBegins();
-  const uint64_t now = nowNanos();
-  driverReloadCountdown(now, SlowInterval);
-  if (Window.displayOpen && now >= Window.nextPumpDue) {
-    Window.nextPumpDue = now + PumpInterval;
+  const uint64_t nowNs = nowNanos();
+  driverReloadCountdown(nowNs, SlowIntervalNs);
+  if (Window.displayOpen && nowNs >= Window.nextPumpDueNs) {
+    Window.nextPumpDueNs = nowNs + PumpIntervalNs;
     drainEvents();
   }
-  if (now >= Window.nextPresentDue) presentIfChanged();
+  if (nowNs >= Window.nextPresentDueNs) presentIfChanged();
   recordKeyTestEnds();
   return KeysBuffered != 0;
 }
@@ -545,7 +545,7 @@ void setGraphicsMode() {
   if (!Window.window) createWindow();
   loadModeColours();
   Window.redrawWanted = true;
-  Window.nextPollDue = 0;
+  Window.nextPollDueNs = 0;
 }
 
 void setTextMode() { destroyWindow(); }
@@ -564,14 +564,14 @@ void readMouse(int16_t& x, int16_t& y, uint16_t& buttons) {
   driverPollBegins();
   drainEvents();
   presentIfChanged();
-  uint64_t now = nowNanos();
-  while (now < Window.nextPollDue) {
-    waitForEvent(Window.nextPollDue);
-    now = nowNanos();
+  uint64_t nowNs = nowNanos();
+  while (nowNs < Window.nextPollDueNs) {
+    waitForEvent(Window.nextPollDueNs);
+    nowNs = nowNanos();
   }
-  Window.nextPollDue += Window.framePeriod;
-  if (Window.nextPollDue < now) Window.nextPollDue = now + Window.framePeriod;
-  Window.nextPumpDue = now + PumpInterval;
+  Window.nextPollDueNs += Window.framePeriodNs;
+  if (Window.nextPollDueNs < nowNs) Window.nextPollDueNs = nowNs + Window.framePeriodNs;
+  Window.nextPumpDueNs = nowNs + PumpIntervalNs;
   const DriverMouse answer = driverAnswer(SDL_GetTicks());
   recordMouseAnswer(answer.x, answer.y, answer.buttons);
   x = answer.x;
@@ -587,7 +587,7 @@ uint8_t readKey() {
   if (KeysBuffered == 0) recordKeyWait();
   while (KeysBuffered == 0) {
     presentIfChanged();
-    waitForEvent(nowNanos() + Window.framePeriod);
+    waitForEvent(nowNanos() + Window.framePeriodNs);
   }
   const uint8_t code = driverTakeKey();
   recordKeyTaken();
@@ -597,13 +597,13 @@ uint8_t readKey() {
 int readHundredths() {
   // The window is kept alive while an unchanged reading is waited out.
   return readNewHundredths(presentIfChanged, [](int64_t micros) {
-    const uint64_t until = nowNanos() + static_cast<uint64_t>(micros) * 1000;
+    const uint64_t untilNs = nowNanos() + static_cast<uint64_t>(micros) * 1000;
     if (Window.displayOpen) {
-      waitForEvent(until);
+      waitForEvent(untilNs);
     } else {
-      const uint64_t wait = until - std::min(until, nowNanos());
-      const timespec pause{static_cast<time_t>(wait / 1'000'000'000ull),
-                           static_cast<long>(wait % 1'000'000'000ull)};
+      const uint64_t waitNs = untilNs - std::min(untilNs, nowNanos());
+      const timespec pause{static_cast<time_t>(waitNs / 1'000'000'000ull),
+                           static_cast<long>(waitNs % 1'000'000'000ull)};
       nanosleep(&pause, nullptr);
     }
   });

@@ -77,10 +77,10 @@ struct WindowState {
   bool redrawWanted = true;      // the window lost its picture (shown, exposed, resized)
   bool paletteChanged = true;
   bool cursorShown = true;
-  uint64_t framePeriod = 0;     // nanoseconds between frames, from the display's refresh
-  uint64_t nextPresentDue = 0;  // keyWaitingSlow shows DisplayMemory once the clock passes this
-  uint64_t nextPollDue = 0;     // readMouse sleeps until this
-  uint64_t nextPumpDue = 0;     // keyWaitingSlow pumps events once the clock passes this
+  uint64_t framePeriodNs = 0;     // nanoseconds between frames, from the display's refresh
+  uint64_t nextPresentDueNs = 0;  // keyWaitingSlow shows DisplayMemory once the clock passes this
+  uint64_t nextPollDueNs = 0;     // readMouse sleeps until this
+  uint64_t nextPumpDueNs = 0;     // keyWaitingSlow pumps events once the clock passes this
   uint64_t presents = 0;        // frames shown
   int pointX = 0, pointY = 0;   // the host pointer, window points
   bool captured = false;        // the mouse is captured while a button is held

@@ -269,15 +269,15 @@ TEST_F(WindowConveniences, TheTitleComesBackAfterAFewSeconds) {
   keyDown(SDLK_F12);
   drainEvents();
   ASSERT_TRUE(TitleNote.shown);
-  EXPECT_GE(TitleNote.until, pressed + TitleMessageNanos);
+  EXPECT_GE(TitleNote.untilNs, pressed + TitleMessageNanos);
   // A second screenshot while the first is reported replaces the message, not the title.
   keyDown(SDLK_F12);
   drainEvents();
   EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved " + dir + "/KELP0002.PNG");
-  restoreTitleWhenDue(TitleNote.until - 1);
+  restoreTitleWhenDue(TitleNote.untilNs - 1);
   EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved " + dir + "/KELP0002.PNG");
   // Time is up: the next frame the program shows gives the title back.
-  TitleNote.until = nowNanos();
+  TitleNote.untilNs = nowNanos();
   SCREEN_AT(5) = 9;
   poll();
   EXPECT_EQ(title(), "Kelp Orbit");

@@ -226,7 +226,7 @@ TEST_F(WindowDesktop, SavesNameTheirFullPathInTheTitle) {
   EXPECT_EQ(title(), "Kelp Orbit - saved " + dir + "/MANDEL1.SET");
   writeWholeFile("PIC.PCX", bytes, sizeof bytes);
   EXPECT_EQ(title(), "Kelp Orbit - saved " + dir + "/PIC.PCX");
-  EXPECT_GE(TitleNote.until, nowNanos() + TitleMessageNanos - 1'000'000'000ull);
+  EXPECT_GE(TitleNote.untilNs, nowNanos() + TitleMessageNanos - 1'000'000'000ull);
 }
 
 TEST(WindowScale, TheLargestScaleThatFitsTheDesktop) {
