@@ -66,15 +66,16 @@ const char* simdTargetName();
 // How a picture leaves the renderer: bands of whole rows, encoded on any thread (in any
 // order, each band on its own), and written strictly in order on one thread at a time.
 struct BandEncoder {
-  // Encodes rows [firstRow, firstRow + rows) of colour indices, width bytes each.
-  std::function<void(const uint8_t* rows, int32_t firstRow, int32_t rows_, std::vector<uint8_t>& out)> encode;
+  // Encodes rows [firstRow, firstRow + count) of colour indices, width bytes each.
+  std::function<void(const uint8_t* rows, int32_t firstRow, int32_t count, std::vector<uint8_t>& out)> encode;
   // Writes one encoded band; false stops the picture.
   std::function<bool(const std::vector<uint8_t>& encoded, int32_t firstRow, int32_t rows)> write;
 };
 
-// Shared between the renderer's threads and whoever watches them.
+// Whoever watches a picture being made.
 struct RenderProgress {
-  std::function<void(int32_t rowsDone)> tick;  // called now and then from the renderer's own thread
+  // Called on the thread that asked for the picture, ten times a second and once at the end.
+  std::function<void(int32_t rowsDone)> tick;
 };
 
 // Computes the picture on `threads` threads, rows handed out as they are asked for, and
