@@ -1,6 +1,7 @@
 // kelp-orbit-render: the engine against the plain scalar loop, the picture against the
 // program's own plot, the files as an independent decoder reads them, and its failures.
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -125,6 +126,25 @@ TEST(RenderEngine, VectorsAndThreadsGiveTheScalarLoopsCountsAtEverySize) {
           << threads << " threads";
     }
   }
+}
+
+TEST(RenderEngine, EveryInstructionSetOfThisMachineGivesTheSameCounts) {
+  // Highway picks one at run time; each of the others is chosen here in its turn.
+  const RenderView views[] = {viewOf(-0.75, 0.1, 2.5, 300, 97, 61),
+                              juliaOf(viewOf(0, 0, 1.2, 200, 61, 97), -0.8, 0.156)};
+  std::vector<std::string> tried;
+  for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    hwy::SetSupportedTargetsForTest(target);
+    tried.push_back(simdTargetName());
+    for (const RenderView& view : views) {
+      std::vector<uint16_t> counts(static_cast<size_t>(view.width) * view.height);
+      simdCounts(view, mapView(view), 0, view.height, counts.data());
+      EXPECT_TRUE(counts == scalarPicture(view)) << tried.back() << (view.julia ? ", Julia" : "");
+    }
+  }
+  hwy::SetSupportedTargetsForTest(0);
+  EXPECT_GE(tried.size(), 2u) << "only " << (tried.empty() ? "none" : tried[0]);
+  EXPECT_NE(tried.front(), tried.back());
 }
 
 TEST(RenderEngine, TheMappingIsPinned) {
