@@ -164,8 +164,8 @@ TEST(RenderEngine, TheMappingIsPinned) {
 // --- The program's own plot -------------------------------------------------------------
 
 TEST(RenderCommand, At180PixelsThePictureIsTheProgramsPlot) {
-  // Each file is loaded through the file dialog and plotted with the start icon.
-  // The file icon, Load, the name field, the name, OK; then the start icon.
+  // Each file is loaded through the file dialog (the file icon, Load, the name field, the
+  // name, OK), then plotted with the start icon.
   const std::string load = clickInPlace(50, 180) + clickInPlace(123, 102) + clickInPlace(120, 67) +
                            "type view\nkey 13\n" + clickInPlace(150, 125);
   const std::string plot = leftClickAt(20, 180) + "poll\n" + dumpAs("screen.bin");
