@@ -28,19 +28,17 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The hot spots at the dialog's start position (60, 50, 220, 135), as pointer positions.
-const std::string OpenDialog = clickInPlace(50, 180);  // the file icon
-const std::string ClickOk = clickInPlace(150, 125);
-const std::string ClickCancel = clickInPlace(190, 125);
-const std::string ClickSave = clickInPlace(123, 90);
-const std::string ClickLoad = clickInPlace(123, 102);
-const std::string ClickKorbit = clickInPlace(208, 90);
-const std::string ClickPcx = clickInPlace(208, 102);
-const std::string ClickNameField = clickInPlace(120, 67);
-// The buttons of the boxes.
-const std::string AnswerYes = clickInPlace(130, 110);
-const std::string AnswerNo = clickInPlace(185, 110);
-const std::string NoticeOk = clickInPlace(215, 115);
+const std::string OpenDialog = clickInPlace(FileIconSpot);
+const std::string ClickOk = clickInPlace(DialogOkSpot);
+const std::string ClickCancel = clickInPlace(DialogCancelSpot);
+const std::string ClickSave = clickInPlace(SaveFileSpot);
+const std::string ClickLoad = clickInPlace(LoadFileSpot);
+const std::string ClickKorbit = clickInPlace(KorbitFileSpot);
+const std::string ClickPcx = clickInPlace(PcxGraphicsSpot);
+const std::string ClickNameField = clickInPlace(NameFieldSpot);
+const std::string AnswerYes = clickInPlace(QuestionOkSpot);
+const std::string AnswerNo = clickInPlace(QuestionCancelSpot);
+const std::string NoticeOk = clickInPlace(NoticeOkSpot);
 
 // The main screen as start-up draws it: the checked golden picture.
 Dump mainScreen() { return goldenBytes("startup"); }

@@ -154,13 +154,13 @@ TEST_F(PcxExport, ADecoderReadsBackThePlotAreaAndThePalette) {
 
 // The whole road through the program: plot, type a name, choose PCX GRAPHICS, OK.
 TEST(PcxExportReplay, APlottedPictureReadsBackAsThePlotArea) {
-  const std::string script = leftClickAt(20, 180) +     // start icon: the default Mandelbrot picture
-                             "mouse 120 120 0\npoll\n"  // the pointer off the plot area
+  const std::string script = leftClickAt(StartIconSpot) +  // start icon: the default Mandelbrot picture
+                             "mouse 120 120 0\npoll\n"     // the pointer off the plot area
                              "dump plot.bin\n" +
-                             leftClickAt(50, 180) +                          // file icon: the dialog
-                             leftClickAt(120, 67) +                          // the name field
-                             "type pic\nkey 13\n" + leftClickAt(208, 102) +  // PCX GRAPHICS
-                             leftClickAt(150, 125) +                         // OK: saved in this pass
+                             leftClickAt(FileIconSpot) +                            // file icon: the dialog
+                             leftClickAt(NameFieldSpot) +                           // the name field
+                             "type pic\nkey 13\n" + leftClickAt(PcxGraphicsSpot) +  // PCX GRAPHICS
+                             leftClickAt(DialogOkSpot) +                            // OK: saved in this pass
                              "mouse 120 120 0\npoll\n"
                              "dump after.bin\n";
   const RunResult r = runReplay(script);
@@ -185,9 +185,10 @@ TEST(PcxExportReplay, AFailedExportStopsAndLeavesTheOldFileAlone) {
   const ScratchDir scratch;
   const std::string& dir = scratch.path();
   writeBytes(dir + "/OLD.PCX", {1, 2, 3});
-  const std::string script = leftClickAt(50, 180) + leftClickAt(120, 67) + "type old\nkey 13\n" +
-                             leftClickAt(208, 102) + leftClickAt(150, 125) +  // OK: the replace question
-                             leftClickAt(130, 110);                           // its OK
+  const std::string script = leftClickAt(FileIconSpot) + leftClickAt(NameFieldSpot) + "type old\nkey 13\n" +
+                             leftClickAt(PcxGraphicsSpot) +
+                             leftClickAt(DialogOkSpot) +  // OK: the replace question
+                             leftClickAt(130, 110);       // its OK
   // A file size limit of 512 bytes makes the 2,157-byte write fail after its first block.
   const RunResult r = runCommand("ulimit -f 1; " + std::string(KELP_REPLAY_EXE) + " .script", [&] {
     std::ofstream(dir + "/.script") << script;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tests/support/run.h"
+#include "tests/support/script.h"
 
 namespace {
 // A person holds a button down for a tenth of a second or so; the window's main loop polls
@@ -61,7 +62,7 @@ Session& Session::expect(const std::string& label, int timeoutMs) {
 std::string Session::script() const {
   std::ostringstream s;
   int x = 160, y = 100, buttons = 0, expectation = 0;
-  auto mouse = [&] { s << "mouse " << 2 * x << " " << y << " " << buttons << "\npoll\n"; };
+  auto mouse = [&] { s << mouseAt(x, y, buttons); };
   for (const Step& step : steps_) {
     switch (step.kind) {
       case StepKind::Move:
@@ -78,13 +79,13 @@ std::string Session::script() const {
         break;
       case StepKind::MainKey:
         // The main loop reads it in the pass of the poll that follows.
-        s << "key " << step.code << "\npoll\n";
+        s << keys({step.code}) << "poll\n";
         break;
       case StepKind::FieldText:
         s << "type " << step.text << "\n";
         break;
       case StepKind::FieldKey:
-        s << "key " << step.code << "\n";
+        s << keys({step.code});
         break;
       case StepKind::Pause:
         break;

@@ -13,19 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/xsession.h"
-
-// Screen positions used by the sessions (0-based columns and rows, as the pointer reads them).
-struct ScreenSpot {
-  int x, y;
-};
-constexpr ScreenSpot StartIconSpot{20, 180};
-constexpr ScreenSpot FileIconSpot{50, 180};
-constexpr ScreenSpot MagnifyUpSpot{95, 68};  // the right-hand slider's upper arrow
-constexpr ScreenSpot PlotAreaSpot{250, 60};
-constexpr ScreenSpot ExitOkSpot{135, 110};  // the exit question's buttons
-constexpr ScreenSpot ExitCancelSpot{185, 110};
-constexpr ScreenSpot NameFieldSpot{120, 67};  // the file dialog at its first place
-constexpr ScreenSpot DialogOkSpot{150, 125};
+#include "tests/support/spots.h"
 
 enum class StepKind { Move, Press, Release, MainKey, FieldText, FieldKey, Pause, Expect };
 

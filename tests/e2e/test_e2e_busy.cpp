@@ -12,8 +12,6 @@
 #include "tests/e2e/xsession.h"
 
 namespace {
-constexpr ScreenSpot ColourIconSpot{80, 180};
-
 // Takes screenshots until one differs from before, for at most timeoutMs.
 bool pictureChangesFrom(WindowProgram& window, const Picture& before, int timeoutMs) {
   for (int waited = 0; waited < timeoutMs; waited += 50) {
@@ -52,7 +50,8 @@ TEST_F(BusyWindow, WhileTheColoursTurn) {
   window_->xdotoolChain({"windowmove", window_->windowId(), "200", "100"});
   // Moved, the window still shows every step.
   const Picture moved = window_->grab();
-  ASSERT_TRUE(pictureChangesFrom(*window_, moved, 5000)) << "the colours stopped turning when the window moved";
+  ASSERT_TRUE(pictureChangesFrom(*window_, moved, 5000))
+      << "the colours stopped turning when the window moved";
   moveThenClose();
 }
 

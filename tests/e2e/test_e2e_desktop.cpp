@@ -14,7 +14,6 @@
 #include "tests/support/run.h"
 
 namespace {
-constexpr ScreenSpot LoadFileSpot{123, 102};  // the dialog's LOAD FILE button at its first place
 
 // Julia mode, magnification 7, iteration limit 40, multiplier 10, centre -0.75 + 0.1i,
 // constant 0.3 - 0.5i.

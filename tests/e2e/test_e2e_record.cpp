@@ -16,8 +16,6 @@
 namespace {
 
 // More places on the panel and in the file dialog at its first place.
-constexpr ScreenSpot LoadFileSpot{123, 102};
-constexpr ScreenSpot SaveFileSpot{123, 90};
 constexpr ScreenSpot IterationDownSpot{35, 146};
 constexpr ScreenSpot ResumeSpot{220, 150};
 constexpr ScreenSpot RecentreSpot{226, 104};  // a few pixels from the middle of the plot area
@@ -89,7 +87,7 @@ class RecordedSession : public WindowSession {
         {"mousedown", "1", "sleep", "0.1", "mouseup", "1", "sleep", delay, "key", "Escape"});
     const Picture after = window_->waitUntilStill(300, 20000);
     if (!exitQuestionShown(after)) return true;
-    click(ExitCancelSpot);
+    click(QuestionCancelSpot);
     return false;
   }
   // A plot stopped by Escape. The release is answered at the next frame, up to a frame
@@ -141,7 +139,7 @@ TEST_F(RecordedSession, PlaysBackToTheSameScreenAndFiles) {
   const bool lastStopped = interruptAPlot();
   window_->key("Escape");
   settle();
-  pressAndRelease(ExitOkSpot);
+  pressAndRelease(QuestionOkSpot);
   ASSERT_FALSE(HasFatalFailure());
   const Finished ended = window_->waitForExit(20000);
   ASSERT_TRUE(ended.ended) << "kelp-orbit still ran 20 s after OK";

@@ -42,9 +42,9 @@ TEST_F(WindowSession, ExitQuestionCancelledThenConfirmedEndsWithCodeZero) {
   ASSERT_TRUE(startWindow());
   Session s;
   s.escape().expect("asked");
-  s.leftClick(ExitCancelSpot).expect("cancelled");
+  s.leftClick(QuestionCancelSpot).expect("cancelled");
   s.escape().expect("asked-again");
-  s.leftClick(ExitOkSpot);
+  s.leftClick(QuestionOkSpot);
   ASSERT_TRUE(play(s, *window_, replay_));
   const Finished f = window_->waitForExit(20000);
   ASSERT_TRUE(f.ended) << "kelp-orbit still ran 20 s after OK";
