@@ -301,6 +301,7 @@ bool WindowProgram::start(const std::vector<std::string>& args, int timeoutMs, s
   final_ = Finished{};
 
   const long long deadline = nowMs() + timeoutMs;
+  int w = 0, h = 0;
   while (window_.empty()) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -315,21 +316,28 @@ bool WindowProgram::start(const std::vector<std::string>& args, int timeoutMs, s
                                environment(), 5000);
     std::istringstream ids(f.out);
     ids >> window_;
+    // SDL may put a new window in place of the first one (for an OpenGL renderer): one that
+    // is gone by the time its size is asked is not the window to watch.
+    if (!window_.empty() && !windowSize(w, h)) window_.clear();
     if (window_.empty()) sleepMs(50);
-  }
-  const Finished geometry =
-      runTool({"xdotool", "getwindowgeometry", "--shell", window_}, environment(), 5000);
-  int w = 0, h = 0;
-  std::istringstream lines(geometry.out);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("WIDTH=", 0) == 0) w = std::atoi(line.c_str() + 6);
-    if (line.rfind("HEIGHT=", 0) == 0) h = std::atoi(line.c_str() + 7);
   }
   width_ = w;
   height_ = h;
   rect_ = pictureRectFor(w, h);
   if (rect_.scale < 1) return *why = "the window is " + std::to_string(w) + "x" + std::to_string(h), false;
   return true;
+}
+
+bool WindowProgram::windowSize(int& w, int& h) const {
+  const Finished geometry =
+      runTool({"xdotool", "getwindowgeometry", "--shell", window_}, environment(), 5000);
+  w = h = 0;
+  std::istringstream lines(geometry.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("WIDTH=", 0) == 0) w = std::atoi(line.c_str() + 6);
+    if (line.rfind("HEIGHT=", 0) == 0) h = std::atoi(line.c_str() + 7);
+  }
+  return geometry.ended && geometry.exitCode == 0 && w > 0 && h > 0;
 }
 
 void WindowProgram::kill() {

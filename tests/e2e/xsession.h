@@ -124,6 +124,8 @@ class WindowProgram {
 
  private:
   void xdotool(const std::vector<std::string>& args);
+  // The size of the window found; false when it is gone or has none.
+  bool windowSize(int& w, int& h) const;
   std::vector<std::string> environment() const;
 
   const XServer& server_;
