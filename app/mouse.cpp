@@ -32,7 +32,10 @@ void pollMouse() {
   // The release that ends a drag makes a click of its own, in the next poll.
   if (Mouse.dragging) Mouse.leftClick = false;
 
-  if (pointerIn(dialogSpots().titleBar) && Modal.fileDialogOpen && Mouse.leftHeld && Mouse.leftPressed)
+  // A box over the dialog owns the mouse: moving the dialog under it would put back its old
+  // place over the box.
+  if (pointerIn(dialogSpots().titleBar) && Modal.fileDialogOpen && Modal.messageBoxKind == BoxKind::None &&
+      Mouse.leftHeld && Mouse.leftPressed)
     Mouse.dragging = true;
 
   // One test after the other, each seeing what the handlers before it did, so a click

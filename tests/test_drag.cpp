@@ -162,3 +162,23 @@ TEST(DragFileDialog, DropsOnlyWhereTheWholeDialogIsOnTheScreen) {
           EXPECT_EQ(pixelsOf(dumpOf(r, "dragging.bin"), 254), 490);
         }
 }
+
+// While the replace question is open over the dialog, a press on the dialog's title bar and
+// a move start no drag: the screen stays as the question left it, and once the question is
+// answered no trace of the dialog is left on the main screen.
+TEST(DragFileDialog, NoDragWhileAMessageBoxIsOpen) {
+  const ScratchDir scratch;
+  writeBytes(scratch / "AB.SET", {9, 9, 9});
+  const std::string asked = clickInPlace(50, 180) + clickInPlace(120, 67) + "type ab\nkey 13\n" +
+                            clickInPlace(150, 125) + dumpAs("asked.bin");
+  const std::string pressed = mouseAt(100, 55, 0) + mouseAt(100, 55, 1) + mouseAt(130, 30, 1) +
+                              "dump held.bin\n" + mouseAt(130, 30, 0) + dumpAs("pressed.bin");
+  const std::string answered = clickInPlace(130, 110) + dumpAs("saved.bin");
+  const RunResult r = runReplay(asked + pressed + answered, {}, scratch.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Dump question = dumpOf(r, "asked.bin");
+  EXPECT_EQ(pixelsOf(dumpOf(r, "held.bin"), 254), 0) << "an outline is drawn";
+  EXPECT_EQ(differences(dumpOf(r, "pressed.bin"), question), 0);
+  EXPECT_EQ(differences(dumpOf(r, "saved.bin"), mainScreen()), 0);
+  EXPECT_EQ(readBytes(scratch / "AB.SET").size(), 26u);
+}

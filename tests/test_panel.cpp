@@ -133,9 +133,15 @@ TEST_F(ControlPanel, ReadoutsRedrawnAfterAChangeLookLikeAFreshPanel) {
     uint8_t julia;
   };
   const Settings steps[] = {
-      {0.0, 0.0, 15, 1, 1, 0},           {-1.99999, -1.23456, 256, 100, 100, 1},
-      {0.000006, -0.000001, 1, 1, 1, 0}, {1.5, 0.024, 100, 37, 3, 1},
+      {0.0, 0.0, 15, 1, 1, 0},
+      {-1.99999, -1.23456, 256, 100, 100, 1},
+      {0.000006, -0.000001, 1, 1, 1, 0},
+      {1.5, 0.024, 100, 37, 3, 1},
       {-0.75, 0.0, 2, 99, 100, 0},
+      // A centre beyond 100 either way (fifty recentrings toward one side, or a file) makes a
+      // longer line, whose last digits must go when a shorter one follows.
+      {-12345.6789, 2345.5, 15, 1, 1, 0},
+      {0.5, -0.25, 15, 1, 1, 0},
   };
   drawControlPanel();
   for (const Settings& s : steps) {
@@ -169,7 +175,7 @@ TEST_F(ControlPanel, ReadoutsTouchOnlyTheirRectangles) {
     int left, top, right, bottom;  // 0-based, inclusive
   };
   const Case cases[] = {
-      {"centre", [] { drawCentreReadout(-1.5, -1.5); }, 10, 19, 100, 31},
+      {"centre", [] { drawCentreReadout(-1.5, -1.5); }, 10, 19, 129, 31},
       {"mode", [] { drawModeReadout(); }, 9, 160, 129, 166},
       {"iterations", [] { drawIterationReadout(); }, 29, 151, 45, 158},
       {"magnification", [] { drawMagnificationReadout(); }, 89, 151, 115, 156},

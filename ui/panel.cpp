@@ -116,7 +116,8 @@ void drawSliderAt(const Rect& slider, int16_t maximum, int16_t value) {
 // forgotten restore from drawing the pointer in the panel.
 void drawCentreReadout(double x, double y) {
   const PenKept pen;
-  fillRect(10, 20, 100, 32, PanelColour);
+  // To the panel's last column: a centre beyond 100 either way makes a longer line.
+  fillRect(10, 20, 129, 32, PanelColour);
   drawCentreLines(x, y);
 }
 
