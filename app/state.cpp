@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "app/drag.h"
 #include "files/dialog.h"
+#include "fractal/plot.h"
 #include "gfx/pointer.h"
 
 void initInterfaceState() {
@@ -11,8 +13,11 @@ void initInterfaceState() {
   Modal = ModalState{};
   Pointer = PointerState{};
   std::memcpy(Pointer.pointerImage, arrowShape, sizeof Pointer.pointerImage);
-  Dialog.saveSelected = true;
-  Dialog.paramTypeSelected = true;
-  Dialog.fileExtension = ".SET";
-  Dialog.nameField = "        ";
+  // A fresh process has these at their start values already; a second run in the same
+  // process (the in-process tests, the fuzzers) must not resume the first run's plot, nor
+  // open its dialog or drag its outline.
+  Dialog = FileDialog{};
+  Drag = DragState{};
+  Progress = PlotProgress{};
+  PlottedParams = FractalParams{};
 }

@@ -1,4 +1,5 @@
-// The start values of the shared interface state (ui/state.h), the pointer and the dialog.
+// The start values of the shared interface state (ui/state.h), the pointer, the dialog and
+// its drag, and the progress of a plot.
 #pragma once
 
 #include "ui/state.h"

@@ -5,10 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "files/dialog.h"
-#include "platform/platform.h"
+#include "tests/support/inprocess.h"
 #include "tests/support/scratch.h"
-#include "ui/messagebox.h"
 
 namespace fs = std::filesystem;
 
@@ -50,14 +48,7 @@ ReplayEnd runToEnd(void (*run)()) {
   } catch (const ReplayStop& stop) {
     end = stop.kind;
   }
-  if (messageBoxSaveUnder != nullptr) {
-    giveHeapBlock(messageBoxSaveUnder);
-    messageBoxSaveUnder = nullptr;
-  }
-  if (Dialog.dialogSaveUnder != nullptr) {
-    giveHeapBlock(Dialog.dialogSaveUnder);
-    Dialog.dialogSaveUnder = nullptr;
-  }
+  giveBackHeldBlocks();
   return end;
 }
 

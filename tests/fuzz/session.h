@@ -29,8 +29,7 @@ class ScratchWorkingDirectory {
 // with the parser's message in error.
 bool loadBoundedScript(const std::string& script, std::string* error);
 // Runs the program (or part of it) until the replay ends it, and gives back the heap blocks
-// that a box or the file dialog open at that moment still hold, which the next start-up
-// would otherwise lose. Answers how the run ended; ProgramExit when run returns.
+// still held then. Answers how the run ended; ProgramExit when run returns.
 ReplayEnd runToEnd(void (*run)());
 // Stops the fuzzer with a report when a property of the program does not hold.
 void require(bool holds, const char* what);

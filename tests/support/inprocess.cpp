@@ -1,5 +1,9 @@
 #include "tests/support/inprocess.h"
 
+#include "files/dialog.h"
+#include "platform/platform.h"
+#include "ui/messagebox.h"
+
 namespace fs = std::filesystem;
 
 void InScratchDirectory::SetUp() {
@@ -14,4 +18,11 @@ void InScratchDirectory::SetUp() {
 void InScratchDirectory::TearDown() {
   fs::current_path(home_);
   scratch_.reset();
+}
+
+void giveBackHeldBlocks() {
+  if (messageBoxSaveUnder != nullptr) giveHeapBlock(messageBoxSaveUnder);
+  messageBoxSaveUnder = nullptr;
+  if (Dialog.dialogSaveUnder != nullptr) giveHeapBlock(Dialog.dialogSaveUnder);
+  Dialog.dialogSaveUnder = nullptr;
 }

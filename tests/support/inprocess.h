@@ -22,6 +22,9 @@ class InScratchDirectory : public testing::Test {
   std::string dir_;
 };
 
+// Gives back the heap blocks that the box or the file dialog open when a run ended still
+// hold, which the next start-up would otherwise lose.
+void giveBackHeldBlocks();
 // Runs f, which must end the run; gives how (a failure is recorded when it does not).
 template <class F>
 ReplayStop stopOf(F f) {
