@@ -12,6 +12,7 @@
 
 #include "app/hostfiles.h"
 #include "platform/window/places.h"
+#include "platform/window/record.h"
 #include "platform/window/title.h"
 #include "platform/window/window.h"
 
@@ -80,6 +81,11 @@ void takeDroppedFile(const char* path) {
   // Outside a poll the program is busy (a plot, the colours turning, a name being typed).
   if (!MouseDrv.polling || !mainScreenWaits()) {
     showTitleNote("a file is loaded only while the main screen waits (no box, no dialog open)");
+    return;
+  }
+  // A recorded session must replay to the same screen, and the replay knows no drops.
+  if (recordingOn()) {
+    showTitleNote("a file is not loaded by a drop while the session is recorded");
     return;
   }
   std::vector<uint8_t> bytes;

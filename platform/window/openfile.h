@@ -13,5 +13,5 @@ bool readParamFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
 // goes on either way. False when it did not load.
 bool openFileAtStart(const std::string& path);
 // A file dropped on the window: loaded while the program polls the mouse and the main
-// screen waits, else ignored with a note in the title bar.
+// screen waits and no session is recorded, else ignored with a note in the title bar.
 void takeDroppedFile(const char* path);

@@ -130,6 +130,11 @@ CommandLineAction parseWindowOptions(int argc, const char* const* argv, WindowOp
     problem = "--dir needs a folder";
     return CommandLineAction::Invalid;
   }
+  // A recording replays from the program's own start, which knows no file.
+  if (!options.recordPath.empty() && !options.file.empty()) {
+    problem = "--record starts where the program starts: load " + options.file + " through the file dialog";
+    return CommandLineAction::Invalid;
+  }
   if (help) return CommandLineAction::Help;
   if (version) return CommandLineAction::Version;
   return CommandLineAction::Run;

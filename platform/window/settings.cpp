@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -113,17 +114,20 @@ std::string settingsText(const RememberedSettings& s) {
 
 bool writeSettings(const std::string& path, const RememberedSettings& settings, std::string& problem) {
   const std::string text = settingsText(settings);
-  const std::string temporary = path + ".new";
   if (!makeParents(path)) {
     problem = std::strerror(errno);
     return false;
   }
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A temporary of its own beside the file, renamed over it once complete: a reader sees the
+  // old settings or the new ones, and two windows never write into one temporary.
+  std::string temporary = path + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
   if (fd < 0) {
     problem = std::strerror(errno);
     return false;
   }
-  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  const bool written =
+      write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fchmod(fd, 0644) == 0;
   const int writeError = errno;
   if (close(fd) != 0 || !written || rename(temporary.c_str(), path.c_str()) != 0) {
     problem = std::strerror(written ? errno : writeError);

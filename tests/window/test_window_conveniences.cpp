@@ -1,6 +1,6 @@
 // The window's own conveniences on SDL's dummy display: F12 screenshots and Shift+F12
-// posters of the plot with their title message, the icon, the size and fullscreen the window opens with, and the mouse mapping
-// through fullscreen and the 4:3 shape.
+// posters of the plot with their title message, the icon, the size and fullscreen the window opens with, and
+// the mouse mapping through fullscreen and the 4:3 shape.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
@@ -176,7 +176,8 @@ TEST_F(WindowConveniences, ShiftF12SavesTheLastPlotsViewAtPosterSize) {
   EXPECT_TRUE(pic.pixels == colours);
   // The program's palette, widened as the window widens it; not the registers of the moment.
   ASSERT_EQ(pic.palette.size(), 256u);
-  for (int i = 0; i < 256; ++i) EXPECT_EQ(pic.palette[i].green, widenComponent(DefaultPalette[3 * i + 1])) << i;
+  for (int i = 0; i < 256; ++i)
+    EXPECT_EQ(pic.palette[i].green, widenComponent(DefaultPalette[3 * i + 1])) << i;
   EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"KELP0001.PNG", "KELP0002.PNG"}));
   EXPECT_EQ(KeysBuffered, 0);
 }

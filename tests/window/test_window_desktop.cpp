@@ -23,6 +23,7 @@
 #include "platform/platform.h"
 #include "platform/window/openfile.h"
 #include "platform/window/places.h"
+#include "platform/window/record.h"
 #include "platform/window/settings.h"
 #include "platform/window/startup.h"
 #include "platform/window/title.h"
@@ -217,6 +218,14 @@ TEST_F(WindowDesktop, ADropIsIgnoredWithANoteWhileTheMainScreenIsBusy) {
     EXPECT_EQ(title(), busy) << c.what;
     Modal = ModalState{};
   }
+  // A recorded session replays without drops, so none is taken while one is written.
+  startKelpOrbit();
+  ASSERT_TRUE(startRecording((dir + "/session.txt").c_str()));
+  pushEvent(dropEvent(dir + "/VIEW.SET"));
+  poll();
+  finishRecording();
+  EXPECT_EQ(Params.iterationLimit, 15);
+  EXPECT_EQ(title(), "Kelp Orbit - a file is not loaded by a drop while the session is recorded");
 }
 
 TEST_F(WindowDesktop, SavesNameTheirFullPathInTheTitle) {
@@ -305,7 +314,7 @@ TEST_F(WindowSettings, WrittenReadBackAndOverriddenByOptions) {
   ASSERT_TRUE(writeSettings(path, chosen, problem)) << problem;
   EXPECT_EQ(readText(path),
             "# The Kelp Orbit window's choices, kept between runs.\nscale=5\nfullscreen=yes\naspect=4:3\n");
-  EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+  EXPECT_EQ(namesIn(dir + "/config/kelp-orbit"), std::vector<std::string>{"settings"}) << "no temporary left";
   RememberedSettings read;
   ASSERT_EQ(readSettings(path, read, problem), SettingsFile::Read) << problem;
   EXPECT_EQ(read, chosen);
@@ -400,7 +409,7 @@ TEST_F(WindowSettings, TheWindowsChoicesAreWrittenWhenTheyChange) {
   handleEvent(resized);
   ASSERT_EQ(readSettings(path, read, problem), SettingsFile::Read) << problem;
   EXPECT_EQ(read, (RememberedSettings{2, false, false}));
-  EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+  EXPECT_EQ(namesIn(dir + "/config/kelp-orbit"), std::vector<std::string>{"settings"}) << "no temporary left";
   // Nothing changed, nothing written: a file made unwritable stays as it was without a word.
   std::filesystem::remove(path);
   std::filesystem::create_directory(path);

@@ -131,6 +131,8 @@ TEST(WindowOptions, FaultsNameOneAndOutrankHelp) {
       {{"--help", "--bogus"}, "unknown option '--bogus'"},        // a fault outranks help
       {{"--version", "x.SET", "y"}, "unexpected argument 'y'"},   // and the version
       {{"--scale", "0", "--bogus"}, "unknown option '--bogus'"},  // an unknown option is named first
+      {{"--record", "r.txt", "V.SET"},
+       "--record starts where the program starts: load V.SET through the file dialog"},
   };
   for (const Case& c : cases) {
     const Parsed p = parse(c.args);
