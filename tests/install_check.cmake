@@ -29,6 +29,7 @@ string(REPLACE "," ";" programs "${PROGRAMS}")
 set(wanted
   "${DATADIR}/applications/kelp-orbit.desktop"
   "${DATADIR}/metainfo/kelp-orbit.metainfo.xml"
+  "${DATADIR}/mime/packages/kelp-orbit.xml"
   "${DATADIR}/bash-completion/completions/kelp-orbit"
   "${DATADIR}/doc/kelp-orbit/copyright"
   "${DATADIR}/doc/kelp-orbit/changelog.gz")
@@ -61,6 +62,17 @@ foreach(shot main-screen mandelbrot julia file-dialog)
     fail("the metainfo does not show the README's picture ${shot}.png")
   endif()
 endforeach()
+
+# The parameter files' type as the desktop's database reads it (built in the staging root).
+expect_ok("update-mime-database" "" update-mime-database "${top}/${DATADIR}/mime")
+file(READ "${top}/${DATADIR}/mime/globs2" globs)
+if(NOT globs MATCHES "application/x-kelp-orbit-view:\\*\\.set")
+  fail("the parameter files' type is not in the MIME database:\n${globs}")
+endif()
+string(FIND "${entry}" "\nMimeType=application/x-kelp-orbit-view;" at)
+if(at EQUAL -1)
+  fail("the menu entry does not open parameter files")
+endif()
 
 # Each icon a PNG of its size: width and height are the IHDR's first two words.
 foreach(size 16 32 48 64 128 256)
