@@ -36,21 +36,23 @@ void redrawMagnificationSlider() {
 
 // The slider arrows, worked by right clicks and by the held left button alike.
 void stepSliders() {
-  if (pointerIn(sliderUpArrowOf(Spots.iterationSlider)) && Params.iterationLimit < 256) {
-    ++Params.iterationLimit;
-    redrawIterationSlider();
-  }
-  if (pointerIn(sliderDownArrowOf(Spots.iterationSlider)) && Params.iterationLimit > 1) {
-    --Params.iterationLimit;
-    redrawIterationSlider();
-  }
-  if (pointerIn(sliderUpArrowOf(Spots.magnificationSlider)) && Params.magnification < 100) {
-    ++Params.magnification;
-    redrawMagnificationSlider();
-  }
-  if (pointerIn(sliderDownArrowOf(Spots.magnificationSlider)) && Params.magnification > 1) {
-    --Params.magnification;
-    redrawMagnificationSlider();
+  struct Arrow {
+    Rect spot;
+    int16_t& value;
+    int16_t step, stop;  // the value never steps beyond stop
+    void (*redraw)();
+  };
+  const Arrow arrows[] = {
+      {sliderUpArrowOf(Spots.iterationSlider), Params.iterationLimit, 1, 256, redrawIterationSlider},
+      {sliderDownArrowOf(Spots.iterationSlider), Params.iterationLimit, -1, 1, redrawIterationSlider},
+      {sliderUpArrowOf(Spots.magnificationSlider), Params.magnification, 1, 100, redrawMagnificationSlider},
+      {sliderDownArrowOf(Spots.magnificationSlider), Params.magnification, -1, 1, redrawMagnificationSlider},
+  };
+  for (const Arrow& a : arrows) {
+    if (pointerIn(a.spot) && (a.step > 0 ? a.value < a.stop : a.value > a.stop)) {
+      a.value = static_cast<int16_t>(a.value + a.step);
+      a.redraw();
+    }
   }
 }
 }  // namespace

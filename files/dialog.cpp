@@ -10,6 +10,7 @@
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "platform/platform.h"
+#include "ui/colours.h"
 #include "ui/images.h"
 #include "ui/messagebox.h"
 #include "ui/panel.h"
@@ -20,13 +21,9 @@ FileDialog Dialog;
 
 namespace {
 
-constexpr uint8_t TextColour = 153;
-constexpr uint8_t GreyedColour = 33;
-constexpr uint8_t FaceColour = 30;
 constexpr uint8_t LightEdge = 22;
 constexpr uint8_t DarkEdge = 36;
 constexpr uint8_t FileTypeDarkEdge = 37;
-constexpr uint8_t NameBoxColour = 255;
 const std::string_view BlankName = "        ";
 
 // The dialog's edges as the signed numbers the drawing operations take.
@@ -121,13 +118,13 @@ void drawFileDialog() {
   vline(at(field.y1, -1), at(field.y2, 1), at(field.x1, -1), DarkEdge);
   vline(at(field.y1, -1), at(field.y2, 1), at(field.x2, 1), LightEdge);
   hline(at(field.x1, -1), at(field.x2, 1), at(field.y1, -1), DarkEdge);
-  fillRect(field.x1, field.y1, field.x2, field.y2, NameBoxColour);
+  fillRect(field.x1, field.y1, field.x2, field.y2, NameFieldColour);
   setPen(at(field.x1, 2), at(field.y1, 1));
   drawText(Dialog.nameField, TextColour);
 
   // FUNCTION: the frame's top edge is opened behind the group's title.
   frameRect(at(L, 6), at(T, 30), at(L, 70), at(T, 62), DarkEdge);
-  hline(at(L, 9), at(L, 50), at(T, 30), FaceColour);
+  hline(at(L, 9), at(L, 50), at(T, 30), WindowBodyColour);
   vline(at(T, 30), at(T, 62), at(L, 70), LightEdge);
   hline(at(L, 7), at(L, 70), at(T, 62), LightEdge);
   setPen(at(L, 10), at(T, 28));
@@ -137,7 +134,7 @@ void drawFileDialog() {
 
   // FILE TYPE.
   frameRect(at(L, 75), at(T, 30), at(R, -5), at(T, 62), FileTypeDarkEdge);
-  hline(at(L, 78), at(L, 124), at(T, 30), FaceColour);
+  hline(at(L, 78), at(L, 124), at(T, 30), WindowBodyColour);
   vline(at(T, 30), at(T, 62), at(R, -5), LightEdge);
   hline(at(L, 76), at(R, -5), at(T, 62), LightEdge);
   setPen(at(L, 79), at(T, 28));
@@ -151,7 +148,7 @@ void refreshFileOptions() {
   const PenKept pen;
   const Edges e = edges();
   drawChoices(e.L, e.T, dialogSpots());
-  fillRect(at(e.L, 95), at(e.T, 15), at(e.L, 115), at(e.T, 20), FaceColour);
+  fillRect(at(e.L, 95), at(e.T, 15), at(e.L, 115), at(e.T, 20), WindowBodyColour);
   setPen(at(e.L, 95), at(e.T, 15));
   drawText(Dialog.fileExtension, TextColour);
 }

@@ -6,13 +6,12 @@
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "platform/platform.h"
+#include "ui/colours.h"
 
 namespace {
 constexpr uint8_t EnterKey = 13;
 constexpr uint8_t EscapeKey = 27;
 constexpr uint8_t BackspaceKey = 8;
-constexpr uint8_t TextColour = 153;
-constexpr uint8_t FieldColour = 255;
 constexpr int NameLength = 8;
 
 // Codes 48 to 95 can stand in a name; every other one becomes '_', so no name can hold a
@@ -28,7 +27,7 @@ void editFilename() {
   const PenKept pen;
   const Rect field = dialogSpots().nameField;
   const auto emptyField = [&] {
-    fillRect(field.x1, field.y1, field.x2, field.y2, FieldColour);
+    fillRect(field.x1, field.y1, field.x2, field.y2, NameFieldColour);
     setPen(static_cast<int16_t>(field.x1 + 1), static_cast<int16_t>(field.y1 + 1));
   };
 

@@ -6,6 +6,17 @@
 
 #include "gfx/screen.h"
 
+namespace {
+// Visits the w by h block whose top-left pixel is at first, row by row, as
+// visit(offset, index); offsets wrap in 16 bits.
+template <typename Visit>
+void walkBlock(uint16_t first, int w, int h, Visit visit) {
+  int index = 0;
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w; ++col) visit(static_cast<uint16_t>(first + 320 * row + col), index++);
+}
+}  // namespace
+
 void hline(int16_t x1, int16_t x2, int16_t y, uint8_t colour) {
   uint16_t offset = static_cast<uint16_t>((y - 1) * 320 + x1);
   for (int n = x2 - x1; n > 0; --n, ++offset)
@@ -34,46 +45,21 @@ void fillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
 void drawSprite(int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* image) {
   const PenKept pen;
   setPen(x, y);
-  uint16_t offset = Pen;
-  int index = 0;
-  for (int row = 0; row < h; ++row) {
-    for (int col = 0; col < w; ++col) {
-      if (image[index] != 255) SCREEN_AT(offset) = image[index];
-      ++index;
-      ++offset;
-    }
-    offset = static_cast<uint16_t>(offset + 320 - w);
-  }
+  walkBlock(Pen, w, h, [image](uint16_t offset, int index) {
+    if (image[index] != 255) SCREEN_AT(offset) = image[index];
+  });
 }
 
 void saveArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* buffer) {
-  const int w = x2 - x1 + 1;
-  const int h = y2 - y1 + 1;
   const PenKept pen;
   setPen(x1, y1);  // one pixel left of the rectangle's first pixel
-  uint16_t offset = Pen;
-  int index = 0;
-  for (int row = 0; row < h; ++row) {
-    for (int col = 0; col < w; ++col) {
-      ++offset;
-      buffer[index++] = SCREEN_AT(offset);
-    }
-    offset = static_cast<uint16_t>(offset + 320 - w);
-  }
+  walkBlock(static_cast<uint16_t>(Pen + 1), x2 - x1 + 1, y2 - y1 + 1,
+            [buffer](uint16_t offset, int index) { buffer[index] = SCREEN_AT(offset); });
 }
 
 void restoreArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const uint8_t* buffer) {
-  const int w = x2 - x1 + 1;
-  const int h = y2 - y1 + 1;
   const PenKept pen;
   setPen(x1, y1);
-  uint16_t offset = Pen;
-  int index = 0;
-  for (int row = 0; row < h; ++row) {
-    for (int col = 0; col < w; ++col) {
-      ++offset;
-      SCREEN_AT(offset) = buffer[index++];
-    }
-    offset = static_cast<uint16_t>(offset + 320 - w);
-  }
+  walkBlock(static_cast<uint16_t>(Pen + 1), x2 - x1 + 1, y2 - y1 + 1,
+            [buffer](uint16_t offset, int index) { SCREEN_AT(offset) = buffer[index]; });
 }

@@ -6,6 +6,7 @@
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "platform/platform.h"
+#include "ui/colours.h"
 #include "ui/images.h"
 #include "ui/state.h"
 #include "ui/widgets.h"
@@ -31,11 +32,11 @@ void openMessageBox(BoxKind kind, std::string_view title, std::string_view text)
     fillRect(230, 76, 239, 84, 0);  // a message box has no close box
     if (kind == BoxKind::Question) {
       setPen(static_cast<int16_t>(160 - (5 * static_cast<int>(text.size())) / 2), 90);
-      drawText(text, 153);
+      drawText(text, TextColour);
       drawSpriteAt(QuestionOk, 31, 11, OkButtonSprite);
       drawSpriteAt(QuestionCancel, 31, 11, CancelButtonSprite);
     } else {
-      drawWrappedText(85, 88, 150, text, 153);
+      drawWrappedText(85, 88, 150, text, TextColour);
       drawSpriteAt(NoticeOk, 31, 11, OkButtonSprite);
     }
   }

@@ -2,6 +2,8 @@
 // readouts that are redrawn one by one when a setting changes.
 #include "ui/panel.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
+#include "ui/colours.h"
 #include "ui/images.h"
 #include "ui/widgets.h"
 
@@ -19,20 +22,32 @@ const std::string_view FileIconHelp = "THIS ICON IS FOR LOADING AND  SAVING FILE
 const std::string_view CycleIconHelp = "THIS ICON CYCLES THE COLOURS";
 const std::string_view ResetButtonHelp = "THIS RESETS KELP ORBIT TO THE ORIGINAL SETTINGS       ";
 const std::string_view QuitIconHelp = "THIS ICON QUITS KELP ORBIT   ";
-const std::string_view TitleText = "KELP ORBIT VERSION 1.2";
-const std::string_view AboutText =
-    "KELP ORBIT VERSION 1.2        "   // 30
-    "AN EXPLORER OF MANDELBROT AND  "  // 31
-    "JULIA SETS FOR THE CURIOUS ";     // 27
 
 namespace {
 static_assert(sizeof("THIS ICON STARTS THE PLOTTING PROCESS                 ") - 1 == 54);
-static_assert(sizeof("KELP ORBIT VERSION 1.2        ") - 1 == 30);
 static_assert(sizeof("AN EXPLORER OF MANDELBROT AND  ") - 1 == 31);
 static_assert(sizeof("JULIA SETS FOR THE CURIOUS ") - 1 == 27);
 
-constexpr uint8_t PanelColour = 31;
-constexpr uint8_t TextColour = 153;
+// The about text opens with the title, filled with blanks to the box's first line break.
+constexpr std::string_view Title = "KELP ORBIT VERSION " KELP_VERSION;
+constexpr size_t AboutFirstLine = 30;
+constexpr std::string_view AboutRest =
+    "AN EXPLORER OF MANDELBROT AND  "  // 31
+    "JULIA SETS FOR THE CURIOUS ";     // 27
+static_assert(Title.size() <= AboutFirstLine, "the title must fit the about box's first line");
+constexpr auto AboutChars = [] {
+  std::array<char, AboutFirstLine + AboutRest.size()> text{};
+  for (size_t i = 0; i < AboutFirstLine; ++i) text[i] = i < Title.size() ? Title[i] : ' ';
+  for (size_t i = 0; i < AboutRest.size(); ++i) text[AboutFirstLine + i] = AboutRest[i];
+  return text;
+}();
+}  // namespace
+
+const std::string_view TitleText = Title;
+const std::string_view AboutText(AboutChars.data(), AboutChars.size());
+
+namespace {
+
 constexpr uint8_t PlotBackground = 0;
 constexpr uint8_t PlotFrameColour = 106;
 

@@ -5,6 +5,7 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
+#include "ui/colours.h"
 #include "ui/images.h"
 
 void drawWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view title) {
@@ -21,7 +22,7 @@ void drawWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view
   frameRect(x1, y1, x2, y2, 0);
   fillRect(x1, y1, x2, static_cast<int16_t>(y1 + 10), 0);
   fillRect(static_cast<int16_t>(x1 + 1), static_cast<int16_t>(y1 + 11), static_cast<int16_t>(x2 - 1),
-           static_cast<int16_t>(y2 - 1), 30);
+           static_cast<int16_t>(y2 - 1), WindowBodyColour);
   Pen = titleStart;
   drawText(title, 255);
 

@@ -4,10 +4,6 @@
 #include <CLI/CLI.hpp>
 #include <cstring>
 
-#ifndef KELP_VERSION
-#define KELP_VERSION "1.2"
-#endif
-
 #define KELP_USAGE                                                                         \
   "Usage: kelp-orbit [--scale N] [--fullscreen] [--dir DIR] [--desktop] [--record FILE]\n" \
   "                  [FILE.SET]\n"                                                         \
