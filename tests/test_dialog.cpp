@@ -327,15 +327,6 @@ TEST(FileDialog, LoadingAFileRedrawsTheMainScreenWithItsSettings) {
                              "type view\nkey 13\n" + ClickOk + dumpAs("loaded.bin");
   const RunResult r = runReplay(script, {}, dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  FractalParams loaded;
-  loaded.magnification = 50;
-  loaded.iterationLimit = 128;
-  loaded.multiplier = 10;
-  loaded.juliaMode = FractalMode::Julia;
-  loaded.centreX = -0.5;
-  loaded.centreY = 0.25;
-  loaded.juliaX = 0.3;
-  loaded.juliaY = -0.6;
   const Dump screen = dumpOf(r, "loaded.bin");
   // Percent 50 on both sliders: (100 * 128) div 255 and (100 * 50) div 99; 64 * 50 / 100 = 32.
   EXPECT_TRUE(showsPanel(screen, {"-0.50000", "0.25000", "JULIA", 128, 500, 10, 136 - 32, 136 - 32}));

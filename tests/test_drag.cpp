@@ -6,18 +6,12 @@
 #include <vector>
 
 #include "app/drag.h"
-#include "app/state.h"
-#include "files/dialog.h"
-#include "fractal/params.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
-#include "platform/replay/replay.h"
 #include "tests/support/dump.h"
 #include "tests/support/golden.h"
 #include "tests/support/run.h"
-#include "tests/support/screen.h"
 #include "tests/support/script.h"
-#include "ui/panel.h"
 
 namespace {
 struct DialogEdges {
@@ -26,17 +20,15 @@ struct DialogEdges {
 
 // The main screen as start-up draws it: the checked golden picture.
 Dump mainScreen() { return goldenBytes("startup"); }
-// The main screen with the dialog drawn at a place.
+// The main screen with the dialog at a place: the checked picture of the dialog at its
+// first place (columns 60 to 220, rows 49 to 134), moved there, since the dialog draws
+// everything relative to its edges.
 Dump dialogAt(const DialogEdges& r) {
-  std::string error;
-  EXPECT_TRUE(replayLoadScript("", &error)) << error;
-  resetParams();
-  initInterfaceState();
-  drawControlPanel();
-  Dialog.left = static_cast<uint16_t>(r.left), Dialog.top = static_cast<uint16_t>(r.top);
-  Dialog.right = static_cast<uint16_t>(r.right), Dialog.bottom = static_cast<uint16_t>(r.bottom);
-  drawFileDialog();
-  return screenNow();
+  const Dump first = goldenBytes("file_dialog");
+  Dump d = mainScreen();
+  for (int y = 0; y <= 85; ++y)
+    for (int x = 0; x <= 160; ++x) d[(r.top - 1 + y) * 320 + r.left + x] = first[(49 + y) * 320 + 60 + x];
+  return d;
 }
 
 int pixelsOf(const Dump& d, uint8_t colour) {
