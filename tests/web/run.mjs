@@ -118,6 +118,10 @@ class Session {
     this.steps.push({ kind: "fieldKey", key: "Enter", code: 13 });
     return this;
   }
+  backspaceInField() {
+    this.steps.push({ kind: "fieldKey", key: "Backspace", code: 8 });
+    return this;
+  }
   // Both buttons pressed over the spot, then let go together.
   bothButtons(at) {
     this.moveTo(at);
@@ -357,7 +361,8 @@ test("a parameter file saved through the dialog is listed, survives a reload and
   const s = new Session();
   s.rightClick(MagnifyUp).expect("magnified");
   s.leftClick(FileIcon).expect("dialog");
-  s.leftClick(NameField).typeInField("orbit7").enterInField().expect("named");
+  // Letters, digits, Backspace and Enter, as the window maps them.
+  s.leftClick(NameField).typeInField("orbit9").backspaceInField().typeInField("7").enterInField().expect("named");
   s.leftClick(DialogOk).expect("saved");
   await play(s, page);
   await page.waitForFunction(() => document.querySelector('#files li[data-name="ORBIT7.SET"]'));
