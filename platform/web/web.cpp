@@ -36,6 +36,9 @@ EM_JS(double, pageNowMs, (), { return kelpWorker.nowMs(); });
 EM_JS(void, pageMode, (int graphics), { kelpWorker.mode(graphics); });
 EM_JS(void, pageText, (const char* text), { kelpWorker.text(UTF8ToString(text)); });
 EM_JS(void, pageEnded, (int code), { kelpWorker.ended(code); });
+EM_JS(void, pageIcon, (const uint8_t* image, int width, int height, const uint8_t* palette), {
+  kelpWorker.icon(HEAPU8.slice(image, image + width * height), width, height, HEAPU8.slice(palette, palette + 768));
+});
 // clang-format on
 
 uint32_t pageMs() { return static_cast<uint32_t>(static_cast<int64_t>(pageNowMs())); }
@@ -116,8 +119,10 @@ void setTextMode() {
   pageMode(0);
 }
 
-// The page keeps its own icon.
-void setProgramIcon(const uint8_t*, int, int, const uint8_t*) {}
+// The page's tab shows it.
+void setProgramIcon(const uint8_t* image, int width, int height, const uint8_t* palette) {
+  pageIcon(image, width, height, palette);
+}
 
 void setColourRegisters(const uint8_t* palette) {
   if (std::memcmp(Registers, palette, RegisterBytes) == 0) return;

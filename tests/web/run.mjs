@@ -261,6 +261,8 @@ const loadThroughDialog = (s, name) =>
 test("the page opens on the start-up screen, at the largest whole multiple, with crisp pixels", async () => {
   const page = await newPage();
   assert.equal(await page.title(), "Kelp Orbit");
+  // The tab shows the program's own icon.
+  await page.waitForFunction(() => document.querySelector("link[rel=icon]").href.startsWith("data:image/png;base64,"));
   const look = await page.$eval("#screen", (c) => ({
     width: c.width,
     height: c.height,

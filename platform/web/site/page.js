@@ -191,6 +191,24 @@ function saveScreenshot() {
   }, "image/png");
 }
 
+// The program's own picture as the tab's icon: its indices through its 6-bit palette,
+// index 255 transparent, every pixel a whole block.
+function showIcon({ image, width, height, palette }) {
+  const scale = Math.max(1, Math.floor(32 / Math.max(width, height)));
+  const icon = document.createElement("canvas");
+  icon.width = icon.height = Math.max(width, height) * scale;
+  const g = icon.getContext("2d");
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const index = image[y * width + x];
+      if (index === 255) continue;
+      const c = 3 * index;
+      g.fillStyle = `rgb(${widen(palette[c])}, ${widen(palette[c + 1])}, ${widen(palette[c + 2])})`;
+      g.fillRect(((icon.width - width * scale) >> 1) + x * scale, ((icon.height - height * scale) >> 1) + y * scale, scale, scale);
+    }
+  document.querySelector("link[rel=icon]").href = icon.toDataURL();
+}
+
 function toggleShape() {
   tallPixels = !tallPixels;
   layout();
@@ -369,6 +387,8 @@ async function start() {
       await showFiles();
     } else if ("text" in data) {
       document.getElementById("text").textContent += data.text + "\n";
+    } else if ("icon" in data) {
+      showIcon(data.icon);
     } else if ("ended" in data) {
       ended(data.ended);
     } else if ("failed" in data) {

@@ -64,6 +64,9 @@ self.kelpWorker = {
   ended(code) {
     postMessage({ ended: code });
   },
+  icon(image, width, height, palette) {
+    postMessage({ icon: { image, width, height, palette } });
+  },
 };
 
 // Every file the program writes arrives by a rename over its target: the page stores it.
