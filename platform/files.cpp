@@ -113,8 +113,8 @@ TempFile createTemp(const std::string& target, const char* name) {
 }
 
 // Gives the unnamed file of fd the name path, which must be free; false with errno set when
-// that cannot be done. Linking a file by its descriptor takes a privilege; the same file
-// through /proc does not.
+// that cannot be done. Linking a file by its descriptor takes a privilege on older kernels;
+// the same file through /proc does not.
 bool linkUnnamed(int fd, const std::string& path) {
   if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return true;
   if (errno == EEXIST) return false;

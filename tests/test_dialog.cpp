@@ -413,14 +413,15 @@ RunResult runAsOrdinaryUser(const std::string& script, const std::string& dir) {
 // and the program goes on. Run as an ordinary user, whom file permissions bind.
 TEST(FileDialog, OnlyARegularFileTheUserMayReadOrWriteIsLoadedOrReplaced) {
   namespace fs = std::filesystem;
-  enum class Kind { ReadOnly, WriteOnly, Fifo, Directory };
+  enum class Kind { ReadWrite, ReadOnly, WriteOnly, Fifo, Directory };
   struct Case {
     const char* what;
     Kind kind;
     bool save;
-    const char* box;  // the notice shown, or nullptr for a load that loads
+    const char* box;  // the notice shown, or nullptr for a load that loads or a save that saves
   };
   const Case cases[] = {
+      {"writable file saved over", Kind::ReadWrite, true, nullptr},
       {"read-only file saved over", Kind::ReadOnly, true, "FILE CANNOT BE REPLACED"},
       {"read-only file loaded", Kind::ReadOnly, false, nullptr},
       {"write-only file loaded", Kind::WriteOnly, false, "FILE CANNOT BE READ"},
@@ -439,14 +440,16 @@ TEST(FileDialog, OnlyARegularFileTheUserMayReadOrWriteIsLoadedOrReplaced) {
       fs::create_directory(file);
     } else {
       writeBytes(file, viewFile());
-      fs::permissions(file, c.kind == Kind::ReadOnly
-                                ? fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read
-                                : fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+      const fs::perms read = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+      const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+      fs::permissions(file, c.kind == Kind::ReadOnly    ? read
+                            : c.kind == Kind::WriteOnly ? write
+                                                        : read | write);
     }
     const fs::file_status before = fs::symlink_status(file);
     const std::string named = OpenDialog + (c.save ? "" : ClickLoad) + ClickNameField + "type view\nkey 13\n";
     const std::string script = named + ClickOk + (c.save ? dumpAs("asked.bin") + AnswerYes : "") +
-                               dumpAs("report.bin") + NoticeOk + dumpAs("after.bin");
+                               dumpAs("report.bin") + (c.box ? NoticeOk + dumpAs("after.bin") : "");
     const RunResult r = runAsOrdinaryUser(script, scratch.path());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     // Saving onto any existing name asks first.
@@ -459,10 +462,13 @@ TEST(FileDialog, OnlyARegularFileTheUserMayReadOrWriteIsLoadedOrReplaced) {
       EXPECT_TRUE(showsMessageBox(report, {BoxKind::Notice, "FILE ERROR", {c.box}}));
       EXPECT_EQ(differences(report, mainScreen(), {{80, 240, 74, 124}}), 0);  // the dialog is closed
       EXPECT_EQ(differences(dumpOf(r, "after.bin"), mainScreen()), 0);
+    } else if (c.save) {
+      EXPECT_EQ(differences(report, mainScreen()), 0);
+      EXPECT_EQ(readBytes(file).size(), 26u);
     } else {
       EXPECT_TRUE(showsPanel(report, {"-0.50000", "0.25000", "JULIA", 128, 500, 10, 136 - 32, 136 - 32}));
     }
-    // Nothing by the name has changed, and nothing has been added beside it.
+    // Nothing by the name has changed but a replaced file's bytes, and nothing has been added.
     const fs::file_status after = fs::symlink_status(file);
     EXPECT_EQ(after.type(), before.type());
     EXPECT_EQ(after.permissions(), before.permissions());
