@@ -97,7 +97,10 @@ void encodePngBand(const RenderView& view, const uint8_t* rows, int32_t firstRow
       continue;
     }
     line[0] = PngUpFilter;
-    for (size_t x = 0; x < width; ++x) line[1 + x] = static_cast<uint8_t>(row[x] - row[x - width]);
+    // The row above by its own pointer: row[x - width] wraps the unsigned index around,
+    // which is undefined however the sum comes out.
+    const uint8_t* above = row - width;
+    for (size_t x = 0; x < width; ++x) line[1 + x] = static_cast<uint8_t>(row[x] - above[x]);
   }
   const bool last = firstRow + count == view.height;
   z_stream z{};
