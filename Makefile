@@ -54,7 +54,7 @@ test-sanitize: deps
 # Builds every program, not the fuzzers alone, so that this is also the build that shows them
 # all built by clang; then runs each fuzzer for FUZZ_SECONDS.
 fuzz: deps
-	cmake -S . -B $(FUZZBUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELP_FUZZ=ON \
+	cmake -S . -B $(FUZZBUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELP_FUZZ=ON -DKELP_WERROR=ON \
 	  -DKELP_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(FUZZBUILD) -j $(JOBS)
 	cd $(FUZZBUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
