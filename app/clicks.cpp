@@ -126,16 +126,21 @@ void onLeftHeld() {
   stepSliders();
 }
 
+// The pointer is taken off and put back by hand around the scan, not by a guard, whose
+// destructor would slow the scan's inner loop down (fractal/plot.cpp).
 void plotScan() {
-  const PointerHidden hidden;
+  hidePointer();
   drawPlot();
+  drawPointer();
 }
 
 void resumePlot() {
-  const PointerHidden hidden;
-  const PenKept pen;
+  const uint16_t savedPen = Pen;
+  hidePointer();
   if (pointerIn(Spots.plotArea) && Progress.plotAborted) {
     drawCentreReadout(View.plotCentreX, View.plotCentreY);
     continuePlot();
   }
+  Pen = savedPen;
+  drawPointer();
 }

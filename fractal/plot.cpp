@@ -47,8 +47,11 @@ void scanRows() {
 
 }  // namespace
 
+// No guard keeps the Pen here: a destructor around the scan would give its inner loop the
+// exception edges of the keyboard calls, and the optimiser then keeps z in memory (the
+// plot runs about 1.9x slower). The same holds for the scan's callers.
 void drawPlot() {
-  const PenKept pen;
+  const uint16_t savedPen = Pen;
   // fillRect's columns are 0-based, its rows 1-based.
   fillRect(PlotFirstColumn - 1, PlotFirstRow, PlotFirstColumn + PlotSide - 2, PlotFirstRow + PlotSide - 1, 0);
   computeView();
@@ -56,10 +59,12 @@ void drawPlot() {
   Progress.plotAborted = false;
   Progress.scanRow = PlotFirstRow;
   scanRows();
+  Pen = savedPen;
 }
 
 void continuePlot() {
-  const PenKept pen;
+  const uint16_t savedPen = Pen;
   Progress.plotAborted = false;
   scanRows();
+  Pen = savedPen;
 }
