@@ -404,7 +404,9 @@ std::vector<uint8_t> viewFile() {
 // waits for a FIFO ends with the exit code 124 of timeout).
 RunResult runAsOrdinaryUser(const std::string& script, const std::string& dir) {
   writeBytes(dir + "/.script", std::vector<uint8_t>(script.begin(), script.end()));
-  return runCommand(asOrdinaryUser(dir) + "timeout 60 " + shellQuoted(KELP_REPLAY_EXE) + " .script", dir);
+  const std::string replay = replayAsOrdinaryUser(dir);
+  if (replay.empty()) return RunResult{};
+  return runCommand("timeout 60 " + replay + " .script", dir);
 }
 }  // namespace
 
@@ -430,6 +432,11 @@ TEST(FileDialog, OnlyARegularFileTheUserMayReadOrWriteIsLoadedOrReplaced) {
       {"directory saved over", Kind::Directory, true, "FILE CANNOT BE REPLACED"},
       {"directory loaded", Kind::Directory, false, "FILE CANNOT BE READ"},
   };
+  {
+    const ScratchDir probe;
+    if (replayAsOrdinaryUser(probe.path()).empty())
+      GTEST_SKIP() << "no ordinary user can reach the temporary folder " << probe.path();
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const ScratchDir scratch;

@@ -79,7 +79,8 @@ TEST(ReplayRun, AScriptThatCannotBeReadIsRefusedInOneLine) {
   namespace fs = std::filesystem;
   const ScratchDir scratch;
   const std::string dir = scratch.path();
-  const std::string user = asOrdinaryUser(dir);
+  const std::string replay = replayAsOrdinaryUser(dir);
+  if (replay.empty()) GTEST_SKIP() << "no ordinary user can reach the temporary folder " << dir;
   writeBytes(dir + "/locked.txt", {'p', 'o', 'l', 'l', '\n'});
   fs::permissions(dir + "/locked.txt", fs::perms::none);
   // One byte more than a script may hold, as a sparse file: nothing of it is written.
@@ -100,7 +101,7 @@ TEST(ReplayRun, AScriptThatCannotBeReadIsRefusedInOneLine) {
   };
   for (const Case& c : cases) {
     // In a subshell, so that the case's own redirection is the one that counts.
-    const RunResult r = runCommand("(" + user + "'" KELP_REPLAY_EXE "' " + c.args + ")", dir);
+    const RunResult r = runCommand("(" + replay + " " + c.args + ")", dir);
     EXPECT_EQ(r.exitCode, 2) << c.args;
     EXPECT_EQ(r.err, c.says) << c.args;
     EXPECT_EQ(r.out, "") << c.args;

@@ -22,9 +22,37 @@ std::string shellQuoted(const std::string& s) {
   return q;
 }
 
-std::string asOrdinaryUser(const std::string& dir) {
+namespace {
+// A copy of the replay in a folder of its own below $TMPDIR, open to every user, made once
+// and removed when the tests end.
+const std::string& replayCopy() {
+  static const std::string copy = [] {
+    namespace fs = std::filesystem;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kelp-replay-XXXXXX";
+    if (!::mkdtemp(pattern.data())) return std::string();
+    static std::string folder = pattern;
+    std::atexit([] { std::filesystem::remove_all(folder); });
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const std::string path = folder + "/kelp-orbit-replay";
+    std::error_code failed;
+    fs::copy_file(KELP_REPLAY_EXE, path, failed);
+    return failed ? std::string() : path;
+  }();
+  return copy;
+}
+}  // namespace
+
+std::string replayAsOrdinaryUser(const std::string& dir) {
   std::filesystem::permissions(dir, std::filesystem::perms::all);
-  return ::geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+  if (::geteuid() != 0) return shellQuoted(KELP_REPLAY_EXE);
+  const std::string setpriv = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+  const std::string& exe = replayCopy();
+  if (exe.empty()) return "";
+  const std::string probe = setpriv + "test -x " + shellQuoted(exe) + " -a -w " + shellQuoted(dir) +
+                            " -a -x " + shellQuoted(dir) + " 2>/dev/null";
+  return std::system(probe.c_str()) == 0 ? setpriv + shellQuoted(exe) : "";
 }
 
 RunResult runCommand(const std::string& commandLine, const std::string& dir) {

@@ -26,10 +26,12 @@ RunResult runReplay(const std::string& script, const std::vector<std::string>& a
 // A word for the shell: in single quotes, any single quote escaped.
 std::string shellQuoted(const std::string& s);
 
-// What runs a command line as an ordinary user, whom file permissions bind (the tests may
-// run as root, whom they do not): "setpriv ... " to nobody under root, else nothing. The
-// folder is opened to that user.
-std::string asOrdinaryUser(const std::string& dir);
+// The command that runs kelp-orbit-replay as an ordinary user, whom file permissions bind
+// (the tests may run as root, whom they do not): under root "setpriv ... " to nobody and a
+// copy of the executable that nobody can reach (the build folder may be closed to others),
+// else the executable itself. The folder is opened to that user. Empty when that user cannot
+// reach the folder (a $TMPDIR closed to others): the caller skips.
+std::string replayAsOrdinaryUser(const std::string& dir);
 
 // The bytes of a file; empty when it cannot be read.
 std::vector<uint8_t> readBytes(const std::string& path);
