@@ -357,14 +357,17 @@ TEST(NameField, KeysBecomeTheNameAndTheFileName) {
     const RunResult r =
         runReplay(OpenDialog + ClickNameField + keys(c.codes) + dumpAs("typed.bin") + ClickOk);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    // The field as the entry leaves it: white, the name in 153 from (L + 51, T + 15).
-    fillRect(110, 64, 152, 70, 255);
-    setPen(111, 65);
-    drawText(c.name, 153);
+    // The field as the entry leaves it: columns 110 to 152 and rows 63 to 69 white, the
+    // name's glyphs in 153 in the cells from column 110 on row 64 (setPen(L + 51, T + 15)).
     const Dump typed = dumpOf(r, "typed.bin");
     int wrong = 0;
     for (int y = 63; y <= 69; ++y)
-      for (int x = 110; x <= 152; ++x) wrong += typed[y * 320 + x] != Screen[y * 320 + x];
+      for (int x = 110; x <= 152; ++x) {
+        const int cell = (x - 110) / 5, column = (x - 110) % 5, row = y - 64;
+        const unsigned char code = cell < 8 ? static_cast<unsigned char>(c.name[cell]) : ' ';
+        const bool ink = code > 32 && row >= 0 && row < 5 && (Font[5 * (code - 33) + row] & (16 >> column));
+        wrong += typed[y * 320 + x] != (ink ? 153 : 255);
+      }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(filesIn(r.dir), std::vector<std::string>{makeFileName(c.name, ".SET")});
     // Nothing waits in the keyboard: the ninth key went to the main loop, which dropped it.
