@@ -26,9 +26,10 @@ namespace hn = hwy::HWY_NAMESPACE;
 constexpr int InFlight = 2;
 constexpr int Unroll = 4;
 
-template <bool Julia>
-void countRows(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
-               uint16_t* counts) {
+// Out is uint16_t for the counts themselves, uint8_t for their colours, which saves a pass
+// over the picture where only the colours are wanted.
+template <bool Julia, typename Out>
+void countRows(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows, Out* out) {
   const hn::ScalableTag<double> d;
   using V = hn::Vec<decltype(d)>;
   using M = hn::Mask<decltype(d)>;
@@ -111,7 +112,11 @@ void countRows(const RenderView& view, const RenderPoints& points, int32_t first
         hn::Store(hn::IfThenElseZero(alive[j], one), d, live);
         for (size_t l = 0; l < lanes; ++l) {
           if (pixelOf[j][l] == Idle || live[l] != 0.0) continue;
-          counts[pixelOf[j][l]] = static_cast<uint16_t>(ns[l]);
+          const auto count = static_cast<int32_t>(ns[l]);
+          if constexpr (sizeof(Out) == 1)
+            out[pixelOf[j][l]] = colourOfCount(count, view.limit);
+          else
+            out[pixelOf[j][l]] = static_cast<Out>(count);
           take(l, pixelOf[j][l]);
         }
         load(j);
@@ -130,6 +135,14 @@ void simdCountsHere(const RenderView& view, const RenderPoints& points, int32_t 
     countRows<false>(view, points, firstRow, rows, counts);
 }
 
+void simdColoursHere(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
+                     uint8_t* colours) {
+  if (view.julia)
+    countRows<true>(view, points, firstRow, rows, colours);
+  else
+    countRows<false>(view, points, firstRow, rows, colours);
+}
+
 const char* targetNameHere() { return hwy::TargetName(HWY_TARGET); }
 
 }  // namespace HWY_NAMESPACE
@@ -139,12 +152,18 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace kelp_render {
 HWY_EXPORT(simdCountsHere);
+HWY_EXPORT(simdColoursHere);
 HWY_EXPORT(targetNameHere);
 }  // namespace kelp_render
 
 void simdCounts(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
                 uint16_t* counts) {
   HWY_DYNAMIC_DISPATCH(kelp_render::simdCountsHere)(view, points, firstRow, rows, counts);
+}
+
+void simdColours(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
+                 uint8_t* colours) {
+  HWY_DYNAMIC_DISPATCH(kelp_render::simdColoursHere)(view, points, firstRow, rows, colours);
 }
 
 const char* simdTargetName() { return HWY_DYNAMIC_DISPATCH(kelp_render::targetNameHere)(); }

@@ -58,6 +58,9 @@ void scalarCounts(const RenderView& view, const RenderPoints& points, int32_t fi
 // and a lane refilled as soon as its pixel is done. Safe to call from many threads at once.
 void simdCounts(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
                 uint16_t* counts);
+// The colours of those counts, as coloursOfCounts gives them, in one pass.
+void simdColours(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
+                 uint8_t* colours);
 // The cores this process may run on: the renderer's threads by default.
 int coreCount();
 // The instruction set simdCounts runs on here ("AVX2", "SSE4", ...).

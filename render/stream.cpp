@@ -75,7 +75,6 @@ void writeReadyBands(Pipeline& p, std::unique_lock<std::mutex>& held) {
 
 void work(Pipeline& p) {
   const size_t width = static_cast<size_t>(p.view->width);
-  std::vector<uint16_t> counts(static_cast<size_t>(p.taskRows) * width);
   for (;;) {
     const int32_t t = p.nextTask.fetch_add(1);
     if (t >= p.tasks) return;
@@ -87,10 +86,8 @@ void work(Pipeline& p) {
       p.slotFreed.wait(held, [&] { return p.failed || b < p.bandsWritten + p.slots; });
       if (p.failed) return;
     }
-    simdCounts(*p.view, p.points, first, rows, counts.data());
     uint8_t* slot = slotOf(p, b);
-    coloursOfCounts(counts.data(), static_cast<size_t>(rows) * width, p.view->limit,
-                    slot + static_cast<size_t>(first - b * p.bandRows) * width);
+    simdColours(*p.view, p.points, first, rows, slot + static_cast<size_t>(first - b * p.bandRows) * width);
     p.rowsDone.fetch_add(rows, std::memory_order_relaxed);
     if (p.band[b].rowsLeft.fetch_sub(rows, std::memory_order_acq_rel) != rows) continue;
     // This thread finished the band: it encodes it, and writes whatever is next in line.
