@@ -209,7 +209,8 @@ bool renderToFile(const RenderView& view, int threads, const std::string& path, 
     return false;
   }
   struct stat existing;
-  if (stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+  const bool replacing = stat(path.c_str(), &existing) == 0;
+  if (replacing && S_ISDIR(existing.st_mode)) {
     reason = "it is a directory";
     return false;
   }
@@ -239,10 +240,15 @@ bool renderToFile(const RenderView& view, int threads, const std::string& path, 
     reason = reasonOf(error);
     return false;
   }
-  // A new file gets the permissions any new file would, not mkstemp's private ones.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
+  // A picture replaced keeps its permissions; a new one gets those any new file would, not
+  // mkstemp's private ones.
+  if (replacing) {
+    fchmod(fd, existing.st_mode & 07777);
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
 
   PictureFile f;
   f.file = fdopen(fd, "wb");

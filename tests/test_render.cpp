@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -236,6 +237,13 @@ TEST(RenderCommand, PngAndPcxReadBackWithTheIndicesAndThePalette) {
     Bytes palette;
     for (uint8_t v : DefaultPalette) palette.push_back(png ? widenComponent(v) : static_cast<uint8_t>(4 * v));
     EXPECT_TRUE(d.palette == palette);
+    // A new picture has the permissions of any new file; a replaced one keeps its own.
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(fs::status(dir + "/" + c.name).permissions(), static_cast<fs::perms>(0666 & ~mask));
+    fs::permissions(dir + "/" + c.name, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(runCommand(renderLine("--size 3 -q -o " + std::string(c.name)), dir).exitCode, 0);
+    EXPECT_EQ(fs::status(dir + "/" + c.name).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     fs::remove(dir + "/" + c.name);
   }
 }
