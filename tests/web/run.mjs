@@ -228,12 +228,15 @@ async function play(session, page, files = {}) {
   }
 }
 
-// Right and left pressed, held, and let go a few milliseconds apart, as fingers do.
+// Right and left pressed, held, and let go as fingers do: the second more than a frame after
+// the first, so that only the page's release hold makes the polls see both go up together.
+const ReleaseGapMs = 20;
 async function bothButtons(page) {
   await page.mouse.down({ button: "right" });
   await page.mouse.down({ button: "left" });
   await sleep(HoldMs);
   await page.mouse.up({ button: "left" });
+  await sleep(ReleaseGapMs);
   await page.mouse.up({ button: "right" });
 }
 

@@ -379,7 +379,7 @@ async function start() {
   shownSeq = 0;
   sentButtons = 0;
   mailQueue = [];
-  const files = await store.all();
+  // The worker compiles the module while the stored files are read.
   worker = new Worker("worker.js");
   worker.onmessage = async ({ data }) => {
     if ("file" in data) {
@@ -400,7 +400,7 @@ async function start() {
     document.getElementById("text").textContent += `${event.message}\n`;
     ended(-1);
   };
-  worker.postMessage({ shared, timeOrigin: performance.timeOrigin, files });
+  worker.postMessage({ shared, timeOrigin: performance.timeOrigin, files: await store.all() });
   requestAnimationFrame(frame);
 }
 

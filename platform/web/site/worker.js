@@ -83,31 +83,43 @@ function mirrorWrites() {
   };
 }
 
+// The module compiles while the page reads the stored files; the program starts once both
+// the runtime and the page's first message are there.
+let runtimeReady = false;
+let files = null;
+
+function startWhenReady() {
+  if (!runtimeReady || !files) return;
+  // The folder is the page's alone: file modes mean nothing there, and the runtime's umask
+  // answers no mask, which would leave the program's files unwritable.
+  Module.FS.ignorePermissions = true;
+  Module.FS.mkdir(WorkingDirectory);
+  Module.FS.chdir(WorkingDirectory);
+  for (const f of files) Module.FS.writeFile(WorkingDirectory + "/" + f.name, f.data);
+  mirrorWrites();
+  try {
+    Module.callMain([]);
+  } catch (e) {
+    if (e?.name !== "ExitStatus" && e !== "unwind") postMessage({ failed: String(e) });
+  }
+}
+
 self.onmessage = (event) => {
-  const { shared, timeOrigin, files } = event.data;
-  control = new Int32Array(shared);
-  bytes = new Uint8Array(shared);
-  epoch = timeOrigin;
+  control = new Int32Array(event.data.shared);
+  bytes = new Uint8Array(event.data.shared);
+  epoch = event.data.timeOrigin;
   lastWake = Atomics.load(control, L.wake);
-  self.Module = {
-    noInitialRun: true,
-    print: (text) => postMessage({ text }),
-    printErr: (text) => postMessage({ text }),
-    onRuntimeInitialized() {
-      // The folder is the page's alone: file modes mean nothing there, and the runtime's
-      // umask answers no mask, which would leave the program's files unwritable.
-      Module.FS.ignorePermissions = true;
-      Module.FS.mkdir(WorkingDirectory);
-      Module.FS.chdir(WorkingDirectory);
-      for (const f of files) Module.FS.writeFile(WorkingDirectory + "/" + f.name, f.data);
-      mirrorWrites();
-      postMessage({ started: true });
-      try {
-        Module.callMain([]);
-      } catch (e) {
-        if (e?.name !== "ExitStatus" && e !== "unwind") postMessage({ failed: String(e) });
-      }
-    },
-  };
-  importScripts("kelp-orbit.js");
+  files = event.data.files;
+  startWhenReady();
 };
+
+self.Module = {
+  noInitialRun: true,
+  print: (text) => postMessage({ text }),
+  printErr: (text) => postMessage({ text }),
+  onRuntimeInitialized() {
+    runtimeReady = true;
+    startWhenReady();
+  },
+};
+importScripts("kelp-orbit.js");
