@@ -37,6 +37,7 @@ const char HelpText[] = KELP_USAGE
     "                  as wide) or square pixels\n"
     "  F12             save the 320x200 screen as KELP0001.PNG, KELP0002.PNG, ...\n"
     "                  (the first free name) in the working directory\n"
+    "  Shift+F12       save the last plot's view at 1800x1800 under the next such name\n"
     "\n"
     "A .SET file dropped on the window is loaded while the main screen waits (no box,\n"
     "no dialog open). The scale, full screen and 4:3 choices are remembered in\n"

@@ -148,7 +148,8 @@ TEST(WindowOptions, TextsNameEveryOptionAndTheWindowsKeys) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
-  for (const char* key : {"Alt+Enter", "F11", "F12"}) EXPECT_NE(help.find(key), std::string::npos) << key;
+  for (const char* key : {"Alt+Enter", "F11", "F12", "Shift+F12"})
+    EXPECT_NE(help.find(key), std::string::npos) << key;
   EXPECT_EQ(help.rfind(usage, 0), 0u) << "help begins with the usage";
   EXPECT_EQ(usage.back(), '\n');
   EXPECT_EQ(std::string(VersionText), "kelp-orbit 1.2");
