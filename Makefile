@@ -14,11 +14,12 @@ WEBBUILD := build-web
 # Emscripten needs Debian's own Node.js modules, and its tools a plain Python.
 WEBENV := NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 FUZZBUILD := build-fuzz
+FUZZCOVBUILD := build-fuzz-coverage
 FUZZ_SECONDS ?= 20
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build run test test-release test-sanitize fuzz bench bench-web web serve-web web-test-deps install package clean
+.PHONY: all deps build run test test-release test-sanitize fuzz fuzz-coverage bench bench-web web serve-web web-test-deps install package clean
 
 all: build
 
@@ -59,6 +60,14 @@ fuzz: deps
 	cmake --build $(FUZZBUILD) -j $(JOBS)
 	cd $(FUZZBUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
 
+# The line coverage each fuzzer reaches with its seeds, from a build with clang's coverage
+# mapping; tests/fuzz/coverage.sh also takes the corpus of a long run.
+fuzz-coverage: deps
+	cmake -S . -B $(FUZZCOVBUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELP_FUZZ=ON \
+	  -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" -DCMAKE_EXE_LINKER_FLAGS=-fprofile-instr-generate
+	cmake --build $(FUZZCOVBUILD) -j $(JOBS) --target fuzzers
+	@for t in paramfile replay render; do echo "== fuzz-$$t"; tests/fuzz/coverage.sh $(FUZZCOVBUILD) $$t; done
+
 bench: deps
 	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DKELP_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build $(BENCHBUILD) -j $(JOBS)
@@ -85,4 +94,4 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 	cd tests/web && npm ci --no-audit --no-fund
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD) $(WEBBUILD) $(FUZZBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD) $(WEBBUILD) $(FUZZBUILD) $(FUZZCOVBUILD)

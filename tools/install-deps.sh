@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev libhwy-dev libcli11-dev zlib1g-dev python3-pil xvfb xdotool imagemagick emscripten chromium
-          clang libclang-rt-14-dev
+          clang libclang-rt-14-dev llvm
           desktop-file-utils appstream lintian dpkg-dev file man-db bash-completion shared-mime-info)
 # Node.js and npm for the web page's server and browser tests: Debian's, unless the machine
 # already has its own (whose nodejs package brings npm and conflicts with Debian's npm).
