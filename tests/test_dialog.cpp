@@ -156,6 +156,12 @@ testing::AssertionResult showsPanel(const Dump& d, const PanelLook& look) {
   return check.result("the panel");
 }
 
+// A view as a parameter file: Julia mode, magnification 50, limit 128, multiplier 10,
+// centre (-0.5, 0.25), c = (0.3, -0.6).
+std::vector<uint8_t> viewFile() {
+  return wordBytes({11, 1, 50, 128, 10, -1, 5000, 0, 2500, 0, 3000, -1, 4000});
+}
+
 std::vector<std::string> filesIn(const std::string& dir) {
   std::vector<std::string> names = namesIn(dir);
   std::erase_if(names,
@@ -315,13 +321,7 @@ TEST(FileDialog, LoadingAMissingFileReportsItAndChangesNothing) {
 TEST(FileDialog, LoadingAFileRedrawsTheMainScreenWithItsSettings) {
   const ScratchDir scratch;
   const std::string& dir = scratch.path();
-  // Julia mode, magnification 50, limit 128, multiplier 10, centre (-0.5, 0.25), c = (0.3, -0.6).
-  std::vector<uint8_t> bytes;
-  for (int w : {11, 1, 50, 128, 10, -1, 5000, 0, 2500, 0, 3000, -1, 4000}) {
-    bytes.push_back(static_cast<uint8_t>(w & 0xFF));
-    bytes.push_back(static_cast<uint8_t>((w >> 8) & 0xFF));
-  }
-  writeBytes(dir + "/VIEW.SET", bytes);
+  writeBytes(dir + "/VIEW.SET", viewFile());
   // A picture first: the load clears it.
   const std::string script = leftClickAt(20, 180) + OpenDialog + ClickLoad + ClickNameField +
                              "type view\nkey 13\n" + ClickOk + dumpAs("loaded.bin");
@@ -393,16 +393,6 @@ TEST(NameField, EnterAtOnceEmptiesTheFieldAndAnEarlierName) {
 // --- Names that stand for something the user may not read or replace ------------------------
 
 namespace {
-// The view of LoadingAFileRedrawsTheMainScreenWithItsSettings as a parameter file.
-std::vector<uint8_t> viewFile() {
-  std::vector<uint8_t> bytes;
-  for (int w : {11, 1, 50, 128, 10, -1, 5000, 0, 2500, 0, 3000, -1, 4000}) {
-    bytes.push_back(static_cast<uint8_t>(w & 0xFF));
-    bytes.push_back(static_cast<uint8_t>((w >> 8) & 0xFF));
-  }
-  return bytes;
-}
-
 // Runs the script in dir as an ordinary user, never for longer than a minute (a run that
 // waits for a FIFO ends with the exit code 124 of timeout).
 RunResult runAsOrdinaryUser(const std::string& script, const std::string& dir) {

@@ -33,15 +33,6 @@ class ParamFile : public InScratchDirectory {
   }
 };
 
-std::vector<uint8_t> wordsToBytes(const std::vector<int>& words) {
-  std::vector<uint8_t> bytes;
-  for (int w : words) {
-    bytes.push_back(static_cast<uint8_t>(w & 0xFF));
-    bytes.push_back(static_cast<uint8_t>((w >> 8) & 0xFF));
-  }
-  return bytes;
-}
-
 // Runs f, which must stop the program with a run-time error; gives its number.
 template <class F>
 int runTimeErrorOf(F f) {
@@ -156,7 +147,7 @@ TEST_F(ParamFile, SavingAndLoadingKeepsIntegersExactlyAndRealsWithinHalfATenThou
 }
 
 TEST_F(ParamFile, OlderLayoutSetsMandelbrotAndKeepsTheJuliaConstant) {
-  writeBytes("OLD.SET", wordsToBytes({7, 40, 10, 1, -2500, 0, 3000}));
+  writeBytes("OLD.SET", wordBytes({7, 40, 10, 1, -2500, 0, 3000}));
   Params.juliaMode = FractalMode::Julia;
   Params.juliaX = 0.3;
   Params.juliaY = -0.4;
@@ -177,7 +168,7 @@ TEST_F(ParamFile, MarkerIsNeverCheckedAndEveryNonZeroModeIsJulia) {
     uint8_t juliaMode;
   };
   for (const Case c : {Case{11, 0, 0}, Case{11, 1, 1}, Case{0, 2, 1}, Case{-5, -1, 1}, Case{12345, 0, 0}}) {
-    writeBytes("M.SET", wordsToBytes({c.marker, c.mode, 3, 20, 100, 0, 1000, 0, -1000, 0, 2000, -1, 0}));
+    writeBytes("M.SET", wordBytes({c.marker, c.mode, 3, 20, 100, 0, 1000, 0, -1000, 0, 2000, -1, 0}));
     resetParams();
     loadParamFile("M       ");
     EXPECT_EQ(Params.juliaMode, static_cast<FractalMode>(c.juliaMode)) << c.marker << " " << c.mode;
@@ -192,7 +183,7 @@ TEST_F(ParamFile, MarkerIsNeverCheckedAndEveryNonZeroModeIsJulia) {
 }
 
 TEST_F(ParamFile, BytesAfterTheTwentySixthAreIgnored) {
-  std::vector<uint8_t> bytes = wordsToBytes({11, 1, 2, 30, 10, 1, 0, 2, 0, 3, 0, 4, 0});
+  std::vector<uint8_t> bytes = wordBytes({11, 1, 2, 30, 10, 1, 0, 2, 0, 3, 0, 4, 0});
   bytes.insert(bytes.end(), {0xFF, 0xFF, 0x12, 0x34, 0x56});
   writeBytes("LONG.SET", bytes);
   loadParamFile("LONG    ");
@@ -217,9 +208,9 @@ TEST_F(ParamFile, LoadedIntegersAreKeptInThePanelsRanges) {
     for (bool older : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.value << (older ? " older layout" : " current layout"));
       if (older)
-        writeBytes("R.SET", wordsToBytes({c.value, c.value, c.value, 0, 0, 0, 0}));
+        writeBytes("R.SET", wordBytes({c.value, c.value, c.value, 0, 0, 0, 0}));
       else
-        writeBytes("R.SET", wordsToBytes({11, 0, c.value, c.value, c.value, 0, 0, 0, 0, 0, 0, 0, 0}));
+        writeBytes("R.SET", wordBytes({11, 0, c.value, c.value, c.value, 0, 0, 0, 0, 0, 0, 0, 0}));
       resetParams();
       ASSERT_TRUE(loadParamFile("R       "));
       drawControlPanel();
@@ -233,7 +224,7 @@ TEST_F(ParamFile, LoadedIntegersAreKeptInThePanelsRanges) {
 TEST_F(ParamFile, ExtremeWordsInEveryFieldLoadDrawAndSaveAgain) {
   for (int v : {-32768, 0, 32767}) {
     SCOPED_TRACE(v);
-    writeBytes("X.SET", wordsToBytes(std::vector<int>(13, v)));
+    writeBytes("X.SET", wordBytes(std::vector<int>(13, v)));
     resetParams();
     ASSERT_TRUE(loadParamFile("X       "));
     drawControlPanel();

@@ -107,6 +107,15 @@ std::vector<uint8_t> readBytes(const std::string& path) {
   return std::vector<uint8_t>(s.begin(), s.end());
 }
 
+std::vector<uint8_t> wordBytes(const std::vector<int>& words) {
+  std::vector<uint8_t> bytes;
+  for (const int w : words) {
+    bytes.push_back(static_cast<uint8_t>(w & 0xFF));
+    bytes.push_back(static_cast<uint8_t>((w >> 8) & 0xFF));
+  }
+  return bytes;
+}
+
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

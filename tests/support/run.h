@@ -37,6 +37,8 @@ std::string replayAsOrdinaryUser(const std::string& dir);
 std::vector<uint8_t> readBytes(const std::string& path);
 // The text of a file; empty when it cannot be read.
 std::string readText(const std::string& path);
+// 16-bit words, each low byte first, as a parameter file holds them (values wrap to 16 bits).
+std::vector<uint8_t> wordBytes(const std::vector<int>& words);
 // Writes bytes to a file.
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // Whether anything of that name is there (a link counts, even one that leads nowhere).

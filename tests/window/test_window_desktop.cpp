@@ -42,13 +42,7 @@ std::string title() { return SDL_GetWindowTitle(Window.window); }
 // Julia mode, magnification 7, iteration limit 40, multiplier 10, centre -0.75 + 0.1i,
 // constant 0.3 - 0.5i: every field away from its start value.
 std::vector<uint8_t> viewFile() {
-  const int16_t words[13] = {11, 1, 7, 40, 10, -1, 2500, 0, 1000, 0, 3000, -1, 5000};
-  std::vector<uint8_t> bytes;
-  for (const int16_t w : words) {
-    bytes.push_back(static_cast<uint8_t>(w & 0xFF));
-    bytes.push_back(static_cast<uint8_t>((static_cast<uint16_t>(w) >> 8) & 0xFF));
-  }
-  return bytes;
+  return wordBytes({11, 1, 7, 40, 10, -1, 2500, 0, 1000, 0, 3000, -1, 5000});
 }
 
 std::vector<uint8_t> screen() { return std::vector<uint8_t>(DisplayMemory, DisplayMemory + DisplayBytes); }

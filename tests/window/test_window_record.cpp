@@ -450,12 +450,7 @@ void clickAt(
 // A worst-case view (inside the set, limit 256) as a parameter file, so that a plot takes
 // long enough to be stopped; the dialog loads it by name.
 void writeSlowView(const std::string& folder) {
-  std::vector<uint8_t> bytes;
-  for (int w : {11, 0, 100, 256, 100, -1, 9000, 0, 0, 0, 0, 0, 0}) {
-    bytes.push_back(static_cast<uint8_t>(w & 0xFF));
-    bytes.push_back(static_cast<uint8_t>((w >> 8) & 0xFF));
-  }
-  writeBytes(folder + "/SLOW.SET", bytes);
+  writeBytes(folder + "/SLOW.SET", wordBytes({11, 0, 100, 256, 100, -1, 9000, 0, 0, 0, 0, 0, 0}));
 }
 
 // A session of the real program: load the slow view through the dialog (its name typed
