@@ -32,7 +32,7 @@ void drawMultiplierReadout();
 // spot with its arrows' spots at its ends (ui/widgets.h).
 constexpr int NoLimit = 32767;  // a y2 that reaches the bottom of the screen
 struct PanelLayout {
-  Rect titleLine;  // the title from (x1, y1), underlined in row y2 + 1; a right click tells about the program
+  Rect titleLine;  // the title from (x1, y1), underlined in row y2 + 1; it opens the about box
   Rect resetButton;
   Rect multiplierUp, multiplierDown;
   Rect iterationSlider, magnificationSlider;
