@@ -1,5 +1,6 @@
 // The machine's services in an SDL2 window.
 #include "platform/window/window.h"
+#include "platform/window/xerrors.h"
 
 #include <time.h>
 
@@ -510,6 +511,7 @@ void openDisplay() {
   if (Window.displayOpen) return;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  toleratePassingXErrors();
   const bool opened = SDL_Init(SDL_INIT_VIDEO) == 0;
   // Where no real display is found SDL falls back on drivers that show nothing (offscreen,
   // dummy); a window nobody can see is useless, unless they were asked for by name.
