@@ -288,8 +288,13 @@ TEST(RenderCommand, AnInterruptedRenderLeavesTheOldPictureAndNoTemporary) {
     EXPECT_EQ(namesIn(dir).size(), 2u);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     kill(pid, signal);
+    // A renderer that ignored the signal would run for hours: it is killed after a while.
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    pid_t ended = 0;
+    for (int waited = 0; (ended = waitpid(pid, &status, WNOHANG)) == 0 && waited < 10000; waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (ended == 0) kill(pid, SIGKILL), waitpid(pid, &status, 0);
+    ASSERT_EQ(ended, pid) << "still running after the signal";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"OUT.png"});
     EXPECT_EQ(readBytes(out), (Bytes{'o', 'l', 'd'}));
