@@ -12,8 +12,8 @@
 PageDisplay Page;
 
 namespace {
-constexpr uint64_t SlowInterval = 500'000;    // keyWaitingSlow runs about this often (ns)
-constexpr uint64_t PumpInterval = 4'000'000;  // long work drains the page's events this often (ns)
+constexpr uint64_t SlowIntervalNs = 500'000;    // keyWaitingSlow runs about this often (ns)
+constexpr uint64_t PumpIntervalNs = 4'000'000;  // long work drains the page's events this often (ns)
 // The longest wait for an animation frame: a hidden page draws none, and the program must
 // still go on (slowly) there.
 constexpr int FrameWaitLimitMs = 100;
@@ -95,10 +95,10 @@ void showIfChanged() {
 }
 
 bool keyWaitingSlow() {
-  const uint64_t now = nowNanos();
-  driverReloadCountdown(now, SlowInterval);
-  if (now >= Page.nextPumpDue) {
-    Page.nextPumpDue = now + PumpInterval;
+  const uint64_t nowNs = nowNanos();
+  driverReloadCountdown(nowNs, SlowIntervalNs);
+  if (nowNs >= Page.nextPumpDueNs) {
+    Page.nextPumpDueNs = nowNs + PumpIntervalNs;
     drainPageEvents();
   }
   if (pageFrames() != Page.shownAtFrame) showIfChanged();
@@ -138,11 +138,11 @@ void readMouse(int16_t& x, int16_t& y, uint16_t& buttons) {
   driverPollBegins();
   drainPageEvents();
   showIfChanged();
-  const double start = pageNowMs();
-  while (pageFrames() == Page.polledAtFrame && pageNowMs() - start < FrameWaitLimitMs)
+  const double startMs = pageNowMs();
+  while (pageFrames() == Page.polledAtFrame && pageNowMs() - startMs < FrameWaitLimitMs)
     waitForPage(FrameWaitLimitMs);
   Page.polledAtFrame = pageFrames();
-  Page.nextPumpDue = nowNanos() + PumpInterval;
+  Page.nextPumpDueNs = nowNanos() + PumpIntervalNs;
   const DriverMouse answer = driverAnswer(pageMs());
   x = answer.x;
   y = answer.y;

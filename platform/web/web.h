@@ -27,11 +27,11 @@ void showIfChanged();
 
 // --- Globals ---------------------------------------------------------------------------
 struct PageDisplay {
-  bool graphics = false;     // between setGraphicsMode and setTextMode
-  bool registersNew = true;  // the registers changed since the picture was last shown
-  int shownAtFrame = -1;     // the page's frame count when the picture was last shown
-  int polledAtFrame = -1;    // the page's frame count at the last poll
-  uint64_t nextPumpDue = 0;  // keyWaitingSlow drains events once nowNanos() passes this
-  uint64_t frames = 0;       // pictures handed to the page
+  bool graphics = false;       // between setGraphicsMode and setTextMode
+  bool registersNew = true;    // the registers changed since the picture was last shown
+  int shownAtFrame = -1;       // the page's frame count when the picture was last shown
+  int polledAtFrame = -1;      // the page's frame count at the last poll
+  uint64_t nextPumpDueNs = 0;  // keyWaitingSlow drains events once nowNanos() passes this
+  uint64_t frames = 0;         // pictures handed to the page
 };
 extern PageDisplay Page;
