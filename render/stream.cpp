@@ -35,7 +35,9 @@ struct Pipeline {
   int32_t tasksPerBand = 1;
   int32_t tasks = 0;
   int32_t slots = 1;  // bands held in memory at once
-  std::vector<uint8_t> ring;
+  // Every byte is computed before it is read, so the ring is not cleared first: its pages
+  // come in as the threads first write them, on all cores at once.
+  std::unique_ptr<uint8_t[]> ring;
   std::unique_ptr<Band[]> band;
   std::atomic<int32_t> nextTask{0};
   std::atomic<int32_t> rowsDone{0};
@@ -51,7 +53,7 @@ int32_t rowsOfBand(const Pipeline& p, int32_t b) {
 }
 
 uint8_t* slotOf(Pipeline& p, int32_t b) {
-  return p.ring.data() + static_cast<size_t>(b % p.slots) * p.bandRows * p.view->width;
+  return p.ring.get() + static_cast<size_t>(b % p.slots) * p.bandRows * p.view->width;
 }
 
 // Writes every band that is ready and next in line. The writer holds no lock while it
@@ -121,7 +123,7 @@ bool renderPicture(const RenderView& view, int threads, const BandEncoder& encod
   // Enough bands in memory that no thread waits for the writer while another band is
   // still being computed, and never more than the picture has.
   p.slots = std::min(p.bands, 2 * threads + 2);
-  p.ring.resize(static_cast<size_t>(p.slots) * p.bandRows * width);
+  p.ring.reset(new uint8_t[static_cast<size_t>(p.slots) * p.bandRows * width]);
   p.band = std::make_unique<Band[]>(static_cast<size_t>(std::max(p.bands, 1)));
   for (int32_t b = 0; b < p.bands; ++b) p.band[b].rowsLeft = rowsOfBand(p, b);
 
