@@ -1,5 +1,7 @@
 // kelp-orbit-render's command line: the view of a parameter file or the start-up view,
 // changed by options, rendered to a picture file with a progress bar and a summary.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -69,9 +71,23 @@ CLI::Validator checkedBy(bool (*accepts)(const std::string&), const std::string&
 // The view a parameter file holds, read by the program's own codec and kept in range as a
 // load in the program keeps it; false and the reason when it cannot be read.
 bool readViewFile(const std::string& path, FractalParams& params, std::string& reason) {
-  FILE* file = std::fopen(path.c_str(), "rb");
+  // Opened without waiting and read only when it is a regular file: a FIFO or a device by
+  // that name would hold the renderer up for ever.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    reason = "not a regular file";
+    return false;
+  }
+  FILE* file = fdopen(fd, "rb");
   if (file == nullptr) {
     reason = std::strerror(errno);
+    close(fd);
     return false;
   }
   uint8_t bytes[CurrentLayoutBytes];

@@ -308,6 +308,7 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
   writeBytes(dir + "/EMPTY.SET", {});
   writeBytes(dir + "/OLD.png", {'o', 'l', 'd'});
   fs::create_directory(dir + "/folder.png");
+  ASSERT_EQ(mkfifo((dir + "/PIPE.SET").c_str(), 0644), 0);
   const std::vector<std::string> fixtures = namesIn(dir);
   struct Case {
     const char* args;
@@ -344,7 +345,8 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {"MISSING.SET -o a.png", 1, "cannot read MISSING.SET: No such file"},
       {"SHORT.SET -o a.png", 1, "14 or at least 26 bytes long, this one is 20"},
       {"EMPTY.SET -o a.png", 1, "this one is 0"},
-      {"folder.png -o a.png", 1, "cannot read folder.png"},
+      {"folder.png -o a.png", 1, "cannot read folder.png: not a regular file"},
+      {"PIPE.SET -o a.png", 1, "cannot read PIPE.SET: not a regular file"},
       {"-o nowhere/a.png", 1, "cannot write nowhere/a.png: No such file"},
       {"-o folder.png", 1, "cannot write folder.png: it is a directory"},
       {"--size 2x2 -o OLD.png/a.png", 1, "cannot write OLD.png/a.png"},
