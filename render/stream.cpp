@@ -13,8 +13,11 @@
 
 namespace {
 
-// A band is the unit of encoding and of memory: about this many pixels, whole rows.
-constexpr size_t BandPixels = size_t{1} << 17;
+// A band is the unit of encoding and of memory: about this many pixels, whole rows. Small
+// enough that an encoder's working room stays below the blocks the C library maps and
+// unmaps afresh for each thread (which cost every core a page fault and a TLB flush), large
+// enough that its deflate stream loses nothing worth having by starting over.
+constexpr size_t BandPixels = size_t{1} << 16;
 // A task is the unit of computing: about this many pixels, whole rows within a band, enough
 // that a thread's lanes seldom stand idle at its end.
 constexpr size_t TaskPixels = 4096;
