@@ -81,7 +81,7 @@ bench-web: web web-test-deps
 	node tests/web/bench.mjs --site $(WEBBUILD)/site --bench-site $(WEBBUILD)/bench-site --native $(BENCHBUILD)/bench/bench-window
 
 web: deps
-	$(WEBENV) emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release
+	$(WEBENV) emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release -DKELP_WERROR=ON
 	$(WEBENV) cmake --build $(WEBBUILD) -j $(JOBS)
 
 serve-web: web
