@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -16,8 +17,6 @@
 #include "platform/replay/replay.h"
 #include "tests/support/run.h"
 #include "tests/support/script.h"
-
-extern char** environ;
 
 TEST(ReplayRun, WithoutAMouseDriverTheProgramSaysSoAndEnds) {
   const RunResult r = runReplay("poll\n", {"--no-mouse"});

@@ -21,8 +21,6 @@
 #include "platform/png.h"
 #include "tests/support/run.h"
 
-extern char** environ;
-
 namespace {
 constexpr int ScreenW = 320, ScreenH = 200;
 // The X server's screen; its middle is where the pointer waits when the program starts.
