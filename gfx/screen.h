@@ -52,7 +52,8 @@ extern const Palette DefaultPalette;
 
 #if defined(KELP_CHECKED)
 inline uint8_t& screenAt(long offset) {
-  if (offset < 0 || offset >= static_cast<long>(ScreenBytes)) screenOffsetFault(static_cast<unsigned long>(offset));
+  if (offset < 0 || offset >= static_cast<long>(ScreenBytes))
+    screenOffsetFault(static_cast<unsigned long>(offset));
   return Screen[offset];
 }
 #endif

@@ -74,8 +74,8 @@ struct MouseDriver {
   bool polling = false;                      // inside readMouse: button changes are remembered
   DriverMouse pending[PendingButtonStates];  // changes not yet answered, oldest first
   int pendingCount = 0;
-  bool holding = false;  // the release of one of two held buttons waits for the other's
-  DriverMouse held;      // the state that release made
+  bool holding = false;   // the release of one of two held buttons waits for the other's
+  DriverMouse held;       // the state that release made
   uint32_t heldAtMs = 0;  // its host time, milliseconds
 };
 extern MouseDriver MouseDrv;
@@ -85,7 +85,7 @@ struct KeyboardBuffer {
   int head = 0, count = 0;
   bool secondHalf = false;  // the scan code of a key without a character is still to come
   uint8_t scanCode = 0;
-  int reload = 1;         // the countdown's next start
+  int reload = 1;           // the countdown's next start
   uint64_t lastSlowNs = 0;  // when the countdown was last reloaded
 };
 extern KeyboardBuffer Keyboard;

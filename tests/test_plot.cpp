@@ -222,7 +222,7 @@ TEST(PlotScan, JuliaAtLimitTwoPaintsThePointsOutsideTheCircle) {
   startUp();
   Params.iterationLimit = 2;
   Params.juliaMode = static_cast<FractalMode>(7);  // any value but 0 is true
-  Params.juliaX = 0.3;   // c plays no part before the first update
+  Params.juliaX = 0.3;                             // c plays no part before the first update
   plotScan();
   double x = -90 * 0.024;
   int painted = 0;

@@ -8,9 +8,12 @@
 #include "gfx/screen.h"
 
 TEST(SetPen, OffsetsOfTheOneBasedPosition) {
-  struct Case { int16_t x, y; uint16_t offset; };
-  for (const Case c : {Case{1, 1, 0}, Case{320, 200, 63999}, Case{321, 1, 320}, Case{160, 100, 31839},
-                       Case{0, 1, 65535}}) {
+  struct Case {
+    int16_t x, y;
+    uint16_t offset;
+  };
+  for (const Case c :
+       {Case{1, 1, 0}, Case{320, 200, 63999}, Case{321, 1, 320}, Case{160, 100, 31839}, Case{0, 1, 65535}}) {
     setPen(c.x, c.y);
     EXPECT_EQ(Pen, c.offset) << c.x << "," << c.y;
   }
@@ -32,7 +35,9 @@ TEST(ClearScreen, EveryByteAndNotThePen) {
 }
 
 TEST(DefaultPalette, EntriesWithARole) {
-  auto entry = [](int i) { return std::array<int, 3>{DefaultPalette[3 * i], DefaultPalette[3 * i + 1], DefaultPalette[3 * i + 2]}; };
+  auto entry = [](int i) {
+    return std::array<int, 3>{DefaultPalette[3 * i], DefaultPalette[3 * i + 1], DefaultPalette[3 * i + 2]};
+  };
   EXPECT_EQ(entry(0), (std::array<int, 3>{0, 0, 0}));
   EXPECT_EQ(entry(1), (std::array<int, 3>{48, 0, 60}));
   EXPECT_EQ(entry(15), (std::array<int, 3>{60, 0, 48}));

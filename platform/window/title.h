@@ -21,8 +21,8 @@ std::string currentTitle();
 
 // --- Globals ---------------------------------------------------------------------------
 struct TitleMessage {
-  bool shown = false;  // the title carries a note
+  bool shown = false;    // the title carries a note
   uint64_t untilNs = 0;  // nowNanos() at which the usual title comes back
-  std::string note;    // the note, kept while it lasts
+  std::string note;      // the note, kept while it lasts
 };
 extern TitleMessage TitleNote;

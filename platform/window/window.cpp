@@ -1,6 +1,5 @@
 // The machine's services in an SDL2 window.
 #include "platform/window/window.h"
-#include "platform/window/xerrors.h"
 
 #include <time.h>
 
@@ -19,6 +18,7 @@
 #include "platform/window/screenshot.h"
 #include "platform/window/settings.h"
 #include "platform/window/title.h"
+#include "platform/window/xerrors.h"
 
 #if KELP_CHECKED
 #include <sanitizer/lsan_interface.h>
@@ -40,7 +40,7 @@ namespace {
 constexpr char ErrorBoxTitle[] = "Kelp Orbit error";
 constexpr uint64_t SlowIntervalNs = 500'000;    // keyWaitingSlow runs about this often (ns)
 constexpr uint64_t PumpIntervalNs = 4'000'000;  // long work pumps the host's events this often (ns)
-constexpr int DecorationAllowance = 48;       // title bar and frame, which the desktop adds to the window
+constexpr int DecorationAllowance = 48;         // title bar and frame, which the desktop adds to the window
 
 uint8_t Registers[RegisterBytes];  // the colour registers as last loaded
 uint32_t Colours[256];             // the same, as the texture's pixels

@@ -81,8 +81,8 @@ struct WindowState {
   uint64_t nextPresentDueNs = 0;  // keyWaitingSlow shows DisplayMemory once the clock passes this
   uint64_t nextPollDueNs = 0;     // readMouse sleeps until this
   uint64_t nextPumpDueNs = 0;     // keyWaitingSlow pumps events once the clock passes this
-  uint64_t presents = 0;        // frames shown
-  int pointX = 0, pointY = 0;   // the host pointer, window points
-  bool captured = false;        // the mouse is captured while a button is held
+  uint64_t presents = 0;          // frames shown
+  int pointX = 0, pointY = 0;     // the host pointer, window points
+  bool captured = false;          // the mouse is captured while a button is held
 };
 extern WindowState Window;
