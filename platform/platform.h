@@ -1,8 +1,8 @@
 // The services of the machine: display, mouse, keyboard, clock, text output, files and heap.
 //
-// The core calls these directly. Two backends implement the machine-specific part and
-// are chosen at link time: the SDL2 window (platform/window) and the scripted replay
-// (platform/replay). Files, heap and the display memory (platform/*.cpp) are the same for
+// The core calls these directly. Three backends implement the machine-specific part and
+// are chosen at link time: the SDL2 window (platform/window), the web page (platform/web)
+// and the scripted replay (platform/replay). Files, heap and the display memory (platform/*.cpp) are the same for
 // every backend and belong to the core. A backend knows the program only through this
 // header and the program's entry (app/main.h): what it shows is DisplayMemory through the
 // colour registers it was last given.
