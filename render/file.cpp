@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "files/pcx.h"
 #include "gfx/screen.h"
@@ -272,7 +273,13 @@ bool renderToFile(const RenderView& view, int threads, const std::string& path, 
       return put(f, band.data(), band.size());
     };
   }
-  ok = ok && renderPicture(view, threads, encoder, progress);
+  bool outOfMemory = false;
+  try {
+    ok = ok && renderPicture(view, threads, encoder, progress);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+    outOfMemory = true;
+  }
   if (ok && type == PictureType::Pcx) ok = finishPcx(f);
   if (f.png != nullptr) png_destroy_write_struct(&f.png, &f.info);
   if (f.file != nullptr) {
@@ -282,7 +289,8 @@ bool renderToFile(const RenderView& view, int threads, const std::string& path, 
   if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false, f.error = errno;
   if (!ok) {
     std::remove(temporary.c_str());
-    reason = reasonOf(f.error != 0 ? f.error : errno);
+    reason = outOfMemory ? "not enough memory for a picture of that size on that many threads"
+                         : reasonOf(f.error != 0 ? f.error : errno);
   }
   PendingTemporary.set = 0;
   return ok;

@@ -83,7 +83,8 @@ struct RenderProgress {
 
 // Computes the picture on `threads` threads, rows handed out as they are asked for, and
 // streams it through the encoder in bands; memory stays bounded by the band ring whatever
-// the size. Returns false when a write failed.
+// the size; with fewer threads when the system starts fewer. Returns false when a write
+// failed; throws std::bad_alloc, once every thread has stopped, when memory could not be had.
 bool renderPicture(const RenderView& view, int threads, const BandEncoder& encoder,
                    const RenderProgress* progress = nullptr);
 

@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "render/render.h"
@@ -49,6 +51,7 @@ struct Pipeline {
   int32_t bandsWritten = 0;  // under lock
   bool failed = false;       // under lock
   bool writing = false;      // under lock: one thread writes at a time
+  bool outOfMemory = false;  // under lock: why it failed, when it did for want of memory
 };
 
 int32_t rowsOfBand(const Pipeline& p, int32_t b) {
@@ -105,6 +108,19 @@ void work(Pipeline& p) {
   }
 }
 
+// A thread's whole share of the picture. Memory that cannot be had fails the picture, as a
+// failed write does, rather than ending the process with the temporary file left behind.
+void workOrFail(Pipeline& p) {
+  try {
+    work(p);
+  } catch (const std::bad_alloc&) {
+    const std::lock_guard<std::mutex> held(p.lock);
+    p.failed = true;
+    p.outOfMemory = true;
+    p.slotFreed.notify_all();
+  }
+}
+
 }  // namespace
 
 bool renderPicture(const RenderView& view, int threads, const BandEncoder& encoder,
@@ -130,13 +146,20 @@ bool renderPicture(const RenderView& view, int threads, const BandEncoder& encod
   p.band = std::make_unique<Band[]>(static_cast<size_t>(std::max(p.bands, 1)));
   for (int32_t b = 0; b < p.bands; ++b) p.band[b].rowsLeft = rowsOfBand(p, b);
 
+  // Where the system starts fewer threads than asked (a limit on processes or on memory),
+  // the picture is drawn by those it started: the counts do not depend on how many.
   std::vector<std::thread> helpers;
-  for (int i = 1; i < threads; ++i) helpers.emplace_back(work, std::ref(p));
-  if (progress == nullptr || !progress->tick) {
-    work(p);
+  helpers.reserve(static_cast<size_t>(threads - 1));
+  std::thread last;
+  try {
+    for (int i = 1; i < threads; ++i) helpers.emplace_back(workOrFail, std::ref(p));
+    if (progress != nullptr && progress->tick) last = std::thread(workOrFail, std::ref(p));
+  } catch (const std::system_error&) {
+  }
+  if (!last.joinable()) {
+    workOrFail(p);
   } else {
     // The calling thread watches instead of computing, so the bar moves evenly.
-    std::thread last(work, std::ref(p));
     for (;;) {
       std::unique_lock<std::mutex> held(p.lock);
       if (p.slotFreed.wait_for(held, std::chrono::milliseconds(100),
@@ -149,5 +172,6 @@ bool renderPicture(const RenderView& view, int threads, const BandEncoder& encod
     progress->tick(p.rowsDone.load());
   }
   for (std::thread& t : helpers) t.join();
+  if (p.outOfMemory) throw std::bad_alloc();
   return !p.failed;
 }

@@ -268,6 +268,36 @@ TEST(RenderCommand, AHugePictureStaysWellUnder256MB) {
 }
 #endif
 
+#ifndef KELP_CHECKED  // the sanitizers reserve more address space than these limits allow
+// Under a limit on the address space: threads that cannot all be started still draw the
+// whole picture; a band ring that cannot be had is a file error that leaves nothing behind.
+TEST(RenderCommand, WhatTheSystemCannotGiveIsAnErrorOrFewerThreadsNeverAnAbort) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  ASSERT_EQ(runCommand(renderLine("--size 1500 --threads 2 -q -o plain.png"), dir).exitCode, 0);
+  writeBytes(dir + "/OLD.png", {'o', 'l', 'd'});
+  struct Case {
+    const char* args;
+    int exitCode;
+    const char* says;
+  } cases[] = {
+      {"--size 1500 --threads 4096 -q -o few.png", 0, ""},
+      {"--size 65535x65535 --threads 4096 -q -o OLD.png", 1,
+       "kelp-orbit-render: cannot write OLD.png: not enough memory for a picture of that size on that many "
+       "threads\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const RunResult r = runCommand("ulimit -v 400000 && " + renderLine(c.args), dir);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_EQ(r.err, c.says);
+  }
+  EXPECT_EQ(readBytes(dir + "/few.png"), readBytes(dir + "/plain.png"));
+  EXPECT_EQ(readBytes(dir + "/OLD.png"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"OLD.png", "few.png", "plain.png"}));
+}
+#endif
+
 TEST(RenderCommand, AnInterruptedRenderLeavesTheOldPictureAndNoTemporary) {
   for (int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
