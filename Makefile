@@ -31,7 +31,7 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	./$(BUILD)/platform/window/kelp-orbit --dir run
+	./$(BUILD)/hosts/window/kelp-orbit --dir run
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
@@ -85,7 +85,7 @@ web: deps
 	$(WEBENV) cmake --build $(WEBBUILD) -j $(JOBS)
 
 serve-web: web
-	node platform/web/serve.mjs $(WEBBUILD)/site
+	node hosts/web/serve.mjs $(WEBBUILD)/site
 
 # The browser tests' DevTools client, exactly as the lock file gives it.
 web-test-deps: tests/web/node_modules/.package-lock.json

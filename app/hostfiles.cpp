@@ -2,7 +2,7 @@
 #include "app/hostfiles.h"
 
 #include "app/state.h"
-#include "files/paramfile.h"
+#include "codec/paramcodec.h"
 #include "fractal/params.h"
 #include "gfx/pointer.h"
 #include "ui/panel.h"

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "codec/paramcodec.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,39 +1,14 @@
-// Parameter files (".SET"): 16-bit little-endian words, current 26-byte and older 14-byte layouts.
+// Parameter files (".SET") on disk: their names, saving and loading; their bytes are
+// codec/paramcodec.h's.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "fractal/params.h"
-
-constexpr size_t CurrentLayoutBytes = 26;
-constexpr size_t OlderLayoutBytes = 14;
-
-struct SplitReal {
-  int16_t whole;
-  int16_t fraction;  // ten-thousandths
-};
 
 // The base name without its trailing blanks, then the extension.
 std::string makeFileName(std::string_view baseName, std::string_view extension);
 // True when something has that name: a file exists when its name does. Never stops the program.
 bool fileExists(const std::string& fileName);
-// Whole part rounded half away from zero, fraction in ten-thousandths rounded the same way;
-// a real whose whole part lies outside -32768..32767 gives (-32768, 0) or (32767, 0).
-SplitReal splitReal(double r);
-// whole + fraction / 10000.
-double joinReal(int16_t whole, int16_t fraction);
-// The current layout of params: marker 11, mode, magnification, limit, multiplier, then
-// the centre and the Julia constant as split reals.
-void encodeParams(const FractalParams& params, uint8_t (&bytes)[CurrentLayoutBytes]);
-// params from the bytes of a file of that length: the older layout when it is 14 bytes
-// (zoom, limit and centre; Mandelbrot mode; the Julia constant stays), else the current
-// one, of which the first 26 bytes are read. Either way iterationLimit is brought into
-// 1..256, magnification into 1..100 and multiplier to the nearest of 1, 10, 100 (the
-// smaller on a tie), the ranges the panel is drawn for.
-void decodeParams(const uint8_t* bytes, size_t length, FractalParams& params);
 // Writes FractalParams in the current layout to baseName.SET.
 void saveParamFile(std::string_view baseName);
 // Reads baseName.SET into FractalParams in the layout its size shows and answers true; a

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/pcxcodec.h"
 #include "files/paramfile.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"

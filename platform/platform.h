@@ -1,11 +1,12 @@
 // The services of the machine: display, mouse, keyboard, clock, text output, files and heap.
 //
 // The core calls these directly. Three backends implement the machine-specific part and
-// are chosen at link time: the SDL2 window (platform/window), the web page (platform/web)
-// and the scripted replay (platform/replay). Files, heap and the display memory (platform/*.cpp) are the same for
-// every backend and belong to the core. A backend knows the program only through this
-// header and the program's entry (app/main.h): what it shows is DisplayMemory through the
-// colour registers it was last given.
+// are chosen at link time: the SDL2 window (hosts/window), the web page (hosts/web) and
+// the scripted replay (hosts/replay). Files, heap and the display memory (platform/*.cpp)
+// are the same for every backend and belong to the core. A backend knows the program only
+// through this header and what app/ offers a host (app/main.h, app/hostfiles.h,
+// app/poster.h): what it shows is DisplayMemory through the colour registers it was last
+// given.
 #pragma once
 
 #include <cstddef>

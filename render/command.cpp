@@ -14,7 +14,7 @@
 #include <cstring>
 #include <optional>
 
-#include "files/paramfile.h"
+#include "codec/paramcodec.h"
 #include "fractal/params.h"
 #include "render/render.h"
 

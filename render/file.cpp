@@ -15,7 +15,7 @@
 #include <cstring>
 #include <new>
 
-#include "files/pcx.h"
+#include "codec/pcxcodec.h"
 #include "gfx/screen.h"
 #include "platform/png.h"
 #include "render/render.h"

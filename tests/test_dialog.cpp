@@ -16,7 +16,7 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
-#include "platform/replay/replay.h"
+#include "hosts/replay/replay.h"
 #include "tests/support/boxes.h"
 #include "tests/support/dump.h"
 #include "tests/support/golden.h"

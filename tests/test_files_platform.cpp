@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/replay/replay.h"
 #include "platform/platform.h"
-#include "platform/replay/replay.h"
 #include "tests/support/inprocess.h"
 #include "tests/support/run.h"
 

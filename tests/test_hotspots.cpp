@@ -15,7 +15,7 @@
 #include "files/dialog.h"
 #include "fractal/params.h"
 #include "fractal/plot.h"
-#include "platform/replay/replay.h"
+#include "hosts/replay/replay.h"
 #include "tests/support/inprocess.h"
 #include "ui/messagebox.h"
 

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "app/state.h"
+#include "codec/paramcodec.h"
 #include "files/paramfile.h"
 #include "fractal/params.h"
 #include "gfx/screen.h"
+#include "hosts/replay/replay.h"
 #include "platform/platform.h"
-#include "platform/replay/replay.h"
 #include "tests/support/inprocess.h"
 #include "tests/support/run.h"
 #include "ui/panel.h"

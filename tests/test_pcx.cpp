@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "app/state.h"
+#include "codec/pcxcodec.h"
 #include "files/pcx.h"
 #include "fractal/params.h"
 #include "gfx/screen.h"
+#include "hosts/replay/replay.h"
 #include "platform/platform.h"
-#include "platform/replay/replay.h"
 #include "tests/support/dump.h"
 #include "tests/support/inprocess.h"
 #include "tests/support/pil.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "gfx/screen.h"
+#include "hosts/replay/replay.h"
 #include "platform/platform.h"
 #include "platform/png.h"
-#include "platform/replay/replay.h"
 #include "tests/support/inprocess.h"
 #include "tests/support/run.h"
 

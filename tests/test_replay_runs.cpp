@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "gfx/screen.h"
+#include "hosts/replay/replay.h"
 #include "platform/png.h"
-#include "platform/replay/replay.h"
 #include "tests/support/run.h"
 #include "tests/support/script.h"
 

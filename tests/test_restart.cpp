@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/main.h"
-#include "platform/replay/replay.h"
+#include "hosts/replay/replay.h"
 #include "tests/support/inprocess.h"
 #include "tests/support/run.h"
 #include "tests/support/script.h"

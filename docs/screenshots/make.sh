@@ -3,6 +3,6 @@
 #   docs/screenshots/make.sh [path/to/kelp-orbit-replay]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-replay=${1:-$here/../../build/platform/replay/kelp-orbit-replay}
+replay=${1:-$here/../../build/hosts/replay/kelp-orbit-replay}
 cd "$here"
 for script in *.txt; do "$replay" "$script"; done

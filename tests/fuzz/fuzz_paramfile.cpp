@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/main.h"
-#include "files/paramfile.h"
+#include "codec/paramcodec.h"
 #include "fractal/params.h"
 #include "tests/fuzz/session.h"
 #include "tests/support/run.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/replay/replay.h"
+#include "hosts/replay/replay.h"
 
 // Makes a fresh directory below TMPDIR for the files the program and its scripts write,
 // removed again at a normal exit.

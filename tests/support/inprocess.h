@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/replay/replay.h"
+#include "hosts/replay/replay.h"
 #include "tests/support/scratch.h"
 
 // Each test runs in a fresh working directory, removed afterwards unless the test failed,

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/window/window.h"
 #include "platform/platform.h"
-#include "platform/window/window.h"
 
 // The window at 3x (960x600, no bars, as the dummy display opens it), keyboard and mouse
 // reset: window point 3x + 1 is pointer column x, and the driver reports 2x.

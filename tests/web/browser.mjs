@@ -5,7 +5,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import puppeteer from "puppeteer-core";
 
-import { serveSite } from "../../platform/web/serve.mjs";
+import { serveSite } from "../../hosts/web/serve.mjs";
 
 export const ChromiumPath = process.env.KELP_CHROMIUM ?? "/usr/bin/chromium";
 // The exit code that tells ctest a test was skipped.

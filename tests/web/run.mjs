@@ -2,7 +2,7 @@
 // protocol: what the canvas shows must be what kelp-orbit-replay draws for the same actions,
 // the files must live in the browser's storage, and nothing may be reported as an error.
 //
-//   node tests/web/run.mjs --site build-web/site --replay build/platform/replay/kelp-orbit-replay
+//   node tests/web/run.mjs --site build-web/site --replay build/hosts/replay/kelp-orbit-replay
 //
 // Exits with 77 (skipped) only when no browser can be started.
 import assert from "node:assert/strict";

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "gfx/screen.h"
+#include "hosts/window/window.h"
 #include "platform/platform.h"
-#include "platform/window/window.h"
 #include "tests/support/window_input.h"
 
 namespace {

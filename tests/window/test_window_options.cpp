@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/options.h"
+#include "hosts/window/options.h"
 
 namespace {
 

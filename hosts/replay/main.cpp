@@ -1,0 +1,116 @@
+// kelp-orbit-replay [--no-mouse] SCRIPT: the program run headless on a script (format: replay.h).
+#include "app/main.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "hosts/replay/replay.h"
+
+namespace {
+constexpr const char* Usage =
+    "usage: kelp-orbit-replay [--no-mouse] SCRIPT   (SCRIPT a file, or - for standard input)";
+
+int usageError(const char* why) {
+  std::fprintf(stderr, "kelp-orbit-replay: %s\n%s\n", why, Usage);
+  return 2;
+}
+
+// The whole script, or false with the reason in why. Only so much is read as a script may
+// hold, so an endless input (a device, a pipe that never closes) ends in a refusal too.
+bool readScript(const char* path, std::string* text, std::string* why) {
+  const bool standardInput = std::strcmp(path, "-") == 0;
+  const int fd = standardInput ? 0 : ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return *why = std::strerror(errno), false;
+  const auto fail = [&](std::string reason) {
+    if (!standardInput) ::close(fd);
+    *why = std::move(reason);
+    return false;
+  };
+  const std::string tooLong =
+      "longer than " + std::to_string(MaxScriptBytes) + " bytes, the most a script may hold";
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return fail(std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) return fail(std::strerror(EISDIR));
+  if (S_ISREG(info.st_mode)) {
+    if (static_cast<unsigned long long>(info.st_size) > MaxScriptBytes) return fail(tooLong);
+    text->reserve(static_cast<size_t>(info.st_size));
+  }
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(std::strerror(errno));
+    if (n == 0) break;
+    if (text->size() + static_cast<size_t>(n) > MaxScriptBytes) return fail(tooLong);
+    text->append(chunk, static_cast<size_t>(n));
+  }
+  if (!standardInput) ::close(fd);
+  return true;
+}
+
+int run(int argc, char** argv) {
+  bool noMouse = false;
+  const char* scriptPath = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (std::strcmp(arg, "--help") == 0) {
+      std::puts(Usage);
+      return 0;
+    }
+    if (std::strcmp(arg, "--no-mouse") == 0) {
+      noMouse = true;
+    } else if (arg[0] == '-' && arg[1] != '\0') {
+      return usageError((std::string("unknown option ") + arg).c_str());
+    } else if (scriptPath != nullptr) {
+      return usageError("one script only");
+    } else {
+      scriptPath = arg;
+    }
+  }
+  if (scriptPath == nullptr) return usageError("no script given");
+
+  // The whole script is checked before the program starts, so a bad line changes nothing.
+  {
+    std::string text, why;
+    if (!readScript(scriptPath, &text, &why)) {
+      std::fprintf(stderr, "replay: cannot read %s: %s\n", scriptPath, why.c_str());
+      return 2;
+    }
+    if (!replayLoadScript(text, &why)) {
+      std::fprintf(stderr, "replay: %s\n", why.c_str());
+      return 2;
+    }
+  }
+  replaySetMouseDriverPresent(!noMouse);
+  try {
+    runKelpOrbit();
+  } catch (const ReplayStop& stop) {
+    std::fflush(stdout);
+    if (!stop.message.empty()) std::fprintf(stderr, "%s\n", stop.message.c_str());
+    return stop.exitCode;
+  }
+}
+}  // namespace
+
+// Nothing ends the program by an exception it did not expect: whatever goes wrong is told
+// in one line.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "kelp-orbit-replay: %s\n", e.what());
+  } catch (...) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "kelp-orbit-replay: an unknown failure\n");
+  }
+  return 1;
+}

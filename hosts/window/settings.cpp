@@ -1,0 +1,162 @@
+// The window's remembered settings.
+#include "hosts/window/settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "hosts/window/options.h"
+
+SettingsState Settings;
+
+namespace {
+bool yesNo(const std::string& value, bool& out) {
+  if (value != "yes" && value != "no") return false;
+  out = value == "yes";
+  return true;
+}
+
+// A line's fault, "" when it is good.
+std::string takeLine(const std::string& line, RememberedSettings& s) {
+  const size_t eq = line.find('=');
+  if (eq == std::string::npos) return "'" + line + "' is not key=value";
+  const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+  bool ok = false;
+  if (key == "scale") {
+    ok = !value.empty() && value.size() <= 2 && value.find_first_not_of("0123456789") == std::string::npos;
+    if (ok) s.scale = std::stoi(value);
+    ok = ok && s.scale >= 1 && s.scale <= MaxScale;
+  } else if (key == "fullscreen") {
+    ok = yesNo(value, s.fullscreen);
+  } else if (key == "aspect") {
+    ok = value == "4:3" || value == "square";
+    s.tallPixels = value == "4:3";
+  } else {
+    return "unknown setting '" + key + "'";
+  }
+  return ok ? "" : "bad value '" + value + "' for " + key;
+}
+
+bool makeParents(const std::string& path) {
+  for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+    if (mkdir(path.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST) return false;
+  return true;
+}
+
+void keep(RememberedSettings changed) {
+  if (Settings.path.empty() || changed == Settings.kept) return;
+  Settings.kept = changed;
+  keepSettingsNow();
+}
+}  // namespace
+
+void keepSettingsNow() {
+  if (Settings.path.empty()) return;
+  std::string problem;
+  if (!writeSettings(Settings.path, Settings.kept, problem) && !Settings.warned) {
+    std::fprintf(stderr, "kelp-orbit: cannot remember the settings in %s: %s\n", Settings.path.c_str(),
+                 problem.c_str());
+    Settings.warned = true;
+  }
+}
+
+std::string settingsPath(const std::string& configHome, const std::string& home) {
+  // A relative XDG_CONFIG_HOME is invalid and to be ignored, the base directory rules say.
+  if (!configHome.empty() && configHome[0] == '/') return configHome + "/kelp-orbit/settings";
+  if (!home.empty()) return home + "/.config/kelp-orbit/settings";
+  return "";
+}
+
+SettingsFile readSettings(const std::string& path, RememberedSettings& settings, std::string& problem) {
+  settings = RememberedSettings{};
+  problem.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (errno == ENOENT) return SettingsFile::Missing;
+    problem = std::strerror(errno);
+    return SettingsFile::Faulty;
+  }
+  std::stringstream whole;
+  whole << in.rdbuf();
+  if (in.bad()) {
+    problem = "it cannot be read";
+    return SettingsFile::Faulty;
+  }
+  std::istringstream lines(whole.str());
+  std::string line;
+  RememberedSettings read;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::string fault = takeLine(line, read);
+    if (!fault.empty()) {
+      problem = "line " + std::to_string(number) + ": " + fault;
+      return SettingsFile::Faulty;
+    }
+  }
+  settings = read;
+  return SettingsFile::Read;
+}
+
+std::string settingsText(const RememberedSettings& s) {
+  std::string text = "# The Kelp Orbit window's choices, kept between runs.\n";
+  if (s.scale > 0) text += "scale=" + std::to_string(s.scale) + "\n";
+  text += std::string("fullscreen=") + (s.fullscreen ? "yes" : "no") + "\n";
+  text += std::string("aspect=") + (s.tallPixels ? "4:3" : "square") + "\n";
+  return text;
+}
+
+bool writeSettings(const std::string& path, const RememberedSettings& settings, std::string& problem) {
+  const std::string text = settingsText(settings);
+  if (!makeParents(path)) {
+    problem = std::strerror(errno);
+    return false;
+  }
+  // A temporary of its own beside the file, renamed over it once complete: a reader sees the
+  // old settings or the new ones, and two windows never write into one temporary.
+  std::string temporary = path + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) {
+    problem = std::strerror(errno);
+    return false;
+  }
+  const bool written =
+      write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fchmod(fd, 0644) == 0;
+  const int writeError = errno;
+  if (close(fd) != 0 || !written || rename(temporary.c_str(), path.c_str()) != 0) {
+    problem = std::strerror(written ? errno : writeError);
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+void rememberIn(const std::string& path, const RememberedSettings& settings) {
+  Settings.path = path;
+  Settings.kept = settings;
+  Settings.warned = false;
+}
+
+void rememberScale(int scale) {
+  RememberedSettings changed = Settings.kept;
+  changed.scale = scale;
+  keep(changed);
+}
+
+void rememberFullscreen(bool on) {
+  RememberedSettings changed = Settings.kept;
+  changed.fullscreen = on;
+  keep(changed);
+}
+
+void rememberTallPixels(bool on) {
+  RememberedSettings changed = Settings.kept;
+  changed.tallPixels = on;
+  keep(changed);
+}

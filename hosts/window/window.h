@@ -1,0 +1,88 @@
+// The SDL2 window backend: the machine's display, mouse, keyboard and clock in a desktop window.
+//
+// The services of platform/platform.h are implemented here; this header adds what the
+// window's own main, its tests and its benchmark need: opening the display, the mapping
+// of window positions and keys, and the backend's state.
+//
+// Pacing: readMouse shows DisplayMemory and then waits for the next frame, so the main loop makes
+// one pass per frame and sleeps in between. Long work (a plot, colour cycling) never calls
+// readMouse; it calls keyWaiting millions of times, whose fast path is a decrement and a
+// load, and whose slow path (about every half millisecond) pumps the host's events and
+// shows DisplayMemory when a frame is due. readKey sleeps while no key is there, and readHundredths
+// sleeps until the next tick of the PC timer when the reading would not have changed (so
+// colour cycling steps at the tick's 18.2 Hz and leaves the processor idle in between).
+//
+// The mouse driver's bookkeeping (the release hold among it), the keyboard buffer and the
+// PC timer are hosts/common/driver.h's, which the web page shares.
+//
+// Endings: the close button, SIGINT, SIGTERM and SIGHUP end the program with exit code 0,
+// as its own ways out do, after a recording is finished. A run-time error is reported on
+// standard error and, where a desktop shows the window, in a box of the desktop, which the
+// program waits for before it ends.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "hosts/common/driver.h"
+
+constexpr int TallHeight = 240;  // the 4:3 shape's height in proportion to 320
+
+// Opens the host's display (not yet a window). Without one, writes one line naming the
+// cause to standard error and ends the program with exit code 1.
+void openDisplay();
+// Closes the window and the display; safe to call more than once.
+void closeDisplay();
+
+// The largest whole multiple of 320x200 (320x240 with tallPixels) in w x h, at least 1.
+int fittingScale(int w, int h, bool tallPixels);
+// The destination of the 320x200 picture in an output of w x h pixels: the largest whole
+// multiple that fits (a proportional fit below 1x), centred, black bars around it. With
+// tallPixels the picture has the 4:3 shape of the old monitors (as if 320x240).
+SDL_Rect pictureRect(int w, int h, bool tallPixels);
+// The driver position for the output pixel (px, py): mapped through the picture's
+// rectangle onto 320x200, clamped, x doubled (0..638) as the original driver reports it.
+void outputToDriver(int px, int py, const SDL_Rect& picture, int16_t& x, int16_t& y);
+// The keyboard buffer's word for a key without a typed character: low byte the character
+// code (13, 8, 27, 9) or 0, high byte the PC scan code; 0 when the program never sees it.
+uint16_t keyWord(SDL_Keycode key, uint16_t modifiers);
+// One host event: input, window changes, the close button. Button changes are timed by the
+// event's timestamp (SDL's milliseconds).
+void handleEvent(const SDL_Event& event);
+// Handles every pending host event.
+void drainEvents();
+// Shows DisplayMemory through the colour registers when either changed since the last time
+// it was shown, or the window lost its picture.
+void presentIfChanged();
+// Puts a word in the keyboard buffer; dropped when the buffer holds KeyRingSize keys.
+void pushKeyWord(uint16_t word);
+// The slow half of keyWaiting: adapts the countdown, pumps events, shows a due frame.
+[[gnu::cold]] bool keyWaitingSlow();
+// The 32-bit colour of a colour register: 6-bit components widened to 8 bits.
+uint32_t registerColour(uint8_t red, uint8_t green, uint8_t blue);
+// --- Globals ---------------------------------------------------------------------------
+struct WindowState {
+  bool displayOpen = false;
+  SDL_Window* window = nullptr;  // while in graphics mode
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  bool software = false;    // the accelerated renderer failed, or was not wanted
+  bool tallPixels = false;  // the 4:3 shape instead of square pixels
+  int startScale = 0;       // whole multiple to open at (at most what fits); 0 picks one that fits
+  bool startFullscreen = false;
+  int outputW = 0, outputH = 0;  // the renderer's output in pixels
+  int windowW = 0, windowH = 0;  // the window in points (mouse events come in points)
+  SDL_Rect picture{0, 0, 0, 0};  // where DisplayMemory goes in the output
+  bool redrawWanted = true;      // the window lost its picture (shown, exposed, resized)
+  bool paletteChanged = true;
+  bool cursorShown = true;
+  uint64_t framePeriodNs = 0;     // nanoseconds between frames, from the display's refresh
+  uint64_t nextPresentDueNs = 0;  // keyWaitingSlow shows DisplayMemory once the clock passes this
+  uint64_t nextPollDueNs = 0;     // readMouse sleeps until this
+  uint64_t nextPumpDueNs = 0;     // keyWaitingSlow pumps events once the clock passes this
+  uint64_t presents = 0;          // frames shown
+  int pointX = 0, pointY = 0;     // the host pointer, window points
+  bool captured = false;          // the mouse is captured while a button is held
+};
+extern WindowState Window;
