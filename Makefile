@@ -6,6 +6,10 @@
 # make serve-web serves it on 127.0.0.1.
 # make install [PREFIX=/usr/local] [DESTDIR=]: install the build.  make package: a .deb of
 # the build (CPack), in build/.
+# Each target installs only the packages it needs (tools/install-deps.sh GROUP): make run
+# what building and running need, make web what the page needs, make test everything the
+# tests need; make deps every group. make build builds the tests too when the packages
+# that compile them are there (TESTING=ON or OFF decides instead).
 JOBS ?= $(shell nproc)
 BUILD := build
 SANBUILD := build-sanitize
@@ -19,15 +23,26 @@ FUZZ_SECONDS ?= 20
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build run test test-release test-sanitize fuzz fuzz-coverage bench bench-web web serve-web web-test-deps install package clean
+TESTING ?=
+
+.PHONY: all deps deps-build deps-test-build deps-test deps-web deps-package deps-bench build run test test-release test-sanitize fuzz fuzz-coverage bench bench-web web serve-web web-test-deps install package clean
 
 all: build
 
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh test bench
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DKELP_WERROR=ON
+deps-build deps-test-build deps-test deps-web deps-package deps-bench:
+	@tools/install-deps.sh $(@:deps-%=%)
+
+build: deps-build
+	@testing=$(TESTING); \
+	if [ -z "$$testing" ]; then \
+	  if missing=$$(tools/install-deps.sh --missing test-build); then testing=ON; else testing=OFF; \
+	    echo "make build: the tests are not built without $$missing (make test installs them)"; fi; \
+	fi; \
+	echo cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DKELP_WERROR=ON -DBUILD_TESTING=$$testing; \
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DKELP_WERROR=ON -DBUILD_TESTING=$$testing
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -36,25 +51,26 @@ run: build
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-package: build
+package: deps-package build
 	cd $(BUILD) && cpack -G DEB
 
 test: test-release test-sanitize fuzz
 
 # The release build also runs the web page's browser tests, against the site make web built.
-test-release: build web web-test-deps
+test-release: TESTING = ON
+test-release: deps-test build web web-test-deps
 	cmake -S . -B $(BUILD) -DKELP_WEB_SITE=$(CURDIR)/$(WEBBUILD)/site
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-sanitize: deps
+test-sanitize: deps-test
 	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELP_SANITIZE=ON -DKELP_WERROR=ON
 	cmake --build $(SANBUILD) -j $(JOBS)
 	cd $(SANBUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Builds every program, not the fuzzers alone, so that this is also the build that shows them
 # all built by clang; then runs each fuzzer for FUZZ_SECONDS.
-fuzz: deps
+fuzz: deps-test
 	cmake -S . -B $(FUZZBUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELP_FUZZ=ON -DKELP_WERROR=ON \
 	  -DKELP_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(FUZZBUILD) -j $(JOBS)
@@ -62,25 +78,25 @@ fuzz: deps
 
 # The line coverage each fuzzer reaches with its seeds, from a build with clang's coverage
 # mapping; tests/fuzz/coverage.sh also takes the corpus of a long run.
-fuzz-coverage: deps
+fuzz-coverage: deps-test
 	cmake -S . -B $(FUZZCOVBUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELP_FUZZ=ON \
 	  -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" -DCMAKE_EXE_LINKER_FLAGS=-fprofile-instr-generate
 	cmake --build $(FUZZCOVBUILD) -j $(JOBS) --target fuzzers
 	@for t in paramfile replay render; do echo "== fuzz-$$t"; tests/fuzz/coverage.sh $(FUZZCOVBUILD) $$t; done
 
-bench: deps
+bench: deps-bench
 	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DKELP_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build $(BENCHBUILD) -j $(JOBS)
 	@for b in $(BENCHBUILD)/bench/bench-*; do echo "== $$b"; SDL_VIDEODRIVER=dummy $$b; done
 	$(MAKE) bench-web
 
 # The worst-case plot in the browser beside the same plot in the window, in one run.
-bench-web: web web-test-deps
+bench-web: deps-bench web web-test-deps
 	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DKELP_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build $(BENCHBUILD) -j $(JOBS) --target bench-window
 	node tests/web/bench.mjs --site $(WEBBUILD)/site --bench-site $(WEBBUILD)/bench-site --native $(BENCHBUILD)/bench/bench-window
 
-web: deps
+web: deps-web
 	$(WEBENV) emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release -DKELP_WERROR=ON
 	$(WEBENV) cmake --build $(WEBBUILD) -j $(JOBS)
 
