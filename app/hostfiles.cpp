@@ -11,7 +11,7 @@ bool mainScreenWaits() {
   return !Modal.fileDialogOpen && Modal.messageBoxKind == BoxKind::None && !Mouse.dragging;
 }
 
-bool paramFileLoads(size_t size) { return size == OlderLayoutBytes || size >= CurrentLayoutBytes; }
+bool paramFileLoads(size_t size) { return paramFileSizeLoads(size); }
 
 // No poll has drawn the pointer yet, so there is nothing to take off the screen.
 void loadParamFileAtStart(const uint8_t* bytes, size_t size) {

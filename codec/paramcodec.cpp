@@ -40,6 +40,8 @@ void keepInPanelRanges(FractalParams& params) {
 
 }  // namespace
 
+bool paramFileSizeLoads(size_t size) { return size == OlderLayoutBytes || size >= CurrentLayoutBytes; }
+
 SplitReal splitReal(double r) {
   if (std::isnan(r)) return {0, 0};
   const double whole = std::round(r);

@@ -15,6 +15,10 @@ struct SplitReal {
   int16_t fraction;  // ten-thousandths
 };
 
+// Whether a parameter file of that many bytes loads: 14 (the older layout) or 26 and more
+// (the current one, of which the first 26 count). The size alone tells the layouts apart;
+// what the words say is never checked.
+bool paramFileSizeLoads(size_t size);
 // Whole part rounded half away from zero, fraction in ten-thousandths rounded the same way;
 // a real whose whole part lies outside -32768..32767 gives (-32768, 0) or (32767, 0).
 SplitReal splitReal(double r);

@@ -7,19 +7,6 @@
 #include "codec/paramcodec.h"
 #include "platform/platform.h"
 
-namespace {
-
-// Reads exactly the first `bytes` bytes of the file; a shorter file stops the program like
-// a read past its end.
-void readLayout(const std::string& fileName, uint8_t* buffer, size_t bytes) {
-  if (readWholeFile(fileName.c_str(), buffer, bytes) < bytes) {
-    const std::string what = "cannot read " + fileName + ": the file ends before its last setting";
-    stopWithRunTimeError(ErrorDiskRead, what.c_str());
-  }
-}
-
-}  // namespace
-
 std::string makeFileName(std::string_view baseName, std::string_view extension) {
   size_t end = baseName.size();
   while (end > 0 && baseName[end - 1] == ' ') --end;
@@ -39,12 +26,13 @@ void saveParamFile(std::string_view baseName) {
 bool loadParamFile(std::string_view baseName) {
   const std::string fileName = makeFileName(baseName, ".SET");
   if (!fileStatusOf(fileName.c_str()).readable) return false;
-  // The size alone tells the layouts apart; what the words say is never checked.
-  const size_t length = fileSizeOf(fileName.c_str()) == static_cast<long>(OlderLayoutBytes)
-                            ? OlderLayoutBytes
-                            : CurrentLayoutBytes;
   uint8_t bytes[CurrentLayoutBytes];
-  readLayout(fileName, bytes, length);
+  const size_t length = readWholeFile(fileName.c_str(), bytes, sizeof bytes);
+  // A size of no layout stops the program like a read past the file's end.
+  if (!paramFileSizeLoads(length)) {
+    const std::string what = "cannot read " + fileName + ": the file ends before its last setting";
+    stopWithRunTimeError(ErrorDiskRead, what.c_str());
+  }
   decodeParams(bytes, length, Params);
   return true;
 }

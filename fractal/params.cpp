@@ -6,13 +6,17 @@ ViewMapping View;
 
 void resetParams() { Params = FractalParams{}; }
 
+int16_t zoomProduct(const FractalParams& params) {
+  return static_cast<int16_t>(static_cast<uint16_t>(params.magnification * params.multiplier));
+}
+
+int16_t plotZoom(const FractalParams& params) {
+  const int16_t product = zoomProduct(params);
+  return product < 1 ? int16_t{1} : product;
+}
+
 void computeView() {
-  // The zoom is the low 16 bits of the product read as signed, as the panel's readout
-  // forms it. The panel keeps it at 1..10000; a loaded file can bring anything, and a
-  // product below 1 would give an infinite step or a mirrored picture, so it counts as 1.
-  int16_t product = static_cast<int16_t>(static_cast<uint16_t>(Params.magnification * Params.multiplier));
-  if (product < 1) product = 1;
-  View.step = 0.024 / static_cast<double>(product);
+  View.step = 0.024 / static_cast<double>(plotZoom(Params));
   View.rowX = Params.centreX - 90.0 * View.step;
   View.leftY = Params.centreY - 90.0 * View.step;
   View.plotCentreX = Params.centreX;

@@ -11,6 +11,15 @@ void resetParams();
 // a product below 1 counting as 1.
 void computeView();
 
+struct FractalParams;
+// The zoom as the panel's readout forms it: magnification * multiplier in 16 bits, the low
+// 16 bits of the product read as signed. The panel keeps it at 1..10000; a loaded file can
+// bring anything.
+int16_t zoomProduct(const FractalParams& params);
+// The zoom a plot draws at: zoomProduct, where a product below 1 (which would give an
+// infinite step or a mirrored picture) counts as 1.
+int16_t plotZoom(const FractalParams& params);
+
 // The picture a plot draws. The parameter file keeps it as a word, 0 or 1; a value of
 // another byte still draws a Julia set.
 enum class FractalMode : uint8_t { Mandelbrot = 0, Julia = 1 };

@@ -23,6 +23,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/filehead.h"
 #include "platform/platform.h"
 
 void (*FileWritten)(const char* name) = nullptr;
@@ -172,21 +173,20 @@ long fileSizeOf(const char* name) {
 }
 
 size_t readWholeFile(const char* name, uint8_t* buffer, size_t capacity) {
-  const int fd = openForReading(name);
-  size_t got = 0;
-  while (got < capacity) {
-    const ssize_t n = ::read(fd, buffer + got, capacity - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      stopFor(ErrorDiskRead, "cannot read", name, error);
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
+  const FileHead head = readFileHead(hostPath(name).c_str(), buffer, capacity);
+  switch (head.outcome) {
+    case FileHead::Read:
+      break;
+    case FileHead::CannotOpen:
+      stopFor(openErrorNumber(head.error), "cannot open", name, head.error);
+    case FileHead::NotRegular:
+      stopFor(ErrorDiskRead, "cannot read", name, NotRegular);
+    case FileHead::CannotRead:
+      stopFor(ErrorDiskRead, "cannot read", name, head.error);
+    case FileHead::CannotClose:
+      stopFor(ErrorFileClose, "cannot close", name, head.error);
   }
-  closeAfterReading(fd, name);
-  return got;
+  return head.size;
 }
 
 void writeWholeFile(const char* name, const uint8_t* data, size_t length) {

@@ -16,6 +16,7 @@
 
 #include "codec/paramcodec.h"
 #include "fractal/params.h"
+#include "platform/filehead.h"
 #include "render/render.h"
 
 namespace {
@@ -71,40 +72,21 @@ CLI::Validator checkedBy(bool (*accepts)(const std::string&), const std::string&
 // The view a parameter file holds, read by the program's own codec and kept in range as a
 // load in the program keeps it; false and the reason when it cannot be read.
 bool readViewFile(const std::string& path, FractalParams& params, std::string& reason) {
-  // Opened without waiting and read only when it is a regular file: a FIFO or a device by
-  // that name would hold the renderer up for ever.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
+  uint8_t bytes[CurrentLayoutBytes];
+  const FileHead head = readFileHead(path.c_str(), bytes, sizeof bytes);
+  if (head.outcome == FileHead::NotRegular) {
     reason = "not a regular file";
     return false;
   }
-  FILE* file = fdopen(fd, "rb");
-  if (file == nullptr) {
-    reason = std::strerror(errno);
-    close(fd);
+  if (head.outcome == FileHead::CannotOpen || head.outcome == FileHead::CannotRead) {
+    reason = std::strerror(head.error);
     return false;
   }
-  uint8_t bytes[CurrentLayoutBytes];
-  const size_t size = std::fread(bytes, 1, sizeof bytes, file);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) {
-    reason = std::strerror(error);
+  if (!paramFileSizeLoads(head.size)) {
+    reason = "a parameter file is 14 or at least 26 bytes long, this one is " + std::to_string(head.size);
     return false;
   }
-  // The size alone tells the layouts apart, as in the program; only the first 26 bytes count.
-  if (size != OlderLayoutBytes && size < CurrentLayoutBytes) {
-    reason = "a parameter file is 14 or at least 26 bytes long, this one is " + std::to_string(size);
-    return false;
-  }
-  decodeParams(bytes, size, params);
+  decodeParams(bytes, head.size, params);
   return true;
 }
 

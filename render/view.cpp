@@ -15,9 +15,7 @@ RenderView viewOfParams(const FractalParams& params) {
   view.juliaY = params.juliaY;
   view.julia = params.juliaMode != FractalMode::Mandelbrot;
   // The zoom exactly as a plot forms it, so that 180x180 gives the plot's own step.
-  int16_t product = static_cast<int16_t>(static_cast<uint16_t>(params.magnification * params.multiplier));
-  if (product < 1) product = 1;
-  view.zoom = static_cast<double>(product);
+  view.zoom = static_cast<double>(plotZoom(params));
   view.limit = std::max<int32_t>(params.iterationLimit, 1);
   return view;
 }

@@ -52,7 +52,7 @@ constexpr uint8_t PlotBackground = 0;
 constexpr uint8_t PlotFrameColour = 106;
 
 // The product is formed in 16 bits, as the slider arrows keep it, and widened with its sign.
-int32_t magnifiedBy() { return static_cast<int16_t>(Params.magnification * Params.multiplier); }
+int32_t magnifiedBy() { return zoomProduct(Params); }
 
 void drawCentreLines(double x, double y) {
   setPen(10, 20);

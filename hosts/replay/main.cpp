@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <string>
 #include <utility>
 
 #include "hosts/replay/replay.h"
+#include "platform/mainguard.h"
 
 namespace {
 constexpr const char* Usage =
@@ -100,17 +100,4 @@ int run(int argc, char** argv) {
 }
 }  // namespace
 
-// Nothing ends the program by an exception it did not expect: whatever goes wrong is told
-// in one line.
-int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "kelp-orbit-replay: %s\n", e.what());
-  } catch (...) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "kelp-orbit-replay: an unknown failure\n");
-  }
-  return 1;
-}
+int main(int argc, char** argv) { return runTellingFailures("kelp-orbit-replay", run, argc, argv); }

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <string>
 
 #include "hosts/window/openfile.h"
@@ -15,6 +14,7 @@
 #include "hosts/window/startup.h"
 #include "hosts/window/title.h"
 #include "hosts/window/window.h"
+#include "platform/mainguard.h"
 #include "platform/platform.h"
 
 namespace {
@@ -65,15 +65,4 @@ int run(int argc, char** argv) {
 }
 }  // namespace
 
-// Nothing ends the program by an exception it did not expect: whatever goes wrong is told
-// in one line.
-int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "kelp-orbit: %s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "kelp-orbit: an unknown failure\n");
-  }
-  return 1;
-}
+int main(int argc, char** argv) { return runTellingFailures("kelp-orbit", run, argc, argv); }

@@ -2,19 +2,16 @@
 #include "hosts/window/openfile.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "app/hostfiles.h"
 #include "hosts/window/places.h"
 #include "hosts/window/record.h"
 #include "hosts/window/title.h"
 #include "hosts/window/window.h"
+#include "platform/filehead.h"
 
 namespace {
 // Larger than either layout; a longer file is read as the current layout, the rest ignored.
@@ -37,27 +34,23 @@ bool readParamFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
     reason = "not a parameter file (.SET)";
     return false;
   }
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0) {
-    reason = std::strerror(errno);
-    return false;
+  uint8_t chunk[ReadLimit];
+  const FileHead head = readFileHead(path.c_str(), chunk, sizeof chunk);
+  switch (head.outcome) {
+    case FileHead::CannotOpen:
+      reason = std::strerror(head.error);
+      return false;
+    case FileHead::NotRegular:
+      reason = "not a file";
+      return false;
+    case FileHead::CannotRead:
+      reason = "it cannot be read";
+      return false;
+    case FileHead::Read:
+    case FileHead::CannotClose:  // every byte wanted is in
+      break;
   }
-  if (!S_ISREG(info.st_mode)) {
-    reason = "not a file";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  char chunk[ReadLimit];
-  in.read(chunk, sizeof chunk);
-  if (in.bad()) {
-    reason = "it cannot be read";
-    return false;
-  }
-  bytes.assign(chunk, chunk + in.gcount());
+  bytes.assign(chunk, chunk + head.size);
   if (!paramFileLoads(bytes.size())) {
     reason = "a parameter file has 14 or at least 26 bytes, this one " + std::to_string(bytes.size());
     bytes.clear();

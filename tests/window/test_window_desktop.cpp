@@ -2,6 +2,7 @@
 // the window), the remembered settings, the scale that fits the desktop, where files go,
 // and the notes in the title bar.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -138,6 +139,8 @@ TEST_F(WindowDesktop, AFileThatWillNotLoadIsReportedAndChangesNothing) {
   writeBytes(dir + "/EMPTY.SET", {});
   writeBytes(dir + "/PICTURE.PCX", viewFile());
   std::filesystem::create_directory(dir + "/FOLDER.SET");
+  // A FIFO no one writes to: opening it to read must not wait for a writer.
+  ASSERT_EQ(mkfifo((dir + "/PIPE.SET").c_str(), 0600), 0);
   struct Case {
     std::string name, reason;
   };
@@ -147,6 +150,7 @@ TEST_F(WindowDesktop, AFileThatWillNotLoadIsReportedAndChangesNothing) {
       {"EMPTY.SET", "a parameter file has 14 or at least 26 bytes, this one 0"},
       {"PICTURE.PCX", "not a parameter file (.SET)"},
       {"FOLDER.SET", "not a file"},
+      {"PIPE.SET", "not a file"},
       {"VIEW.SET/x.SET", "Not a directory"},
   };
   const FractalParams start = Params;
