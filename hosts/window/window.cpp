@@ -18,7 +18,6 @@
 #include "hosts/window/title.h"
 #include "hosts/window/xerrors.h"
 #include "platform/platform.h"
-#include "platform/png.h"
 
 #if KELP_CHECKED
 #include <sanitizer/lsan_interface.h>
@@ -320,100 +319,6 @@ void waitForEvent(uint64_t untilNs) {
 }
 
 }  // namespace
-
-uint32_t registerColour(uint8_t red, uint8_t green, uint8_t blue) {
-  return 0xFF000000u | uint32_t{widenComponent(red)} << 16 | uint32_t{widenComponent(green)} << 8 |
-         widenComponent(blue);
-}
-
-int fittingScale(int w, int h, bool tallPixels) {
-  return std::max(1, std::min(w / DisplayWidth, h / (tallPixels ? TallHeight : DisplayHeight)));
-}
-
-SDL_Rect pictureRect(int w, int h, bool tallPixels) {
-  const int baseW = DisplayWidth, baseH = tallPixels ? TallHeight : DisplayHeight;
-  int pw, ph;
-  const int whole = std::min(w / baseW, h / baseH);
-  if (whole >= 1) {
-    pw = baseW * whole;
-    ph = baseH * whole;
-  } else if (w * baseH <= h * baseW) {
-    pw = w;
-    ph = w * baseH / baseW;
-  } else {
-    ph = h;
-    pw = h * baseW / baseH;
-  }
-  return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
-}
-
-void outputToDriver(int px, int py, const SDL_Rect& picture, int16_t& x, int16_t& y) {
-  const int column = picture.w > 0 ? (px - picture.x) * DisplayWidth / picture.w : 0;
-  const int row = picture.h > 0 ? (py - picture.y) * DisplayHeight / picture.h : 0;
-  x = static_cast<int16_t>(2 * std::clamp(column, 0, DisplayWidth - 1));
-  y = static_cast<int16_t>(std::clamp(row, 0, DisplayHeight - 1));
-}
-
-uint16_t keyWord(SDL_Keycode key, uint16_t modifiers) {
-  auto scan = [](int code) { return static_cast<uint16_t>(code << 8); };
-  const bool numLock = (modifiers & KMOD_NUM) != 0;
-  switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return 13 | scan(28);
-    case SDLK_BACKSPACE:
-      return 8 | scan(14);
-    case SDLK_ESCAPE:
-      return 27 | scan(1);
-    case SDLK_TAB:
-      return (modifiers & KMOD_SHIFT) ? scan(15) : 9 | scan(15);
-    case SDLK_UP:
-      return scan(72);
-    case SDLK_DOWN:
-      return scan(80);
-    case SDLK_LEFT:
-      return scan(75);
-    case SDLK_RIGHT:
-      return scan(77);
-    case SDLK_HOME:
-      return scan(71);
-    case SDLK_END:
-      return scan(79);
-    case SDLK_PAGEUP:
-      return scan(73);
-    case SDLK_PAGEDOWN:
-      return scan(81);
-    case SDLK_INSERT:
-      return scan(82);
-    case SDLK_DELETE:
-      return scan(83);
-    // Without Num Lock the keypad is the cursor block; with it, its digits come as text.
-    case SDLK_KP_8:
-      return numLock ? 0 : scan(72);
-    case SDLK_KP_2:
-      return numLock ? 0 : scan(80);
-    case SDLK_KP_4:
-      return numLock ? 0 : scan(75);
-    case SDLK_KP_6:
-      return numLock ? 0 : scan(77);
-    case SDLK_KP_7:
-      return numLock ? 0 : scan(71);
-    case SDLK_KP_1:
-      return numLock ? 0 : scan(79);
-    case SDLK_KP_9:
-      return numLock ? 0 : scan(73);
-    case SDLK_KP_3:
-      return numLock ? 0 : scan(81);
-    case SDLK_KP_0:
-      return numLock ? 0 : scan(82);
-    case SDLK_KP_PERIOD:
-      return numLock ? 0 : scan(83);
-    default:
-      break;
-  }
-  if (key >= SDLK_F1 && key <= SDLK_F10) return scan(59 + (key - SDLK_F1));
-  return 0;
-}
 
 void pushKeyWord(uint16_t word) {
   if (driverPushKey(word)) recordKeyPushed(word);

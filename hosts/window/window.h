@@ -1,8 +1,9 @@
 // The SDL2 window backend: the machine's display, mouse, keyboard and clock in a desktop window.
 //
 // The services of platform/platform.h are implemented here; this header adds what the
-// window's own main, its tests and its benchmark need: opening the display, the mapping
-// of window positions and keys, and the backend's state.
+// window's own main, its tests and its benchmark need: opening the display, the host's
+// events, and the backend's state. Where the picture goes and how keys map are layout.h's
+// and keys.h's.
 //
 // Pacing: readMouse shows DisplayMemory and then waits for the next frame, so the main loop makes
 // one pass per frame and sleeps in between. Long work (a plot, colour cycling) never calls
@@ -26,8 +27,8 @@
 #include <cstdint>
 
 #include "hosts/common/driver.h"
-
-constexpr int TallHeight = 240;  // the 4:3 shape's height in proportion to 320
+#include "hosts/window/keys.h"
+#include "hosts/window/layout.h"
 
 // Opens the host's display (not yet a window). Without one, writes one line naming the
 // cause to standard error and ends the program with exit code 1.
@@ -35,18 +36,6 @@ void openDisplay();
 // Closes the window and the display; safe to call more than once.
 void closeDisplay();
 
-// The largest whole multiple of 320x200 (320x240 with tallPixels) in w x h, at least 1.
-int fittingScale(int w, int h, bool tallPixels);
-// The destination of the 320x200 picture in an output of w x h pixels: the largest whole
-// multiple that fits (a proportional fit below 1x), centred, black bars around it. With
-// tallPixels the picture has the 4:3 shape of the old monitors (as if 320x240).
-SDL_Rect pictureRect(int w, int h, bool tallPixels);
-// The driver position for the output pixel (px, py): mapped through the picture's
-// rectangle onto 320x200, clamped, x doubled (0..638) as the original driver reports it.
-void outputToDriver(int px, int py, const SDL_Rect& picture, int16_t& x, int16_t& y);
-// The keyboard buffer's word for a key without a typed character: low byte the character
-// code (13, 8, 27, 9) or 0, high byte the PC scan code; 0 when the program never sees it.
-uint16_t keyWord(SDL_Keycode key, uint16_t modifiers);
 // One host event: input, window changes, the close button. Button changes are timed by the
 // event's timestamp (SDL's milliseconds).
 void handleEvent(const SDL_Event& event);
@@ -59,8 +48,6 @@ void presentIfChanged();
 void pushKeyWord(uint16_t word);
 // The slow half of keyWaiting: adapts the countdown, pumps events, shows a due frame.
 [[gnu::cold]] bool keyWaitingSlow();
-// The 32-bit colour of a colour register: 6-bit components widened to 8 bits.
-uint32_t registerColour(uint8_t red, uint8_t green, uint8_t blue);
 // --- Globals ---------------------------------------------------------------------------
 struct WindowState {
   bool displayOpen = false;

@@ -2,7 +2,6 @@
 // keyboard as the program sees them, and what is shown when.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -55,101 +54,6 @@ class WindowBackend : public ::testing::Test {
     return pixel;
   }
 };
-
-TEST(RegisterColour, SixBitComponentsSpanTheWholeEightBitRange) {
-  for (int c = 0; c < 64; ++c) {
-    const uint32_t want = static_cast<uint32_t>(std::lround(c * 255.0 / 63.0));
-    EXPECT_EQ(registerColour(c, 0, 0), 0xFF000000u | want << 16) << c;
-    EXPECT_EQ(registerColour(0, c, 0), 0xFF000000u | want << 8) << c;
-    EXPECT_EQ(registerColour(0, 0, c), 0xFF000000u | want) << c;
-  }
-  // The display's converter looks at the low six bits only.
-  EXPECT_EQ(registerColour(64 + 63, 128, 255), registerColour(63, 0, 63));
-}
-
-TEST(PictureRect, WholeMultiplesCentredInBlackBars) {
-  struct Case {
-    int w, h;
-    bool tall;
-    SDL_Rect want;
-  };
-  const Case cases[] = {
-      {1280, 800, false, {0, 0, 1280, 800}},     // exactly 4x
-      {1280, 1024, false, {0, 112, 1280, 800}},  // bars above and below
-      {1000, 700, false, {20, 50, 960, 600}},    // 3x with bars all round
-      {1919, 1080, false, {159, 40, 1600, 1000}}, {320, 200, false, {0, 0, 320, 200}},
-      {200, 100, false, {20, 0, 160, 100}},  // below 1x: in proportion, as large as fits
-      {160, 400, false, {0, 150, 160, 100}},      {1280, 960, true, {0, 0, 1280, 960}},  // 4:3 at 4x
-      {1280, 800, true, {160, 40, 960, 720}},                                            // 4:3 at 3x
-  };
-  for (const Case& c : cases) {
-    const SDL_Rect r = pictureRect(c.w, c.h, c.tall);
-    EXPECT_EQ(r.x, c.want.x) << c.w << "x" << c.h;
-    EXPECT_EQ(r.y, c.want.y) << c.w << "x" << c.h;
-    EXPECT_EQ(r.w, c.want.w) << c.w << "x" << c.h;
-    EXPECT_EQ(r.h, c.want.h) << c.w << "x" << c.h;
-  }
-}
-
-TEST(OutputToDriver, MapsThroughThePictureClampsAndDoublesX) {
-  const SDL_Rect picture{0, 112, 1280, 800};  // 4x in a 1280x1024 output
-  struct Case {
-    int px, py;
-    int16_t x, y;
-  };
-  const Case cases[] = {
-      {0, 112, 0, 0},   {3, 115, 0, 0},        {4, 116, 2, 1},   {1279, 911, 638, 199},  {640, 512, 320, 100},
-      {640, 0, 320, 0}, {640, 1023, 320, 199}, {-50, -50, 0, 0}, {5000, 5000, 638, 199}, {1283, 300, 638, 47},
-  };
-  for (const Case& c : cases) {
-    int16_t x = -1, y = -1;
-    outputToDriver(c.px, c.py, picture, x, y);
-    EXPECT_EQ(x, c.x) << c.px << "," << c.py;
-    EXPECT_EQ(y, c.y) << c.px << "," << c.py;
-  }
-}
-
-TEST(KeyWord, KeysWithoutACharacterGiveTheirPcScanCode) {
-  struct Case {
-    SDL_Keycode key;
-    uint16_t mod;
-    uint16_t word;
-  };
-  const Case cases[] = {
-      {SDLK_UP, 0, 72 << 8},
-      {SDLK_DOWN, 0, 80 << 8},
-      {SDLK_LEFT, 0, 75 << 8},
-      {SDLK_RIGHT, 0, 77 << 8},
-      {SDLK_HOME, 0, 71 << 8},
-      {SDLK_END, 0, 79 << 8},
-      {SDLK_PAGEUP, 0, 73 << 8},
-      {SDLK_PAGEDOWN, 0, 81 << 8},
-      {SDLK_INSERT, 0, 82 << 8},
-      {SDLK_DELETE, 0, 83 << 8},
-      {SDLK_F1, 0, 59 << 8},
-      {SDLK_F5, 0, 63 << 8},
-      {SDLK_F10, 0, 68 << 8},
-      {SDLK_RETURN, 0, 28 << 8 | 13},
-      {SDLK_KP_ENTER, 0, 28 << 8 | 13},
-      {SDLK_BACKSPACE, 0, 14 << 8 | 8},
-      {SDLK_ESCAPE, 0, 1 << 8 | 27},
-      {SDLK_TAB, 0, 15 << 8 | 9},
-      {SDLK_TAB, KMOD_LSHIFT, 15 << 8},
-      // The keypad is the cursor block without Num Lock; with it the digits come as text.
-      {SDLK_KP_8, 0, 72 << 8},
-      {SDLK_KP_3, 0, 81 << 8},
-      {SDLK_KP_PERIOD, 0, 83 << 8},
-      {SDLK_KP_8, KMOD_NUM, 0},
-      // Printable keys arrive as text; the window's own keys never reach the program.
-      {SDLK_a, 0, 0},
-      {SDLK_SPACE, 0, 0},
-      {SDLK_F11, 0, 0},
-      {SDLK_F12, 0, 0},
-      {SDLK_LSHIFT, 0, 0},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(keyWord(c.key, c.mod), c.word) << SDL_GetKeyName(c.key) << " " << c.mod;
-}
 
 TEST_F(WindowBackend, TypedTextAndKeysReadInTheOrderPressed) {
   text("aB");

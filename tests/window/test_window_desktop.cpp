@@ -236,20 +236,6 @@ TEST_F(WindowDesktop, SavesNameTheirFullPathInTheTitle) {
   EXPECT_GE(TitleNote.untilNs, nowNanos() + TitleMessageNanos - 1'000'000'000ull);
 }
 
-TEST(WindowScale, TheLargestScaleThatFitsTheDesktop) {
-  struct Case {
-    int w, h;
-    bool tall;
-    int scale;
-  };
-  const Case cases[] = {
-      {1024, 720, false, 3}, {1919, 1032, false, 5}, {1920, 1032, false, 5}, {3840, 2112, false, 10},
-      {1024, 720, true, 3},  {1920, 1032, true, 4},  {319, 199, false, 1},   {100, 100, true, 1},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(fittingScale(c.w, c.h, c.tall), c.scale) << c.w << "x" << c.h << (c.tall ? " 4:3" : "");
-}
-
 // The dummy display is 1024x768: with room for a title bar, 3x is the largest that fits.
 TEST(WindowScale, AScaleTooLargeForTheDesktopOpensTheLargestThatFitsAndSaysSo) {
   struct Case {
