@@ -13,6 +13,7 @@
 JOBS ?= $(shell nproc)
 BUILD := build
 SANBUILD := build-sanitize
+TSANBUILD := build-tsan
 BENCHBUILD := build-bench
 WEBBUILD := build-web
 # Emscripten needs Debian's own Node.js modules, and its tools a plain Python.
@@ -25,7 +26,7 @@ DESTDIR ?=
 
 TESTING ?=
 
-.PHONY: all deps deps-build deps-test-build deps-test deps-web deps-package deps-bench build run test test-release test-sanitize fuzz fuzz-coverage bench bench-web web serve-web web-test-deps install package clean
+.PHONY: all deps deps-build deps-test-build deps-test deps-web deps-package deps-bench build run test test-release test-sanitize test-tsan fuzz fuzz-coverage bench bench-web web serve-web web-test-deps install package clean
 
 all: build
 
@@ -54,7 +55,7 @@ install: build
 package: deps-package build
 	cd $(BUILD) && cpack -G DEB
 
-test: test-release test-sanitize fuzz
+test: test-release test-sanitize test-tsan fuzz
 
 # The release build also runs the web page's browser tests, against the site make web built.
 test-release: TESTING = ON
@@ -67,6 +68,12 @@ test-sanitize: deps-test
 	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELP_SANITIZE=ON -DKELP_WERROR=ON
 	cmake --build $(SANBUILD) -j $(JOBS)
 	cd $(SANBUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The renderer's pictures made at once, under ThreadSanitizer.
+test-tsan: deps
+	cmake -S . -B $(TSANBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELP_TSAN=ON -DKELP_WERROR=ON
+	cmake --build $(TSANBUILD) -j $(JOBS) --target kelp_tsan_tests
+	cd $(TSANBUILD) && ctest --output-on-failure -j $(JOBS) -L tsan
 
 # Builds every program, not the fuzzers alone, so that this is also the build that shows them
 # all built by clang; then runs each fuzzer for FUZZ_SECONDS.
@@ -110,4 +117,4 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 	cd tests/web && npm ci --no-audit --no-fund
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD) $(WEBBUILD) $(FUZZBUILD) $(FUZZCOVBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(TSANBUILD) $(BENCHBUILD) $(WEBBUILD) $(FUZZBUILD) $(FUZZCOVBUILD)

@@ -2,7 +2,7 @@
 #include "app/poster.h"
 
 #include "fractal/plot.h"
-#include "render/render.h"
+#include "render/picture.h"
 
 bool savePlotPoster(const char* path, std::string& reason) {
   RenderView view = viewOfParams(PlottedParams);

@@ -26,8 +26,6 @@ const uint8_t PcxHeaderTemplate[128] = {
 };
 // clang-format on
 
-uint8_t PcxPalette[768];
-
 namespace {
 constexpr int RunLimit = 63;
 }  // namespace
@@ -54,7 +52,9 @@ uint16_t encodePcxRle(const uint8_t* source, uint16_t n, uint8_t* destination) {
   return j;
 }
 
-void makePcxPalette() {
+std::array<uint8_t, 768> pcxPaletteOf(const uint8_t* palette) {
+  std::array<uint8_t, 768> pcx{};
   for (unsigned i = 0; i < PaletteBytes; ++i)
-    PcxPalette[i] = static_cast<uint8_t>(std::lround(DefaultPalette[i] / 64.0 * 256.0));
+    pcx[i] = static_cast<uint8_t>(std::lround(palette[i] / 64.0 * 256.0));
+  return pcx;
 }

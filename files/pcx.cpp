@@ -39,12 +39,12 @@ void saveFile(std::string_view baseName, bool parameterFile) {
 
 void savePcx(std::string_view baseName, const uint8_t* data, uint16_t length) {
   const std::string fileName = makeFileName(baseName, ".PCX");
-  makePcxPalette();
+  const std::array<uint8_t, 768> palette = pcxPaletteOf(DefaultPalette);
   std::vector<uint8_t> file;
-  file.reserve(sizeof PcxHeaderTemplate + length + 1 + sizeof PcxPalette);
+  file.reserve(sizeof PcxHeaderTemplate + length + 1 + palette.size());
   file.insert(file.end(), PcxHeaderTemplate, PcxHeaderTemplate + sizeof PcxHeaderTemplate);
   file.insert(file.end(), data, data + length);
   file.push_back(PaletteMarker);
-  file.insert(file.end(), PcxPalette, PcxPalette + sizeof PcxPalette);
+  file.insert(file.end(), palette.begin(), palette.end());
   writeWholeFile(fileName.c_str(), file.data(), file.size());
 }

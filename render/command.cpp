@@ -1,5 +1,7 @@
 // kelp-orbit-render's command line: the view of a parameter file or the start-up view,
 // changed by options, rendered to a picture file with a progress bar and a summary.
+#include "render/command.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +19,8 @@
 #include "codec/paramcodec.h"
 #include "fractal/params.h"
 #include "platform/filehead.h"
-#include "render/render.h"
+#include "render/kernel.h"
+#include "render/picture.h"
 
 namespace {
 
@@ -90,8 +93,12 @@ bool readViewFile(const std::string& path, FractalParams& params, std::string& r
   return true;
 }
 
+// The temporaries of the pictures this command is writing; the signal handler, which can
+// reach nothing else, removes them.
+TemporaryNames Temporaries;
+
 void removeTemporaryAndDie(int signal) {
-  if (PendingTemporary.set) unlink(PendingTemporary.path);
+  Temporaries.removeAll();
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
@@ -216,7 +223,8 @@ int renderCommand(int argc, char** argv) {
   RenderProgress bar;
   if (!quiet && isatty(STDERR_FILENO)) bar.tick = [&](int32_t rows) { drawProgress(rows, view, start); };
   std::string reason;
-  const bool ok = renderToFile(view, threads, output, reason, &bar);
+  ThreadPool pool(threads);
+  const bool ok = renderToFile(view, pool, output, reason, &bar, &Temporaries);
   if (bar.tick) std::fputs("\r\033[K", stderr);
   if (!ok) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", Program, output.c_str(), reason.c_str());

@@ -10,10 +10,10 @@
 // Highway includes this file once for each instruction set, by the path the build gives;
 // the layers' header views hold headers only.
 #define HWY_TARGET_INCLUDE KELP_KERNEL_SOURCE
+#include "render/kernel.h"
+
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
-
-#include "render/render.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace kelp_render {
@@ -26,10 +26,9 @@ namespace hn = hwy::HWY_NAMESPACE;
 constexpr int InFlight = 2;
 constexpr int Unroll = 4;
 
-// Out is uint16_t for the counts themselves, uint8_t for their colours, which saves a pass
-// over the picture where only the colours are wanted.
-template <bool Julia, typename Out>
-void countRows(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows, Out* out) {
+template <bool Julia>
+void countRows(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
+               uint32_t* out) {
   const hn::ScalableTag<double> d;
   using V = hn::Vec<decltype(d)>;
   using M = hn::Mask<decltype(d)>;
@@ -44,7 +43,8 @@ void countRows(const RenderView& view, const RenderPoints& points, int32_t first
   size_t nextRow = static_cast<size_t>(firstRow);
   size_t nextColumn = 0;
 
-  HWY_ALIGN double zxs[MaxLanes], zys[MaxLanes], cxs[MaxLanes], cys[MaxLanes], ns[MaxLanes], live[MaxLanes];
+  HWY_ALIGN double zxs[MaxLanes] = {}, zys[MaxLanes] = {}, cxs[MaxLanes] = {}, cys[MaxLanes] = {},
+                   ns[MaxLanes] = {}, live[MaxLanes] = {};
   size_t pixelOf[InFlight][MaxLanes];
   size_t busy[InFlight];  // lanes holding a pixel
   V zx[InFlight], zy[InFlight], cx[InFlight], cy[InFlight], n[InFlight];
@@ -112,11 +112,7 @@ void countRows(const RenderView& view, const RenderPoints& points, int32_t first
         hn::Store(hn::IfThenElseZero(alive[j], one), d, live);
         for (size_t l = 0; l < lanes; ++l) {
           if (pixelOf[j][l] == Idle || live[l] != 0.0) continue;
-          const auto count = static_cast<int32_t>(ns[l]);
-          if constexpr (sizeof(Out) == 1)
-            out[pixelOf[j][l]] = colourOfCount(count, view.limit);
-          else
-            out[pixelOf[j][l]] = static_cast<Out>(count);
+          out[pixelOf[j][l]] = static_cast<uint32_t>(ns[l]);
           take(l, pixelOf[j][l]);
         }
         load(j);
@@ -128,19 +124,11 @@ void countRows(const RenderView& view, const RenderPoints& points, int32_t first
 }
 
 void simdCountsHere(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
-                    uint16_t* counts) {
+                    uint32_t* counts) {
   if (view.julia)
     countRows<true>(view, points, firstRow, rows, counts);
   else
     countRows<false>(view, points, firstRow, rows, counts);
-}
-
-void simdColoursHere(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
-                     uint8_t* colours) {
-  if (view.julia)
-    countRows<true>(view, points, firstRow, rows, colours);
-  else
-    countRows<false>(view, points, firstRow, rows, colours);
 }
 
 const char* targetNameHere() { return hwy::TargetName(HWY_TARGET); }
@@ -152,18 +140,32 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace kelp_render {
 HWY_EXPORT(simdCountsHere);
-HWY_EXPORT(simdColoursHere);
 HWY_EXPORT(targetNameHere);
 }  // namespace kelp_render
 
 void simdCounts(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
-                uint16_t* counts) {
+                uint32_t* counts) {
   HWY_DYNAMIC_DISPATCH(kelp_render::simdCountsHere)(view, points, firstRow, rows, counts);
 }
 
-void simdColours(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
-                 uint8_t* colours) {
-  HWY_DYNAMIC_DISPATCH(kelp_render::simdColoursHere)(view, points, firstRow, rows, colours);
+namespace {
+// The points are mapped once, when the kernel is made, and shared by every thread.
+class DoubleKernel final : public Kernel {
+ public:
+  explicit DoubleKernel(const RenderView& view) : view_(view), points_(mapView(view)) {}
+  void countRows(int32_t firstRow, int32_t rows, const KernelRows& out) const override {
+    simdCounts(view_, points_, firstRow, rows, out.counts);
+  }
+  std::string describe() const override { return simdTargetName(); }
+
+ private:
+  RenderView view_;
+  RenderPoints points_;
+};
+}  // namespace
+
+std::unique_ptr<Kernel> makeDoubleKernel(const RenderView& view) {
+  return std::make_unique<DoubleKernel>(view);
 }
 
 const char* simdTargetName() { return HWY_DYNAMIC_DISPATCH(kelp_render::targetNameHere)(); }

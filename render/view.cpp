@@ -1,11 +1,13 @@
 // The pinned mapping from pixels to points, and the plain scalar loop every faster path equals.
+#include "render/view.h"
+
 #include <sched.h>
 
 #include <algorithm>
 #include <thread>
 
 #include "fractal/params.h"
-#include "render/render.h"
+#include "render/kernel.h"
 
 RenderView viewOfParams(const FractalParams& params) {
   RenderView view;
@@ -40,10 +42,6 @@ int coreCount() {
   return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
 }
 
-void coloursOfCounts(const uint16_t* counts, size_t n, int32_t limit, uint8_t* colours) {
-  for (size_t i = 0; i < n; ++i) colours[i] = colourOfCount(counts[i], limit);
-}
-
 namespace {
 // The plot's loop without the keyboard: escape test, limit test, then the update.
 int32_t escapeCount(double zx, double zy, double cx, double cy, int32_t limit) {
@@ -61,13 +59,13 @@ int32_t escapeCount(double zx, double zy, double cx, double cy, int32_t limit) {
 }  // namespace
 
 void scalarCounts(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
-                  uint16_t* counts) {
+                  uint32_t* counts) {
   for (int32_t r = firstRow; r < firstRow + rows; ++r) {
     const double x = points.rowX[static_cast<size_t>(r)];
     for (const double y : points.columnY) {
       const int32_t count = view.julia ? escapeCount(x, y, view.juliaX, view.juliaY, view.limit)
                                        : escapeCount(0.0, 0.0, x, y, view.limit);
-      *counts++ = static_cast<uint16_t>(count);
+      *counts++ = static_cast<uint32_t>(count);
     }
   }
 }

@@ -115,11 +115,11 @@ TEST(EncodePcxRle, RunsAndSingleBytes) {
 }
 
 TEST(MakePcxPalette, FourTimesEachComponent) {
-  makePcxPalette();
-  EXPECT_EQ(std::vector<uint8_t>(PcxPalette, PcxPalette + 768), pcxPaletteExpected());
-  EXPECT_EQ(PcxPalette[3 * 255], 252);
-  EXPECT_EQ(PcxPalette[3 * 153 + 1], 4);
-  EXPECT_EQ(PcxPalette[3 * 153 + 2], 204);
+  const std::array<uint8_t, 768> palette = pcxPaletteOf(DefaultPalette);
+  EXPECT_EQ(std::vector<uint8_t>(palette.begin(), palette.end()), pcxPaletteExpected());
+  EXPECT_EQ(palette[3 * 255], 252);
+  EXPECT_EQ(palette[3 * 153 + 1], 4);
+  EXPECT_EQ(palette[3 * 153 + 2], 204);
 }
 
 TEST_F(PcxExport, AnAllBlackPlotAreaGivesSevenBytesARow) {

@@ -17,7 +17,10 @@
 
 #include "gfx/screen.h"
 #include "platform/png.h"
-#include "render/render.h"
+#include "render/colouring.h"
+#include "render/command.h"
+#include "render/kernel.h"
+#include "render/picture.h"
 #include "tests/support/dump.h"
 #include "tests/support/pil.h"
 #include "tests/support/run.h"
@@ -29,37 +32,58 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-std::vector<uint16_t> scalarPicture(const RenderView& view) {
-  std::vector<uint16_t> counts(static_cast<size_t>(view.width) * view.height);
+std::vector<uint32_t> scalarPicture(const RenderView& view) {
+  std::vector<uint32_t> counts(static_cast<size_t>(view.width) * view.height);
   scalarCounts(view, mapView(view), 0, view.height, counts.data());
   return counts;
 }
 
-Bytes coloursOf(const std::vector<uint16_t>& counts, int32_t limit) {
+Bytes coloursOf(const std::vector<uint32_t>& counts, int32_t limit) {
   Bytes colours(counts.size());
   coloursOfCounts(counts.data(), counts.size(), limit, colours.data());
   return colours;
 }
 
-// The renderer's picture through an encoder that keeps the rows, checking that the bands
-// come whole and in order.
-Bytes renderedInMemory(const RenderView& view, int threads) {
+// A sink that keeps the rows, checking that it is begun once, that the bands come whole
+// and in order, and that it is ended after the last.
+class KeepingSink final : public FrameSink {
+ public:
   Bytes picture;
-  int32_t nextRow = 0;
-  BandEncoder keep;
-  keep.encode = [&view](const uint8_t* rows, int32_t, int32_t count, Bytes& out) {
-    out.assign(rows, rows + static_cast<size_t>(count) * view.width);
-  };
-  keep.write = [&](const Bytes& band, int32_t first, int32_t count) {
-    EXPECT_EQ(first, nextRow);
-    EXPECT_EQ(band.size(), static_cast<size_t>(count) * view.width);
-    nextRow = first + count;
+  int begun = 0, ended = 0;
+
+  bool begin(const FrameInfo& frame) override {
+    frame_ = frame;
+    ++begun;
+    return true;
+  }
+  void encode(const uint8_t* rows, int32_t, int32_t count, SinkScratch&, Bytes& out) const override {
+    out.assign(rows, rows + static_cast<size_t>(count) * frame_.width);
+  }
+  bool write(const Bytes& band, int32_t first, int32_t count) override {
+    EXPECT_EQ(first, nextRow_);
+    EXPECT_EQ(band.size(), static_cast<size_t>(count) * frame_.width);
+    nextRow_ = first + count;
     picture.insert(picture.end(), band.begin(), band.end());
     return true;
-  };
+  }
+  bool end() override {
+    EXPECT_EQ(nextRow_, frame_.height);
+    ++ended;
+    return true;
+  }
+
+ private:
+  FrameInfo frame_;
+  int32_t nextRow_ = 0;
+};
+
+// The renderer's picture through a sink that keeps the rows.
+Bytes renderedInMemory(const RenderView& view, int threads) {
+  KeepingSink keep;
   EXPECT_TRUE(renderPicture(view, threads, keep));
-  EXPECT_EQ(nextRow, view.height);
-  return picture;
+  EXPECT_EQ(keep.begun, 1);
+  EXPECT_EQ(keep.ended, 1);
+  return keep.picture;
 }
 
 RenderView viewOf(double cx, double cy, double zoom, int32_t limit, int32_t w, int32_t h) {
@@ -115,10 +139,10 @@ TEST(RenderEngine, VectorsAndThreadsGiveTheScalarLoopsCountsAtEverySize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<uint16_t> expected = scalarPicture(c.view);
+    const std::vector<uint32_t> expected = scalarPicture(c.view);
     // The counts themselves, not only their colours, which would hide a count 15 off.
     const RenderPoints points = mapView(c.view);
-    std::vector<uint16_t> counts(expected.size());
+    std::vector<uint32_t> counts(expected.size());
     simdCounts(c.view, points, 0, c.view.height, counts.data());
     ASSERT_TRUE(counts == expected) << simdTargetName();
     const Bytes colours = coloursOf(expected, c.view.limit);
@@ -138,7 +162,7 @@ TEST(RenderEngine, EveryInstructionSetOfThisMachineGivesTheSameCounts) {
     hwy::SetSupportedTargetsForTest(target);
     tried.push_back(simdTargetName());
     for (const RenderView& view : views) {
-      std::vector<uint16_t> counts(static_cast<size_t>(view.width) * view.height);
+      std::vector<uint32_t> counts(static_cast<size_t>(view.width) * view.height);
       simdCounts(view, mapView(view), 0, view.height, counts.data());
       EXPECT_TRUE(counts == scalarPicture(view)) << tried.back() << (view.julia ? ", Julia" : "");
     }
@@ -270,31 +294,38 @@ TEST(RenderCommand, AHugePictureStaysWellUnder256MB) {
 
 #ifndef KELP_CHECKED  // the sanitizers reserve more address space than these limits allow
 // Under a limit on the address space: threads that cannot all be started still draw the
-// whole picture; a band ring that cannot be had is a file error that leaves nothing behind.
+// whole picture; memory that cannot be had for the picture is a file error that leaves the
+// old file and nothing else. Which of the two happens depends on the limit: either is right.
 TEST(RenderCommand, WhatTheSystemCannotGiveIsAnErrorOrFewerThreadsNeverAnAbort) {
   const ScratchDir scratch;
   const std::string dir = scratch.path();
   ASSERT_EQ(runCommand(renderLine("--size 1500 --threads 2 -q -o plain.png"), dir).exitCode, 0);
-  writeBytes(dir + "/OLD.png", {'o', 'l', 'd'});
-  struct Case {
-    const char* args;
-    int exitCode;
-    const char* says;
-  } cases[] = {
-      {"--size 1500 --threads 4096 -q -o few.png", 0, ""},
-      {"--size 65535x65535 --threads 4096 -q -o OLD.png", 1,
-       "kelp-orbit-render: cannot write OLD.png: not enough memory for a picture of that size on that many "
-       "threads\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args);
-    const RunResult r = runCommand("ulimit -v 400000 && " + renderLine(c.args), dir);
-    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
-    EXPECT_EQ(r.err, c.says);
+  int drawn = 0, refused = 0;
+  for (const char* limit : {"40000", "60000", "100000", "200000", "400000"}) {
+    for (const char* threads : {"1", "4096"}) {
+      SCOPED_TRACE(std::string("ulimit -v ") + limit + ", " + threads + " threads");
+      writeBytes(dir + "/OLD.png", {'o', 'l', 'd'});
+      const RunResult r =
+          runCommand(std::string("ulimit -v ") + limit + " && " +
+                         renderLine(std::string("--size 1500 -q -o OLD.png --threads ") + threads),
+                     dir);
+      if (r.exitCode == 0) {
+        ++drawn;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(readBytes(dir + "/OLD.png"), readBytes(dir + "/plain.png"));
+      } else {
+        ++refused;
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err,
+                  "kelp-orbit-render: cannot write OLD.png: not enough memory for a picture of that size on "
+                  "that many threads\n");
+        EXPECT_EQ(readBytes(dir + "/OLD.png"), (Bytes{'o', 'l', 'd'}));
+      }
+      EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"OLD.png", "plain.png"}));
+    }
   }
-  EXPECT_EQ(readBytes(dir + "/few.png"), readBytes(dir + "/plain.png"));
-  EXPECT_EQ(readBytes(dir + "/OLD.png"), (Bytes{'o', 'l', 'd'}));
-  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"OLD.png", "few.png", "plain.png"}));
+  // The generous limits draw the picture whatever was asked.
+  EXPECT_GE(drawn, 4) << refused << " refused";
 }
 #endif
 

@@ -12,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "render/render.h"
+#include "render/kernel.h"
+#include "render/picture.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ int threadsOf(const benchmark::State& state) {
 void BM_BareScalar(benchmark::State& state) {
   const RenderView view = benchView(state.range(0) != 0);
   const RenderPoints points = mapView(view);
-  std::vector<uint16_t> counts(static_cast<size_t>(view.width) * view.height);
+  std::vector<uint32_t> counts(static_cast<size_t>(view.width) * view.height);
   for (auto _ : state) {
     scalarCounts(view, points, 0, view.height, counts.data());
     benchmark::DoNotOptimize(counts.data());
@@ -42,7 +43,7 @@ void BM_BareScalar(benchmark::State& state) {
 void BM_BareSimd(benchmark::State& state) {
   const RenderView view = benchView(state.range(0) != 0);
   const int threads = threadsOf(state);
-  std::vector<uint16_t> counts(static_cast<size_t>(view.width) * view.height);
+  std::vector<uint32_t> counts(static_cast<size_t>(view.width) * view.height);
   for (auto _ : state) {
     const RenderPoints points = mapView(view);
     std::atomic<int32_t> next{0};
@@ -66,9 +67,11 @@ void BM_Render(benchmark::State& state) {
   char dir[] = "/tmp/kelp-bench-XXXXXX";
   if (mkdtemp(dir) == nullptr) state.SkipWithError("no temporary folder");
   const std::string path = std::string(dir) + "/bench.png";
+  // One pool for every picture, as the command and a movie keep theirs.
+  ThreadPool pool(threads);
   for (auto _ : state) {
     std::string reason;
-    if (!renderToFile(view, threads, path, reason)) state.SkipWithError(reason.c_str());
+    if (!renderToFile(view, pool, path, reason)) state.SkipWithError(reason.c_str());
   }
   unlink(path.c_str());
   rmdir(dir);

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "render/render.h"
+#include "render/command.h"
+#include "render/kernel.h"
+#include "render/picture.h"
 #include "tests/fuzz/session.h"
 #include "tests/support/run.h"
 
@@ -44,7 +46,7 @@ void renderSmall(const RenderRequest& request) {
   tiny.limit = std::min(tiny.limit, TinyLimit);
   const RenderPoints points = mapView(tiny);
   const size_t pixels = static_cast<size_t>(tiny.width) * tiny.height;
-  std::vector<uint16_t> scalar(pixels), simd(pixels);
+  std::vector<uint32_t> scalar(pixels), simd(pixels);
   scalarCounts(tiny, points, 0, tiny.height, scalar.data());
   simdCounts(tiny, points, 0, tiny.height, simd.data());
   require(scalar == simd, "the vector unit's counts equal the scalar loop's");

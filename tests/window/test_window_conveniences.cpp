@@ -25,7 +25,8 @@
 #include "hosts/window/window.h"
 #include "platform/platform.h"
 #include "platform/png.h"
-#include "render/render.h"
+#include "render/colouring.h"
+#include "render/kernel.h"
 #include "tests/support/png.h"
 #include "tests/support/run.h"
 #include "tests/support/window_input.h"
@@ -169,7 +170,7 @@ TEST_F(WindowConveniences, ShiftF12SavesTheLastPlotsViewAtPosterSize) {
   ASSERT_EQ(pic.height, 1800u);
   RenderView view = viewOfParams(plotted);
   view.width = view.height = 1800;
-  std::vector<uint16_t> counts(1800 * 1800);
+  std::vector<uint32_t> counts(1800 * 1800);
   scalarCounts(view, mapView(view), 0, 1800, counts.data());
   std::vector<uint8_t> colours(counts.size());
   coloursOfCounts(counts.data(), counts.size(), view.limit, colours.data());

@@ -1,17 +1,16 @@
 // The picture on many threads: rows handed out one task at a time from a counter, since
 // inside rows cost a hundred times what outside rows cost; finished bands encoded by the
 // thread that finished them and written in order, so the file grows while rows are computed.
+#include "render/pipeline.h"
+
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 
-#include "render/render.h"
+#include "gfx/screen.h"
 
 namespace {
 
@@ -31,9 +30,12 @@ struct Band {
 };
 
 struct Pipeline {
-  const RenderView* view = nullptr;
-  RenderPoints points;
-  const BandEncoder* encoder = nullptr;
+  const Kernel* kernel = nullptr;
+  const Colouring* colouring = nullptr;
+  FrameSink* sink = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  size_t pixelBytes = 1;
   int32_t bandRows = 1;
   int32_t bands = 0;
   int32_t taskRows = 1;
@@ -54,12 +56,10 @@ struct Pipeline {
   bool outOfMemory = false;  // under lock: why it failed, when it did for want of memory
 };
 
-int32_t rowsOfBand(const Pipeline& p, int32_t b) {
-  return std::min(p.bandRows, p.view->height - b * p.bandRows);
-}
+int32_t rowsOfBand(const Pipeline& p, int32_t b) { return std::min(p.bandRows, p.height - b * p.bandRows); }
 
 uint8_t* slotOf(Pipeline& p, int32_t b) {
-  return p.ring.get() + static_cast<size_t>(b % p.slots) * p.bandRows * p.view->width;
+  return p.ring.get() + static_cast<size_t>(b % p.slots) * p.bandRows * p.width * p.pixelBytes;
 }
 
 // Writes every band that is ready and next in line. The writer holds no lock while it
@@ -71,7 +71,7 @@ void writeReadyBands(Pipeline& p, std::unique_lock<std::mutex>& held) {
     const int32_t b = p.bandsWritten;
     std::vector<uint8_t> encoded = std::move(p.band[b].encoded);
     held.unlock();
-    const bool ok = p.encoder->write(encoded, b * p.bandRows, rowsOfBand(p, b));
+    const bool ok = p.sink->write(encoded, b * p.bandRows, rowsOfBand(p, b));
     encoded = {};
     held.lock();
     if (!ok) p.failed = true;
@@ -81,8 +81,13 @@ void writeReadyBands(Pipeline& p, std::unique_lock<std::mutex>& held) {
   p.writing = false;
 }
 
+// A thread's working room lives as long as its share of the picture: nothing is kept in
+// thread-local storage, whose first use on a thread can fail for want of memory in a way
+// that aborts the process instead of throwing.
 void work(Pipeline& p) {
-  const size_t width = static_cast<size_t>(p.view->width);
+  const size_t width = static_cast<size_t>(p.width);
+  std::vector<uint32_t> counts(static_cast<size_t>(p.taskRows) * width);
+  SinkScratch scratch;
   for (;;) {
     const int32_t t = p.nextTask.fetch_add(1);
     if (t >= p.tasks) return;
@@ -95,12 +100,16 @@ void work(Pipeline& p) {
       if (p.failed) return;
     }
     uint8_t* slot = slotOf(p, b);
-    simdColours(*p.view, p.points, first, rows, slot + static_cast<size_t>(first - b * p.bandRows) * width);
+    KernelRows found;
+    found.counts = counts.data();
+    p.kernel->countRows(first, rows, found);
+    p.colouring->colour(found, static_cast<size_t>(rows) * width,
+                        slot + static_cast<size_t>(first - b * p.bandRows) * width * p.pixelBytes);
     p.rowsDone.fetch_add(rows, std::memory_order_relaxed);
     if (p.band[b].rowsLeft.fetch_sub(rows, std::memory_order_acq_rel) != rows) continue;
     // This thread finished the band: it encodes it, and writes whatever is next in line.
     std::vector<uint8_t> encoded;
-    p.encoder->encode(slot, b * p.bandRows, rowsOfBand(p, b), encoded);
+    p.sink->encode(slot, b * p.bandRows, rowsOfBand(p, b), scratch, encoded);
     std::unique_lock<std::mutex> held(p.lock);
     p.band[b].encoded = std::move(encoded);
     p.band[b].encodedReady = true;
@@ -123,55 +132,48 @@ void workOrFail(Pipeline& p) {
 
 }  // namespace
 
-bool renderPicture(const RenderView& view, int threads, const BandEncoder& encoder,
-                   const RenderProgress* progress) {
+bool renderFrame(const Kernel& kernel, const Colouring& colouring, const FrameInfo& frame, FrameSink& sink,
+                 ThreadPool& pool, const RenderProgress* progress) {
   Pipeline p;
-  p.view = &view;
-  p.points = mapView(view);
-  p.encoder = &encoder;
-  const size_t width = static_cast<size_t>(view.width);
+  p.kernel = &kernel;
+  p.colouring = &colouring;
+  p.sink = &sink;
+  p.width = frame.width;
+  p.height = frame.height;
+  p.pixelBytes = bytesPerPixel(colouring.format());
+  const size_t width = static_cast<size_t>(frame.width);
   p.bandRows =
-      static_cast<int32_t>(std::clamp<size_t>(BandPixels / width, 1, static_cast<size_t>(view.height)));
+      static_cast<int32_t>(std::clamp<size_t>(BandPixels / width, 1, static_cast<size_t>(frame.height)));
   p.taskRows =
       static_cast<int32_t>(std::clamp<size_t>(TaskPixels / width, 1, static_cast<size_t>(p.bandRows)));
   p.tasksPerBand = (p.bandRows + p.taskRows - 1) / p.taskRows;
-  p.bands = (view.height + p.bandRows - 1) / p.bandRows;
-  const int32_t lastBandRows = view.height - (p.bands - 1) * p.bandRows;
+  p.bands = (frame.height + p.bandRows - 1) / p.bandRows;
+  const int32_t lastBandRows = frame.height - (p.bands - 1) * p.bandRows;
   p.tasks = (p.bands - 1) * p.tasksPerBand + (lastBandRows + p.taskRows - 1) / p.taskRows;
-  threads = std::max(threads, 1);
+  const int threads = pool.size();
   // Enough bands in memory that no thread waits for the writer while another band is
   // still being computed, and never more than the picture has.
   p.slots = std::min(p.bands, 2 * threads + 2);
-  p.ring.reset(new uint8_t[static_cast<size_t>(p.slots) * p.bandRows * width]);
+  p.ring.reset(new uint8_t[static_cast<size_t>(p.slots) * p.bandRows * width * p.pixelBytes]);
   p.band = std::make_unique<Band[]>(static_cast<size_t>(std::max(p.bands, 1)));
   for (int32_t b = 0; b < p.bands; ++b) p.band[b].rowsLeft = rowsOfBand(p, b);
+  if (!sink.begin(frame)) return false;
 
-  // Where the system starts fewer threads than asked (a limit on processes or on memory),
-  // the picture is drawn by those it started: the counts do not depend on how many.
-  std::vector<std::thread> helpers;
-  helpers.reserve(static_cast<size_t>(threads - 1));
-  std::thread last;
-  try {
-    for (int i = 1; i < threads; ++i) helpers.emplace_back(workOrFail, std::ref(p));
-    if (progress != nullptr && progress->tick) last = std::thread(workOrFail, std::ref(p));
-  } catch (const std::system_error&) {
-  }
-  if (!last.joinable()) {
-    workOrFail(p);
-  } else {
-    // The calling thread watches instead of computing, so the bar moves evenly.
-    for (;;) {
-      std::unique_lock<std::mutex> held(p.lock);
-      if (p.slotFreed.wait_for(held, std::chrono::milliseconds(100),
-                               [&] { return p.failed || p.bandsWritten == p.bands; }))
-        break;
-      held.unlock();
-      progress->tick(p.rowsDone.load(std::memory_order_relaxed));
-    }
-    last.join();
-    progress->tick(p.rowsDone.load());
-  }
-  for (std::thread& t : helpers) t.join();
+  std::function<void()> tick;
+  if (progress != nullptr && progress->tick)
+    tick = [&] { progress->tick(p.rowsDone.load(std::memory_order_relaxed)); };
+  pool.run([&](int) { workOrFail(p); }, tick);
   if (p.outOfMemory) throw std::bad_alloc();
-  return !p.failed;
+  return !p.failed && sink.end();
+}
+
+bool renderPicture(const RenderView& view, int threads, FrameSink& sink, const RenderProgress* progress) {
+  const std::unique_ptr<Kernel> kernel = makeDoubleKernel(view);
+  const BandsColouring colouring(view.limit);
+  FrameInfo frame;
+  frame.width = view.width;
+  frame.height = view.height;
+  frame.palette = DefaultPalette;
+  ThreadPool pool(std::max(threads, 1));
+  return renderFrame(*kernel, colouring, frame, sink, pool, progress);
 }

@@ -1,0 +1,18 @@
+// The program's own colouring.
+#include "render/colouring.h"
+
+size_t bytesPerPixel(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::Indexed8:
+      return 1;
+  }
+  return 1;
+}
+
+void coloursOfCounts(const uint32_t* counts, size_t n, int32_t limit, uint8_t* colours) {
+  for (size_t i = 0; i < n; ++i) colours[i] = colourOfCount(counts[i], limit);
+}
+
+void BandsColouring::colour(const KernelRows& in, size_t n, uint8_t* out) const {
+  coloursOfCounts(in.counts, n, limit_, out);
+}

@@ -1,0 +1,29 @@
+// The pipeline: a kernel's rows on every thread of a pool, coloured, and streamed in bands
+// through a frame sink, the file growing while rows are computed and memory bounded by a
+// ring of bands whatever the size.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "render/colouring.h"
+#include "render/kernel.h"
+#include "render/pool.h"
+#include "render/sink.h"
+
+// Whoever watches a picture being made.
+struct RenderProgress {
+  // Called on the thread that asked for the picture, ten times a second and once at the end.
+  std::function<void(int32_t rowsDone)> tick;
+};
+
+// Computes the frame's pixels with the kernel and the colouring on every thread of the pool,
+// rows handed out as they are asked for, and streams them through the sink (begun, every
+// band, ended). Returns false when the sink failed; throws std::bad_alloc, once every thread
+// has stopped, when memory could not be had.
+bool renderFrame(const Kernel& kernel, const Colouring& colouring, const FrameInfo& frame, FrameSink& sink,
+                 ThreadPool& pool, const RenderProgress* progress = nullptr);
+
+// The view in the program's colours through the sink, on a pool of `threads`.
+bool renderPicture(const RenderView& view, int threads, FrameSink& sink,
+                   const RenderProgress* progress = nullptr);

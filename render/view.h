@@ -1,0 +1,45 @@
+// What a picture shows: the view record and the pinned mapping from pixels to points.
+//
+// The mapping is pinned so that a picture can be reproduced anywhere: S = min(W, H),
+// step = (0.024 / zoom) * (180.0 / S); row 0's real part is centreX - (H / 2.0) * step,
+// column 0's imaginary part centreY - (W / 2.0) * step, and each following row and column
+// adds step once more, as the plot does. At 180x180 every point is the plot's own.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct FractalParams;
+
+constexpr int32_t MaxRenderSide = 65535;   // pixels across or down
+constexpr int32_t MaxRenderLimit = 65535;  // the iteration limit's ceiling
+
+// What to draw; a record the command line and the window fill in.
+struct RenderView {
+  double centreX = 0.0;  // real part at the centre
+  double centreY = 0.0;  // imaginary part at the centre
+  double juliaX = 0.0;   // the Julia constant, used when julia is set
+  double juliaY = 0.0;
+  bool julia = false;
+  double zoom = 1.0;    // the program's magnification x multiplier; any value above 0
+  int32_t limit = 15;   // iteration limit, 1 to MaxRenderLimit
+  int32_t width = 180;  // 1 to MaxRenderSide
+  int32_t height = 180;
+
+  bool operator==(const RenderView&) const = default;
+};
+
+// The points of every row and column, computed once so that no thread's share of the
+// picture can change a value.
+struct RenderPoints {
+  std::vector<double> rowX;     // real part of each row, top first
+  std::vector<double> columnY;  // imaginary part of each column, left first
+};
+
+// The view a plot of these settings draws: centre, Julia choice, limit, and the zoom as
+// computeView forms it (16-bit product, below 1 counting as 1); 180x180.
+RenderView viewOfParams(const FractalParams& params);
+// The pinned mapping above, by repeated addition.
+RenderPoints mapView(const RenderView& view);
+// The cores this process may run on: the renderer's threads by default.
+int coreCount();
