@@ -480,16 +480,21 @@ TEST(FileDialog, OnlyARegularFileTheUserMayReadOrWriteIsLoadedOrReplaced) {
 }
 
 // A save killed while its bytes wait to reach the disk leaves the old file, or none, and no
-// temporary file: the new one has no name until it is complete.
+// temporary file: the new one has no name until it is complete. One asked to stop just as
+// its temporary name is renamed over the old file stops once the rename is done.
 TEST(FileDialog, ASaveKilledHalfWayLeavesTheOldFileOrNothingAndNoTemporary) {
   struct Case {
     const char* what;
     bool pcx;
     bool existing;
+    const char* preload;
+    int signal;
   };
-  const Case cases[] = {{"parameter file replaced", false, true},
-                        {"new parameter file", false, false},
-                        {"new picture", true, false}};
+  const Case cases[] = {{"parameter file replaced", false, true, KELP_KILL_AT_FSYNC, SIGKILL},
+                        {"new parameter file", false, false, KELP_KILL_AT_FSYNC, SIGKILL},
+                        {"new picture", true, false, KELP_KILL_AT_FSYNC, SIGKILL},
+                        {"parameter file replaced, stopped at the rename", false, true, KELP_TERM_AT_RENAME,
+                         SIGTERM}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const ScratchDir scratch;
@@ -499,15 +504,14 @@ TEST(FileDialog, ASaveKilledHalfWayLeavesTheOldFileOrNothingAndNoTemporary) {
                                ClickOk + (c.existing ? AnswerYes : "") + "poll\n";
     writeBytes(scratch / ".script", std::vector<uint8_t>(script.begin(), script.end()));
     // A checked build must be told that a library loaded ahead of its own is meant.
-    const RunResult r =
-        runCommand("ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=" + shellQuoted(KELP_KILL_AT_FSYNC) +
-                       " " + shellQuoted(KELP_REPLAY_EXE) + " .script",
-                   scratch.path());
-    EXPECT_EQ(r.exitCode, 128 + SIGKILL) << r.err;
+    const RunResult r = runCommand("ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=" + shellQuoted(c.preload) +
+                                       " " + shellQuoted(KELP_REPLAY_EXE) + " .script",
+                                   scratch.path());
+    EXPECT_EQ(r.exitCode, 128 + c.signal) << r.err;
     EXPECT_EQ(filesIn(scratch.path()),
               c.existing ? std::vector<std::string>{"AB.SET"} : std::vector<std::string>{});
     if (c.existing) {
-      EXPECT_EQ(readBytes(file), (std::vector<uint8_t>{9, 9, 9}));
+      EXPECT_EQ(readBytes(file).size(), c.signal == SIGKILL ? 3u : 26u);
     }
   }
 }
