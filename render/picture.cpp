@@ -326,11 +326,7 @@ bool renderToFile(const RenderView& view, ThreadPool& pool, const std::string& p
       const std::unique_ptr<FrameSink> sink = type == PictureType::Png ? makePngSink(out) : makePcxSink(out);
       const std::unique_ptr<Kernel> kernel = makeDoubleKernel(view);
       const BandsColouring colouring(view.limit);
-      FrameInfo frame;
-      frame.width = view.width;
-      frame.height = view.height;
-      frame.palette = DefaultPalette;
-      ok = renderFrame(*kernel, colouring, frame, *sink, pool, progress);
+      ok = renderFrame(*kernel, colouring, bandsFrameOf(view), *sink, pool, progress);
     }
   } catch (const std::bad_alloc&) {
     ok = false;

@@ -167,13 +167,17 @@ bool renderFrame(const Kernel& kernel, const Colouring& colouring, const FrameIn
   return !p.failed && sink.end();
 }
 
-bool renderPicture(const RenderView& view, int threads, FrameSink& sink, const RenderProgress* progress) {
-  const std::unique_ptr<Kernel> kernel = makeDoubleKernel(view);
-  const BandsColouring colouring(view.limit);
+FrameInfo bandsFrameOf(const RenderView& view) {
   FrameInfo frame;
   frame.width = view.width;
   frame.height = view.height;
   frame.palette = DefaultPalette;
+  return frame;
+}
+
+bool renderPicture(const RenderView& view, int threads, FrameSink& sink, const RenderProgress* progress) {
+  const std::unique_ptr<Kernel> kernel = makeDoubleKernel(view);
+  const BandsColouring colouring(view.limit);
   ThreadPool pool(std::max(threads, 1));
-  return renderFrame(*kernel, colouring, frame, sink, pool, progress);
+  return renderFrame(*kernel, colouring, bandsFrameOf(view), sink, pool, progress);
 }

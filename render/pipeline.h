@@ -24,6 +24,8 @@ struct RenderProgress {
 bool renderFrame(const Kernel& kernel, const Colouring& colouring, const FrameInfo& frame, FrameSink& sink,
                  ThreadPool& pool, const RenderProgress* progress = nullptr);
 
+// The frame of a view in the program's colours: its size and the program's palette.
+FrameInfo bandsFrameOf(const RenderView& view);
 // The view in the program's colours through the sink, on a pool of `threads`.
 bool renderPicture(const RenderView& view, int threads, FrameSink& sink,
                    const RenderProgress* progress = nullptr);
