@@ -48,8 +48,9 @@ export async function startServer(site) {
 }
 
 // A page in a context of its own (its own storage), at 1280x800 unless told otherwise,
-// whose console errors and uncaught exceptions are collected in problems.
-export async function openPage(browser, url, problems, viewport = { width: 1280, height: 800 }) {
+// whose console errors and uncaught exceptions are collected in problems; prepare(page)
+// runs before the page is loaded.
+export async function openPage(browser, url, problems, viewport = { width: 1280, height: 800 }, prepare = async () => {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
@@ -57,6 +58,7 @@ export async function openPage(browser, url, problems, viewport = { width: 1280,
     if (message.type() === "error") problems.push(`console: ${message.text()}`);
   });
   page.on("pageerror", (error) => problems.push(`page: ${error.message}`));
+  await prepare(page);
   await page.goto(url);
   return { context, page };
 }

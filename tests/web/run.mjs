@@ -67,8 +67,8 @@ afterEach(async () => {
   problems = [];
 });
 
-async function newPage(viewport) {
-  const { context, page } = await openPage(browser, url, problems, viewport);
+async function newPage(viewport, prepare) {
+  const { context, page } = await openPage(browser, url, problems, viewport, prepare);
   contexts.push(context);
   await waitForState(page, "running");
   return page;
@@ -250,16 +250,22 @@ async function downloaded(page, name) {
   return Buffer.from(data);
 }
 
-async function uploadFile(page, name, data) {
+async function uploadFiles(page, named) {
   const dir = temporary("upload");
   kept.push(dir);
-  writeFileSync(join(dir, name), data);
+  for (const [name, data] of Object.entries(named)) writeFileSync(join(dir, name), data);
   const input = await page.$("#upload");
-  await input.uploadFile(join(dir, name));
+  await input.uploadFile(...Object.keys(named).map((name) => join(dir, name)));
 }
+
+const uploadFile = (page, name, data) => uploadFiles(page, { [name]: data });
+const noticeSays = (page, pattern) =>
+  page.waitForFunction((p) => new RegExp(p).test(document.getElementById("notice").textContent), { timeout: 5000 }, pattern.source);
 
 const loadThroughDialog = (s, name) =>
   s.leftClick(FileIcon).leftClick(LoadChoice).leftClick(NameField).typeInField(name).enterInField().leftClick(DialogOk);
+const saveThroughDialog = (s, name) =>
+  s.rightClick(MagnifyUp).leftClick(FileIcon).leftClick(NameField).typeInField(name).enterInField().leftClick(DialogOk);
 
 test("the page opens on the start-up screen, at the largest whole multiple, with crisp pixels", async () => {
   const page = await newPage();
@@ -390,7 +396,8 @@ test("a parameter file saved through the dialog is listed, survives a reload and
 
 test("an upload whose name the program could not type is refused with a message", async () => {
   const page = await newPage();
-  const refused = ["NINELONGS.SET", "A B.SET", "ORBIT.PCX", "ORBIT.SET.TXT", ".SET", "OR-BIT.SET", "ÉTÉ.SET"];
+  // Unicode upper-casing would make "SS.SET" of the first and "FI.SET" of the second.
+  const refused = ["ß.set", "ﬁ.set", "ǆ.set", "NINELONGS.SET", "A B.SET", "ORBIT.PCX", "ORBIT.SET.TXT", ".SET", "OR-BIT.SET", "ÉTÉ.SET"];
   for (const name of refused) {
     await uploadFile(page, name, SlowView);
     await page.waitForFunction((n) => document.getElementById("notice").textContent.startsWith(`${n} refused`), { timeout: 5000 }, name);
@@ -406,4 +413,76 @@ test("Escape then OK ends the program, the page says so and starts it again", as
   await page.click("#again");
   await waitForState(page, "running");
   await play(new Session().expect("start-up"), page);
+});
+
+// --- Storage the browser refuses or cannot give ------------------------------------------
+
+// Three ways a browser with site data blocked answers the page.
+const StorageRefusals = {
+  "no indexedDB": () => Object.defineProperty(window, "indexedDB", { value: undefined, configurable: true }),
+  "open throws": () => {
+    IDBFactory.prototype.open = () => {
+      throw new DOMException("The user denied permission to access the database.", "SecurityError");
+    };
+  },
+  "open fails": () => {
+    IDBFactory.prototype.open = () => {
+      const request = { error: new DOMException("The user denied permission to access the database.", "UnknownError") };
+      setTimeout(() => request.onerror?.());
+      return request;
+    };
+  },
+};
+
+test("with its storage refused the program runs, the page says files will not be kept, and a save stays listed", { timeout: 120000 }, async () => {
+  const s = saveThroughDialog(new Session(), "kept1").expect("saved");
+  const expected = readFileSync(join(replay(s.script()), "KEPT1.SET"));
+  for (const [how, refuse] of Object.entries(StorageRefusals)) {
+    const page = await newPage(undefined, (p) => p.evaluateOnNewDocument(refuse));
+    await noticeSays(page, /^Files will not be kept/);
+    await play(s, page);
+    await page.waitForFunction(() => document.querySelector('#files li.unkept[data-name="KEPT1.SET"]'));
+    assert.deepEqual(await downloaded(page, "KEPT1.SET"), expected, how);
+  }
+});
+
+test("a save or an upload the full storage cannot keep is said, naming the file, and stays listed", { timeout: 120000 }, async () => {
+  const page = await newPage();
+  const cdp = await page.createCDPSession();
+  const origin = new URL(url).origin;
+  await cdp.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: 1 });
+  try {
+    const s = saveThroughDialog(new Session(), "full1").expect("saved");
+    await play(s, page);
+    await noticeSays(page, /^FULL1\.SET could not be kept in this browser \(the browser's storage for this page is full\)/);
+    assert.deepEqual(await listedFiles(page), ["FULL1.SET"]);
+    assert.deepEqual(await downloaded(page, "FULL1.SET"), readFileSync(join(replay(s.script()), "FULL1.SET")));
+    await uploadFile(page, "up.set", SlowView);
+    await noticeSays(page, /^UP\.SET could not be kept/);
+    assert.ok(await page.$('#files li.unkept[data-name="UP.SET"]'));
+  } finally {
+    await cdp.send("Storage.overrideQuotaForOrigin", { origin });
+  }
+});
+
+test("an upload over a listed name asks first, and many files at once are all listed and reach the program", { timeout: 120000 }, async () => {
+  const page = await newPage();
+  const other = Uint8Array.from(SlowView, (b, i) => (i === 6 ? 15 : b));  // limit 15
+  await uploadFile(page, "twice.set", SlowView);
+  await page.waitForFunction(() => document.querySelector('#files li[data-name="TWICE.SET"]:not(.unkept)'));
+  const questions = [];
+  for (const answer of [false, true]) {
+    const asked = new Promise((done) => page.once("dialog", async (d) => (questions.push(d.message()), await (answer ? d.accept() : d.dismiss()), done())));
+    await uploadFile(page, "TWICE.SET", other);
+    await asked;
+    await noticeSays(page, answer ? /^TWICE\.SET is in the working directory/ : /^TWICE\.SET kept as it was/);
+    assert.deepEqual(await downloaded(page, "TWICE.SET"), Buffer.from(answer ? other : SlowView));
+  }
+  assert.match(questions[0], /^Replace TWICE\.SET/);
+
+  const many = Object.fromEntries(Array.from({ length: 300 }, (_, i) => [`MANY${i}.SET`, SlowView]));
+  await uploadFiles(page, many);
+  await noticeSays(page, /^300 files are in the working directory/);
+  await page.waitForFunction(() => document.querySelectorAll("#files li:not(.unkept)").length === 301);
+  await play(loadThroughDialog(new Session(), "many299").expect("loaded"), page, { "MANY299.SET": SlowView });
 });

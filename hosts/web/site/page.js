@@ -29,48 +29,112 @@ function notice(text) {
   document.getElementById("notice").textContent = text;
 }
 
-// --- Stored files (IndexedDB) ----------------------------------------------------------
+// --- The working directory's files ------------------------------------------------------
+//
+// The page holds every file of the program's working directory for this visit (files), and
+// keeps each in the browser's storage (IndexedDB) where it can. A file that cannot be kept
+// stays listed, with its download link, and the page says so: nothing is lost silently.
+
+const files = new Map();  // name -> { data, kept }
+let storageRefused = "";  // why the browser gives the page no storage, or "" while it does
 
 const store = (() => {
   let opened = null;
   function db() {
     opened ??= new Promise((resolve, reject) => {
+      // Site data blocked: indexedDB may be missing, open may throw, or its request fail.
+      if (!self.indexedDB) throw new Error("this browser gives the page no storage");
       const request = indexedDB.open("kelp-orbit", 1);
       request.onupgradeneeded = () => request.result.createObjectStore("files");
       request.onsuccess = () => resolve(request.result);
       request.onerror = () => reject(request.error);
+      request.onblocked = () => reject(new Error("the storage is held by another tab"));
     });
     return opened;
   }
+  // A write is stored only once its transaction completes: a full storage lets the request
+  // succeed and aborts the transaction.
   async function run(mode, work) {
-    const files = (await db()).transaction("files", mode).objectStore("files");
+    const transaction = (await db()).transaction("files", mode);
+    const request = work(transaction.objectStore("files"));
     return new Promise((resolve, reject) => {
-      const request = work(files);
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
+      transaction.oncomplete = () => resolve(request.result);
+      transaction.onabort = () => reject(transaction.error ?? request.error ?? new Error("the write was abandoned"));
     });
   }
   return {
     async all() {
-      const names = await run("readonly", (s) => s.getAllKeys());
+      const keys = await run("readonly", (s) => s.getAllKeys());
       const data = await run("readonly", (s) => s.getAll());
-      return names.map((name, i) => ({ name, data: data[i] }));
+      return keys.map((name, i) => ({ name, data: data[i] }));
     },
-    put: (name, data) => run("readwrite", (s) => s.put(data, name)),
+    putAll: (entries) => run("readwrite", (s) => entries.map(({ name, data }) => s.put(data, name)).at(-1)),
     remove: (name) => run("readwrite", (s) => s.delete(name)),
   };
 })();
 
-async function showFiles() {
+function reasonOf(error) {
+  if (error?.name === "QuotaExceededError") return "the browser's storage for this page is full";
+  return error?.message || String(error);
+}
+
+// The stored files, read once at the start; a storage the browser refuses leaves none.
+async function readStoredFiles() {
+  try {
+    for (const { name, data } of await store.all()) files.set(name, { data, kept: true });
+  } catch (error) {
+    storageRefused = reasonOf(error);
+    notice(`Files will not be kept after this page is closed (${storageRefused}): download what you save from the list.`);
+  }
+  showFiles();
+}
+
+// Takes files into the list (and the program's folder, unless it wrote them itself) and
+// keeps them in the storage, all in one write; says which could not be kept.
+async function keepFiles(entries, { mailed = false } = {}) {
+  for (const { name, data } of entries) {
+    files.set(name, { data, kept: false });
+    if (!mailed) mail(1, name, data);
+  }
+  showFiles();
+  if (storageRefused) return false;
+  try {
+    await store.putAll(entries);
+  } catch (error) {
+    const names = entries.map((e) => e.name).join(", ");
+    notice(`${names} could not be kept in this browser (${reasonOf(error)}): download it from the list before leaving the page.`);
+    return false;
+  }
+  for (const { name, data } of entries) if (files.get(name)?.data === data) files.get(name).kept = true;
+  showFiles();
+  return true;
+}
+
+async function removeFile(name) {
+  files.delete(name);
+  mail(2, name, new Uint8Array(0));
+  showFiles();
+  if (storageRefused) return;
+  try {
+    await store.remove(name);
+  } catch (error) {
+    notice(`${name} could not be removed from this browser's storage (${reasonOf(error)}).`);
+  }
+}
+
+function showFiles() {
   const list = document.getElementById("files");
   for (const a of list.querySelectorAll("a")) URL.revokeObjectURL(a.href);
-  list.replaceChildren();
-  for (const { name, data } of (await store.all()).sort((a, b) => (a.name < b.name ? -1 : 1))) {
+  const items = [];
+  for (const name of [...files.keys()].sort()) {
+    const { data, kept } = files.get(name);
     const item = document.createElement("li");
     item.dataset.name = name;
+    if (!kept) item.classList.add("unkept");
     const label = document.createElement("span");
     label.className = "name";
     label.textContent = name;
+    if (!kept) label.title = "Not kept in this browser: download it to keep it";
     const link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([data]));
     link.download = name;
@@ -78,50 +142,72 @@ async function showFiles() {
     const remove = document.createElement("button");
     remove.type = "button";
     remove.textContent = "delete";
-    remove.onclick = async () => {
-      await store.remove(name);
-      mail(2, name, new Uint8Array(0));
-      await showFiles();
-    };
+    remove.onclick = () => removeFile(name);
     item.append(label, link, remove);
-    list.append(item);
+    items.push(item);
   }
+  list.replaceChildren(...items);
 }
 
-// Hands a file (1 put, 2 delete) to the running program's working directory, one at a time.
+// Hands files (kind 1 put, 2 delete) to the running program's working directory: as many
+// as fit go in one mail, which the worker takes at its next poll.
 function mail(kind, name, data) {
   mailQueue.push({ kind, name, data });
 }
 
 function sendMail() {
   if (!control || mailQueue.length === 0 || Atomics.load(control, L.mail) !== 0) return;
-  const { kind, name, data } = mailQueue.shift();
-  const nameBytes = new TextEncoder().encode(name);
-  bytes.set(nameBytes, L.mailNameBytes);
-  bytes.set(data, L.mailDataBytes);
-  control[L.mailName] = nameBytes.length;
-  control[L.mailData] = data.length;
-  Atomics.store(control, L.mail, kind);
+  let at = L.mailBytes;
+  let count = 0;
+  const encoder = new TextEncoder();
+  while (mailQueue.length > 0) {
+    const { kind, name, data } = mailQueue[0];
+    const nameBytes = encoder.encode(name);
+    const size = L.mailEntryHeader + nameBytes.length + data.length;
+    if (at + size > L.mailBytes + L.mailMost) break;
+    mailQueue.shift();
+    const view = new DataView(shared, at);
+    view.setUint8(0, kind);
+    view.setUint8(1, nameBytes.length);
+    view.setUint32(2, data.length, true);
+    bytes.set(nameBytes, at + L.mailEntryHeader);
+    bytes.set(data, at + L.mailEntryHeader + nameBytes.length);
+    at += size;
+    ++count;
+  }
+  Atomics.store(control, L.mail, count);
   wake();
 }
 
-async function upload(files) {
-  for (const file of files) {
-    const name = file.name.toUpperCase();
-    if (!ParameterName.test(name)) {
-      notice(`${file.name} refused: a parameter file's name is up to eight letters or digits and .SET.`);
-      continue;
+// Only the names the program could type into its dialog: up to eight ASCII letters or
+// digits and .SET (a Unicode upper-casing would turn "ß" into "SS").
+const UploadName = /^[A-Za-z0-9]{1,8}\.[Ss][Ee][Tt]$/;
+
+async function upload(chosen) {
+  const said = [];
+  const taken = new Map();
+  for (const file of chosen) {
+    if (!UploadName.test(file.name)) {
+      said.push(`${file.name} refused: a parameter file's name is up to eight letters or digits and .SET.`);
+    } else if (file.size > L.mailFileMost) {
+      said.push(`${file.name} refused: it is too large to be a parameter file.`);
+    } else {
+      taken.set(file.name.toUpperCase(), file);
     }
-    if (file.size > L.mailDataMost) {
-      notice(`${file.name} refused: it is too large to be a parameter file.`);
-      continue;
-    }
-    const data = new Uint8Array(await file.arrayBuffer());
-    await store.put(name, data);
-    mail(1, name, data);
-    notice(`${name} is in the working directory.`);
-    await showFiles();
   }
+  const replacing = [...taken.keys()].filter((name) => files.has(name));
+  if (replacing.length > 0) {
+    const shown = replacing.length > 6 ? `${replacing.slice(0, 6).join(", ")} and ${replacing.length - 6} more` : replacing.join(", ");
+    if (!confirm(`Replace ${shown}, already in the working directory, with the uploaded ${replacing.length > 1 ? "files" : "file"}?`)) {
+      for (const name of replacing) taken.delete(name);
+      said.push(`${shown} kept as ${replacing.length > 1 ? "they were" : "it was"}.`);
+    }
+  }
+  const entries = await Promise.all([...taken].map(async ([name, file]) => ({ name, data: new Uint8Array(await file.arrayBuffer()) })));
+  if (entries.length === 1) said.push(`${entries[0].name} is in the working directory.`);
+  else if (entries.length > 1) said.push(`${entries.length} files are in the working directory.`);
+  notice(said.join("\n"));
+  if (entries.length > 0) await keepFiles(entries);
 }
 
 // --- The display -----------------------------------------------------------------------
@@ -383,8 +469,7 @@ async function start() {
   worker = new Worker("worker.js");
   worker.onmessage = async ({ data }) => {
     if ("file" in data) {
-      await store.put(data.file, data.data);
-      await showFiles();
+      await keepFiles([{ name: data.file, data: data.data }], { mailed: true });
     } else if ("text" in data) {
       document.getElementById("text").textContent += data.text + "\n";
     } else if ("icon" in data) {
@@ -400,10 +485,12 @@ async function start() {
     document.getElementById("text").textContent += `${event.message}\n`;
     ended(-1);
   };
-  worker.postMessage({ shared, timeOrigin: performance.timeOrigin, files: await store.all() });
+  await storedFilesRead;
+  const handed = [...files].map(([name, { data }]) => ({ name, data }));
+  worker.postMessage({ shared, timeOrigin: performance.timeOrigin, files: handed });
   requestAnimationFrame(frame);
 }
 
 layout();
-showFiles();
+const storedFilesRead = readStoredFiles();
 start();

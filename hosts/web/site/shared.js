@@ -9,9 +9,7 @@ const KelpShared = (() => {
     frames: 2,     // the page's animation frames so far
     ringHead: 3,   // events written by the page
     ringTail: 4,   // events taken by the worker
-    mail: 5,       // a file handed to the worker: 0 none, 1 put, 2 delete; the worker sets it back to 0
-    mailName: 6,   // the length of the file's name
-    mailData: 7,   // the length of its bytes
+    mail: 5,       // how many files the page handed the worker; the worker sets it back to 0
   };
   const controlWords = 16;
   const ringEvents = 256;
@@ -20,9 +18,12 @@ const KelpShared = (() => {
   const ring = control + controlWords * 4;
   const screen = ring + ringEvents * eventWords * 4;
   const registers = screen + 64000;
-  const mailNameBytes = registers + 768;
-  const mailDataBytes = mailNameBytes + 16;
-  const mailDataMost = 65536;
+  // The mail: entries one after the other, each a kind byte (1 put, 2 delete), the name's
+  // length (a byte), the data's length (32 bits, little-endian), the name, the data.
+  const mailBytes = registers + 768;
+  const mailEntryHeader = 6;
+  const mailFileMost = 65536;
+  const mailMost = 2 * mailFileMost;
   return Object.freeze({
     ...words,
     ringEvents,
@@ -30,10 +31,11 @@ const KelpShared = (() => {
     ring: ring / 4,  // in words
     screen,
     registers,
-    mailNameBytes,
-    mailDataBytes,
-    mailDataMost,
-    bytes: mailDataBytes + mailDataMost,
+    mailBytes,
+    mailEntryHeader,
+    mailFileMost,
+    mailMost,
+    bytes: mailBytes + mailMost,
     // Event kinds, as the backend reads them.
     eventMove: 1,     // driver x, y, time
     eventButtons: 2,  // button word, 0, time

@@ -12,14 +12,21 @@ let epoch = 0;       // the page's time origin for event times, in milliseconds
 let lastWake = 0;
 
 function readMail() {
-  const kind = Atomics.load(control, L.mail);
-  if (kind === 0) return;
-  const name = new TextDecoder().decode(bytes.slice(L.mailNameBytes, L.mailNameBytes + control[L.mailName]));
-  const path = WorkingDirectory + "/" + name;
-  if (kind === 1) {
-    Module.FS.writeFile(path, bytes.slice(L.mailDataBytes, L.mailDataBytes + control[L.mailData]));
-  } else if (kind === 2 && Module.FS.analyzePath(path).exists) {
-    Module.FS.unlink(path);
+  const count = Atomics.load(control, L.mail);
+  if (count === 0) return;
+  const decoder = new TextDecoder();
+  let at = L.mailBytes;
+  for (let i = 0; i < count; ++i) {
+    const view = new DataView(bytes.buffer, at);
+    const kind = view.getUint8(0);
+    const nameLength = view.getUint8(1);
+    const dataLength = view.getUint32(2, true);
+    const nameAt = at + L.mailEntryHeader;
+    const path = WorkingDirectory + "/" + decoder.decode(bytes.slice(nameAt, nameAt + nameLength));
+    const data = bytes.slice(nameAt + nameLength, nameAt + nameLength + dataLength);
+    if (kind === 1) Module.FS.writeFile(path, data);
+    else if (kind === 2 && Module.FS.analyzePath(path).exists) Module.FS.unlink(path);
+    at = nameAt + nameLength + dataLength;
   }
   Atomics.store(control, L.mail, 0);
 }
