@@ -15,6 +15,13 @@
 #include "ui/panel.h"
 #include "ui/widgets.h"
 
+using kelp::fractal::Params;
+using kelp::fractal::Progress;
+using kelp::fractal::View;
+using kelp::ui::Modal;
+using kelp::ui::Mouse;
+using kelp::ui::pointerIn;
+
 namespace {
 const PanelLayout& Spots = PanelSpots;
 

@@ -11,7 +11,14 @@
 #include "gfx/pointer.h"
 #include "gfx/screen.h"
 
+using kelp::app::Drag;
+using kelp::files::Dialog;
+using kelp::gfx::Pointer;
+using kelp::ui::Mouse;
+
+namespace kelp::app {
 DragState Drag;
+}  // namespace kelp::app
 
 namespace {
 

@@ -12,6 +12,7 @@ void saveOutline(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void restoreOutline(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
 // --- Globals ---------------------------------------------------------------------------
+namespace kelp::app {
 struct DragState {
   int16_t outlineLeft = 0, outlineRight = 0, outlineTop = 0, outlineBottom = 0;
   uint8_t outlineSaveUnder[560] = {};
@@ -19,3 +20,4 @@ struct DragState {
   int16_t dragStepX = 0, dragStepY = 0;
 };
 extern DragState Drag;
+}  // namespace kelp::app

@@ -7,6 +7,10 @@
 #include "gfx/pointer.h"
 #include "ui/panel.h"
 
+using kelp::fractal::Params;
+using kelp::ui::Modal;
+using kelp::ui::Mouse;
+
 bool mainScreenWaits() {
   return !Modal.fileDialogOpen && Modal.messageBoxKind == BoxKind::None && !Mouse.dragging;
 }

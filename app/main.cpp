@@ -14,6 +14,10 @@
 #include "ui/messagebox.h"
 #include "ui/panel.h"
 
+using kelp::gfx::Pointer;
+using kelp::ui::Modal;
+using kelp::ui::Mouse;
+
 namespace {
 constexpr uint8_t EscapeKey = 27;
 }

@@ -9,6 +9,11 @@
 #include "platform/platform.h"
 #include "ui/messagebox.h"
 
+using kelp::gfx::Pointer;
+using kelp::ui::Modal;
+using kelp::ui::Mouse;
+using kelp::ui::pointerIn;
+
 void pollMouse() {
   const uint16_t previous = Mouse.buttons;
   Mouse.prevPointerX = Mouse.pointerX;

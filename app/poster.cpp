@@ -4,6 +4,8 @@
 #include "fractal/plot.h"
 #include "render/picture.h"
 
+using kelp::fractal::PlottedParams;
+
 bool savePlotPoster(const char* path, std::string& reason) {
   RenderView view = viewOfParams(PlottedParams);
   view.width = view.height = PosterSize;

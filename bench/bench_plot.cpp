@@ -13,6 +13,10 @@
 #include "gfx/screen.h"
 #include "platform/platform.h"
 
+using kelp::fractal::Params;
+using kelp::fractal::Progress;
+using kelp::fractal::View;
+
 namespace {
 
 constexpr int PlotSize = 180;

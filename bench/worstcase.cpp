@@ -5,6 +5,9 @@
 #include "fractal/params.h"
 #include "gfx/screen.h"
 
+using kelp::fractal::Params;
+using kelp::ui::Mouse;
+
 void worstCase() {
   resetParams();
   initInterfaceState();

@@ -13,6 +13,7 @@ constexpr size_t OlderLayoutBytes = 14;
 struct SplitReal {
   int16_t whole;
   int16_t fraction;  // ten-thousandths
+  bool operator==(const SplitReal&) const = default;
 };
 
 // Whether a parameter file of that many bytes loads: 14 (the older layout) or 26 and more

@@ -17,7 +17,13 @@
 #include "ui/state.h"
 #include "ui/widgets.h"
 
+using kelp::files::Dialog;
+using kelp::ui::Modal;
+using kelp::ui::pointerIn;
+
+namespace kelp::files {
 FileDialog Dialog;
+}  // namespace kelp::files
 
 namespace {
 

@@ -37,6 +37,7 @@ struct DialogLayout {
 DialogLayout dialogSpots();
 
 // --- Globals ---------------------------------------------------------------------------
+namespace kelp::files {
 struct FileDialog {
   uint16_t left = 60, top = 50, right = 220, bottom = 135;
   uint8_t* dialogSaveUnder = nullptr;
@@ -46,3 +47,4 @@ struct FileDialog {
   std::string nameField = "        ";
 };
 extern FileDialog Dialog;
+}  // namespace kelp::files

@@ -8,6 +8,8 @@
 #include "platform/platform.h"
 #include "ui/colours.h"
 
+using kelp::files::Dialog;
+
 namespace {
 constexpr uint8_t EnterKey = 13;
 constexpr uint8_t EscapeKey = 27;

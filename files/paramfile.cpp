@@ -7,6 +7,8 @@
 #include "codec/paramcodec.h"
 #include "platform/platform.h"
 
+using kelp::fractal::Params;
+
 std::string makeFileName(std::string_view baseName, std::string_view extension) {
   size_t end = baseName.size();
   while (end > 0 && baseName[end - 1] == ' ') --end;

@@ -8,6 +8,9 @@
 #include "fractal/plot.h"
 #include "platform/platform.h"
 
+using kelp::fractal::Params;
+using kelp::fractal::Progress;
+
 int16_t iterationCount = 1;
 uint8_t pixelColour = 2;
 

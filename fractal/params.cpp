@@ -1,8 +1,13 @@
 // The fractal settings and the view that a plot derives from them.
 #include "fractal/params.h"
 
+using kelp::fractal::Params;
+using kelp::fractal::View;
+
+namespace kelp::fractal {
 FractalParams Params;
 ViewMapping View;
+}  // namespace kelp::fractal
 
 void resetParams() { Params = FractalParams{}; }
 

@@ -34,7 +34,9 @@ struct FractalParams {
   int16_t magnification = 1;
   int16_t multiplier = 1;
   FractalMode juliaMode = FractalMode::Mandelbrot;
+  bool operator==(const FractalParams&) const = default;
 };
+namespace kelp::fractal {
 extern FractalParams Params;
 
 struct ViewMapping {
@@ -43,5 +45,7 @@ struct ViewMapping {
   double leftY = 0.0;  // imaginary part of plot column 0
   double plotCentreX = 0.0;
   double plotCentreY = 0.0;
+  bool operator==(const ViewMapping&) const = default;
 };
 extern ViewMapping View;
+}  // namespace kelp::fractal

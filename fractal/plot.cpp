@@ -9,8 +9,15 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 
+using kelp::fractal::Params;
+using kelp::fractal::PlottedParams;
+using kelp::fractal::Progress;
+using kelp::fractal::View;
+
+namespace kelp::fractal {
 PlotProgress Progress;
 FractalParams PlottedParams;
+}  // namespace kelp::fractal
 
 namespace {
 

@@ -22,6 +22,7 @@ void drawPlot();
 void continuePlot();
 
 // --- Globals ---------------------------------------------------------------------------
+namespace kelp::fractal {
 struct PlotProgress {
   int16_t scanRow = 0;   // 1-based screen row of the plot row being drawn
   double columnY = 0.0;  // imaginary part of the pixel being computed
@@ -30,3 +31,4 @@ struct PlotProgress {
 extern PlotProgress Progress;
 // The settings the last drawPlot started from: the view a window can save at another size.
 extern FractalParams PlottedParams;
+}  // namespace kelp::fractal

@@ -6,7 +6,11 @@
 
 #include "gfx/screen.h"
 
+using kelp::gfx::Pointer;
+
+namespace kelp::gfx {
 PointerState Pointer;
+}  // namespace kelp::gfx
 
 namespace {
 constexpr uint8_t Clear = 255;  // shows the screen through

@@ -26,6 +26,7 @@ struct PointerHidden {
 };
 
 // --- Globals ---------------------------------------------------------------------------
+namespace kelp::gfx {
 struct PointerState {
   uint8_t pointerImage[104] = {};      // 13 rows of 8; 255 transparent
   uint8_t pointerSaveUnder[104] = {};  // the screen under the pointer when it was drawn
@@ -34,5 +35,6 @@ struct PointerState {
   PointerShape currentShape = PointerShape::Arrow;
 };
 extern PointerState Pointer;
+}  // namespace kelp::gfx
 // The 8 by 13 arrow; its tip is image row 0, column 0.
 extern const uint8_t arrowShape[104];

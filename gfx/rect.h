@@ -16,4 +16,5 @@ struct Rect {
         y2(static_cast<int16_t>(bottom)) {}
   // True when (x, y) lies in the rectangle or on its edges; signed 16-bit comparisons.
   constexpr bool contains(int16_t x, int16_t y) const { return x1 <= x && x <= x2 && y1 <= y && y <= y2; }
+  constexpr bool operator==(const Rect&) const = default;
 };

@@ -13,6 +13,8 @@
 #include "tests/support/run.h"
 #include "tests/support/script.h"
 
+using kelp::app::Drag;
+
 namespace {
 struct DialogEdges {
   int left, top, right, bottom;  // the numbers of FileDialog

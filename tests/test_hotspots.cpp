@@ -19,6 +19,12 @@
 #include "tests/support/inprocess.h"
 #include "ui/messagebox.h"
 
+using kelp::files::Dialog;
+using kelp::fractal::Params;
+using kelp::fractal::Progress;
+using kelp::ui::Modal;
+using kelp::ui::Mouse;
+
 namespace {
 
 constexpr int Below = 32767;  // a spot that reaches the bottom of the screen

@@ -23,6 +23,12 @@
 #include "ui/messagebox.h"
 #include "ui/panel.h"
 
+using kelp::fractal::Params;
+using kelp::fractal::Progress;
+using kelp::fractal::View;
+using kelp::ui::Modal;
+using kelp::ui::Mouse;
+
 namespace {
 // A box a test left open gives its block back.
 void releaseOpenBox() {

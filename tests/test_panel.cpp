@@ -15,6 +15,8 @@
 #include "ui/panel.h"
 #include "ui/widgets.h"
 
+using kelp::fractal::Params;
+
 namespace {
 
 constexpr uint8_t PanelGrey = 31;

@@ -17,8 +17,11 @@
 #include "hosts/replay/replay.h"
 #include "platform/platform.h"
 #include "tests/support/inprocess.h"
+#include "tests/support/records.h"
 #include "tests/support/run.h"
 #include "ui/panel.h"
+
+using kelp::fractal::Params;
 
 namespace fs = std::filesystem;
 
@@ -259,8 +262,7 @@ TEST_F(ParamFile, AMissingFileChangesNothingAndDrawsNothing) {
   const FractalParams params = Params;
   loadParamFile("NOSUCH  ");
   EXPECT_EQ(std::vector<uint8_t>(Screen, Screen + ScreenBytes), before);
-  EXPECT_EQ(Params.centreX, params.centreX);
-  EXPECT_EQ(Params.juliaMode, params.juliaMode);
+  EXPECT_EQ(Params, params);
   EXPECT_FALSE(fileExists("NOSUCH.SET"));
 }
 

@@ -24,6 +24,14 @@
 #include "tests/support/screen.h"
 #include "ui/panel.h"
 
+using kelp::fractal::Params;
+using kelp::fractal::PlotProgress;
+using kelp::fractal::Progress;
+using kelp::fractal::View;
+using kelp::fractal::ViewMapping;
+using kelp::ui::Modal;
+using kelp::ui::Mouse;
+
 namespace {
 
 constexpr int PlotLeft = 131;  // 0-based screen column of plot column 0

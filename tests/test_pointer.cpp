@@ -9,6 +9,8 @@
 #include "gfx/screen.h"
 #include "tests/support/screen.h"
 
+using kelp::gfx::Pointer;
+
 namespace {
 
 void patternScreen() {

@@ -11,6 +11,9 @@
 #include "ui/state.h"
 #include "ui/widgets.h"
 
+using kelp::ui::Modal;
+using kelp::ui::pointerIn;
+
 uint8_t* messageBoxSaveUnder = nullptr;
 
 namespace {

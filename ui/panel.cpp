@@ -15,6 +15,8 @@
 #include "ui/images.h"
 #include "ui/widgets.h"
 
+using kelp::fractal::Params;
+
 // The box breaks a text before its 31st character and every 31 after; the blanks make
 // each line begin with a word.
 const std::string_view StartIconHelp = "THIS ICON STARTS THE PLOTTING PROCESS                 ";

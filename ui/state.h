@@ -14,6 +14,7 @@ enum class BoxKind : uint8_t { Question = 0, Notice = 1, None = 2 };
 enum class BoxAnswer : uint8_t { Yes = 0, No = 1, None = 2 };
 
 // --- Globals ---------------------------------------------------------------------------
+namespace kelp::ui {
 struct MouseState {
   int16_t pointerX = 160, pointerY = 100;  // 1-based top-left pixel of the pointer image
   int16_t prevPointerX = 0, prevPointerY = 0;
@@ -44,3 +45,4 @@ extern ModalState Modal;
 
 // Whether the pointer position the current poll read lies in the spot.
 inline bool pointerIn(const Rect& spot) { return spot.contains(Mouse.pointerX, Mouse.pointerY); }
+}  // namespace kelp::ui

@@ -15,6 +15,8 @@
 #include "gfx/screen.h"
 #include "platform/platform.h"
 
+using kelp::fractal::Progress;
+
 namespace {
 constexpr int WarmUps = 3;
 constexpr int Timed = 15;

@@ -6,8 +6,13 @@
 #include <algorithm>
 #include <cstring>
 
+using kelp::driver::Keyboard;
+using kelp::driver::MouseDrv;
+
+namespace kelp::driver {
 MouseDriver MouseDrv;
 KeyboardBuffer Keyboard;
+}  // namespace kelp::driver
 int KeyCountdown = 1;
 int KeysBuffered = 0;
 

@@ -23,6 +23,7 @@ constexpr int ReleaseHoldMs = 50;        // how long the first of two releases m
 struct DriverMouse {
   int16_t x = 320, y = 100;
   uint16_t buttons = 0;
+  bool operator==(const DriverMouse&) const = default;
 };
 
 // Pending changes and any hold forgotten; the position reads 320, 100 until the host
@@ -66,6 +67,7 @@ int hundredthsAt(int64_t micros);
 int readNewHundredths(void (*beforeWaiting)(), void (*wait)(int64_t micros));
 
 // --- Globals ---------------------------------------------------------------------------
+namespace kelp::driver {
 struct MouseDriver {
   bool seen = false;                         // the host pointer has moved since the reset
   int16_t x = 320, y = 100;                  // where it is, as the driver reports it
@@ -89,6 +91,7 @@ struct KeyboardBuffer {
   uint64_t lastSlowNs = 0;  // when the countdown was last reloaded
 };
 extern KeyboardBuffer Keyboard;
+}  // namespace kelp::driver
 
 // keyWaiting's fast path: calls left before the slow path runs, and codes readable now
 // (a two-part key counts once until both halves are read).

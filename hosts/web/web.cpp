@@ -9,7 +9,11 @@
 #include "hosts/common/driver.h"
 #include "platform/platform.h"
 
+using kelp::web::Page;
+
+namespace kelp::web {
 PageDisplay Page;
+}  // namespace kelp::web
 
 namespace {
 constexpr uint64_t SlowIntervalNs = 500'000;    // keyWaitingSlow runs about this often (ns)

@@ -26,6 +26,7 @@ void drainPageEvents();
 void showIfChanged();
 
 // --- Globals ---------------------------------------------------------------------------
+namespace kelp::web {
 struct PageDisplay {
   bool graphics = false;       // between setGraphicsMode and setTextMode
   bool registersNew = true;    // the registers changed since the picture was last shown
@@ -35,3 +36,4 @@ struct PageDisplay {
   uint64_t frames = 0;         // pictures handed to the page
 };
 extern PageDisplay Page;
+}  // namespace kelp::web

@@ -4,7 +4,12 @@
 #include "hosts/window/window.h"
 #include "platform/platform.h"
 
+using kelp::window::Icon;
+using kelp::window::Window;
+
+namespace kelp::window {
 ProgramIcon Icon;
+}  // namespace kelp::window
 
 SDL_Surface* makeIconSurface(const uint8_t* image, int w, int h, int scale, int side,
                              const uint8_t* palette6bit) {

@@ -18,9 +18,11 @@ SDL_Surface* makeIconSurface(const uint8_t* image, int w, int h, int scale, int 
 void setWindowIcon(SDL_Window* window);
 
 // --- Globals ---------------------------------------------------------------------------
+namespace kelp::window {
 struct ProgramIcon {
   const uint8_t* image = nullptr;  // colour indices, row by row; nullptr until given
   int width = 0, height = 0;
   const uint8_t* palette = nullptr;  // 6-bit components
 };
 extern ProgramIcon Icon;
+}  // namespace kelp::window

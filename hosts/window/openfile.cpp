@@ -13,6 +13,8 @@
 #include "hosts/window/window.h"
 #include "platform/filehead.h"
 
+using kelp::driver::MouseDrv;
+
 namespace {
 // Larger than either layout; a longer file is read as the current layout, the rest ignored.
 constexpr size_t ReadLimit = 4096;

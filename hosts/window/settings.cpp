@@ -14,7 +14,11 @@
 
 #include "hosts/window/options.h"
 
+using kelp::window::Settings;
+
+namespace kelp::window {
 SettingsState Settings;
+}  // namespace kelp::window
 
 namespace {
 bool yesNo(const std::string& value, bool& out) {

@@ -39,9 +39,11 @@ void rememberFullscreen(bool on);
 void rememberTallPixels(bool on);
 
 // --- Globals ---------------------------------------------------------------------------
+namespace kelp::window {
 struct SettingsState {
   std::string path;         // the settings file; "" while nothing is remembered
   RememberedSettings kept;  // what the file holds
   bool warned = false;      // a failed write has been reported (once is enough)
 };
 extern SettingsState Settings;
+}  // namespace kelp::window

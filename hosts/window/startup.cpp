@@ -8,6 +8,8 @@
 #include "hosts/window/title.h"
 #include "hosts/window/window.h"
 
+using kelp::window::Window;
+
 std::string workFolderFor(const WindowOptions& options) {
   if (!options.dir.empty()) return fullPathOf(options.dir);
   if (options.desktop) {

@@ -3,7 +3,12 @@
 
 #include "hosts/window/window.h"
 
+using kelp::window::TitleNote;
+using kelp::window::Window;
+
+namespace kelp::window {
 TitleMessage TitleNote;
+}  // namespace kelp::window
 
 std::string currentTitle() {
   return TitleNote.shown ? std::string(WindowTitle) + " - " + TitleNote.note : WindowTitle;

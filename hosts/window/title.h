@@ -20,9 +20,11 @@ void restoreTitleWhenDue(uint64_t nowNs);
 std::string currentTitle();
 
 // --- Globals ---------------------------------------------------------------------------
+namespace kelp::window {
 struct TitleMessage {
   bool shown = false;    // the title carries a note
   uint64_t untilNs = 0;  // nowNanos() at which the usual title comes back
   std::string note;      // the note, kept while it lasts
 };
 extern TitleMessage TitleNote;
+}  // namespace kelp::window

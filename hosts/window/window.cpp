@@ -23,7 +23,12 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+using kelp::driver::MouseDrv;
+using kelp::window::Window;
+
+namespace kelp::window {
 WindowState Window;
+}  // namespace kelp::window
 
 #if KELP_CHECKED
 // The display libraries keep allocations to the end of the process (D-Bus connections,

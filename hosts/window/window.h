@@ -49,6 +49,7 @@ void pushKeyWord(uint16_t word);
 // The slow half of keyWaiting: adapts the countdown, pumps events, shows a due frame.
 [[gnu::cold]] bool keyWaitingSlow();
 // --- Globals ---------------------------------------------------------------------------
+namespace kelp::window {
 struct WindowState {
   bool displayOpen = false;
   SDL_Window* window = nullptr;  // while in graphics mode
@@ -73,3 +74,4 @@ struct WindowState {
   bool captured = false;          // the mouse is captured while a button is held
 };
 extern WindowState Window;
+}  // namespace kelp::window

@@ -4,6 +4,8 @@
 #include "platform/platform.h"
 #include "ui/messagebox.h"
 
+using kelp::files::Dialog;
+
 namespace fs = std::filesystem;
 
 void InScratchDirectory::SetUp() {

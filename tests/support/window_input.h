@@ -22,16 +22,16 @@ inline void openWindowAfresh() {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_RENDER_DRIVER", "software", 1);
   setGraphicsMode();
-  SDL_SetWindowSize(Window.window, 960, 600);
+  SDL_SetWindowSize(kelp::window::Window.window, 960, 600);
   SDL_Event resized{};
   resized.type = SDL_WINDOWEVENT;
   resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
   drainEvents();
   handleEvent(resized);
-  Keyboard = KeyboardBuffer{};
+  kelp::driver::Keyboard = kelp::driver::KeyboardBuffer{};
   KeysBuffered = 0;
   KeyCountdown = 1;
-  MouseDrv.buttons = 0;
+  kelp::driver::MouseDrv.buttons = 0;
   resetMouse();
 }
 

@@ -12,6 +12,9 @@
 #include "platform/platform.h"
 #include "tests/support/window_input.h"
 
+using kelp::driver::Keyboard;
+using kelp::window::Window;
+
 namespace {
 
 // The dummy display is 1024x768, so the window opens at 3x: 960x600, no bars.

@@ -32,6 +32,13 @@
 #include "tests/support/window_input.h"
 #include "ui/images.h"
 
+using kelp::driver::Keyboard;
+using kelp::driver::KeyboardBuffer;
+using kelp::fractal::Params;
+using kelp::fractal::PlottedParams;
+using kelp::window::TitleNote;
+using kelp::window::Window;
+
 namespace {
 
 // The title's separator: plain ASCII, since X11 titles in the C locale lose anything else.

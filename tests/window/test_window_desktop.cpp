@@ -29,10 +29,19 @@
 #include "hosts/window/title.h"
 #include "hosts/window/window.h"
 #include "platform/platform.h"
+#include "tests/support/records.h"
 #include "tests/support/run.h"
 #include "tests/support/scratch.h"
 #include "tests/support/window_input.h"
 #include "ui/panel.h"
+
+using kelp::fractal::Params;
+using kelp::ui::Modal;
+using kelp::ui::ModalState;
+using kelp::window::Settings;
+using kelp::window::SettingsState;
+using kelp::window::TitleNote;
+using kelp::window::Window;
 
 namespace {
 
@@ -53,12 +62,6 @@ SDL_Event dropEvent(const std::string& path) {
   e.type = SDL_DROPFILE;
   e.drop.file = SDL_strdup(path.c_str());  // the backend frees it, as SDL's own drops
   return e;
-}
-
-bool sameParams(const FractalParams& a, const FractalParams& b) {
-  return a.centreX == b.centreX && a.centreY == b.centreY && a.juliaX == b.juliaX && a.juliaY == b.juliaY &&
-         a.iterationLimit == b.iterationLimit && a.magnification == b.magnification &&
-         a.multiplier == b.multiplier && a.juliaMode == b.juliaMode;
 }
 
 // The program started in a window, in a fresh working directory holding VIEW.SET.
@@ -111,7 +114,7 @@ TEST_F(WindowDesktop, AFileOnTheCommandLineLoadsAsTheDialogLoadsIt) {
   loadThroughTheDialog(false);
   const std::vector<uint8_t> fresh = screen();
   ASSERT_TRUE(openFileAtStart(dir + "/VIEW.SET"));
-  EXPECT_TRUE(sameParams(Params, dialogParams));
+  EXPECT_EQ(Params, dialogParams);
   EXPECT_EQ(Params.juliaMode, FractalMode::Julia);
   EXPECT_EQ(Params.iterationLimit, 40);
   EXPECT_TRUE(screen() == dialogScreen) << "readouts, sliders and mode as the dialog's load draws them";
@@ -131,7 +134,7 @@ TEST_F(WindowDesktop, AFileOnTheCommandLineLoadsAsTheDialogLoadsIt) {
   writeBytes(dir + "/long.Set", longer);
   startKelpOrbit();
   ASSERT_TRUE(openFileAtStart(dir + "/long.Set"));
-  EXPECT_TRUE(sameParams(Params, dialogParams));
+  EXPECT_EQ(Params, dialogParams);
 }
 
 TEST_F(WindowDesktop, AFileThatWillNotLoadIsReportedAndChangesNothing) {
@@ -162,7 +165,7 @@ TEST_F(WindowDesktop, AFileThatWillNotLoadIsReportedAndChangesNothing) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "kelp-orbit: cannot load " + path + ": " + c.reason + "\n");
     EXPECT_EQ(title(), "Kelp Orbit - cannot load " + path + ": " + c.reason);
-    EXPECT_TRUE(sameParams(Params, start)) << c.name;
+    EXPECT_EQ(Params, start) << c.name;
     EXPECT_TRUE(screen() == fresh) << c.name;
   }
   // The program goes on: the next poll answers as ever.
@@ -173,7 +176,7 @@ TEST_F(WindowDesktop, ADroppedFileLoadsWhileTheMainScreenWaits) {
   loadThroughTheDialog(true);
   pushEvent(dropEvent(dir + "/VIEW.SET"));
   pollMouse();
-  EXPECT_TRUE(sameParams(Params, dialogParams));
+  EXPECT_EQ(Params, dialogParams);
   EXPECT_TRUE(screen() == dialogScreen) << "as the dialog's load, the pointer drawn again";
   EXPECT_EQ(title(), "Kelp Orbit - loaded " + dir + "/VIEW.SET");
   EXPECT_FALSE(Modal.plotRequested);

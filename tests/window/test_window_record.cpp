@@ -32,6 +32,17 @@
 #include "tests/support/window_input.h"
 #include "ui/panel.h"
 
+using kelp::app::Drag;
+using kelp::app::DragState;
+using kelp::files::Dialog;
+using kelp::files::FileDialog;
+using kelp::fractal::Params;
+using kelp::fractal::PlotProgress;
+using kelp::fractal::Progress;
+using kelp::fractal::View;
+using kelp::fractal::ViewMapping;
+using kelp::ui::Modal;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,6 +11,9 @@
 #include "platform/platform.h"
 #include "tests/support/window_input.h"
 
+using kelp::driver::MouseDrv;
+using kelp::window::Window;
+
 namespace {
 
 // --- Both buttons released together ------------------------------------------------------
