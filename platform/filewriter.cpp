@@ -223,9 +223,9 @@ bool createIn(AtomicFile& file, FileFault& fault) {
   if (file.unnamed && HaveUnnamedFiles) {
     file.fd = openUnnamed(file.directory);
     if (file.fd >= 0) return true;
-    // Refused by this kernel or file system: a named temporary stands in.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-      return fail(fault, FileFault::Step::Create, errno);
+    // Refused by this kernel or file system, or refused for a reason of its own: a named
+    // temporary stands in, and where that fails too its errno is the one a user knows (a
+    // folder that has gone answers O_TMPFILE with EPERM, an ordinary create with ENOENT).
   }
   for (int attempt = 0; attempt < MaxTemporaries; ++attempt) {
     const std::string temporary = file.directory + temporaryName(attempt);
