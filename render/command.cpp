@@ -19,8 +19,11 @@
 #include "codec/paramcodec.h"
 #include "fractal/params.h"
 #include "platform/filehead.h"
+#include "platform/filewriter.h"
+#include "render/decimal.h"
 #include "render/kernel.h"
 #include "render/picture.h"
+#include "render/viewfile.h"
 
 namespace {
 
@@ -39,14 +42,23 @@ std::optional<T> numberOf(std::string_view text) {
   return value;
 }
 
-// "X,Y": two finite reals.
-std::optional<std::pair<double, double>> pointOf(std::string_view text) {
+// "X,Y": two decimals whose doubles are finite, kept as written.
+std::optional<std::pair<std::string, std::string>> pointOf(std::string_view text) {
   const size_t comma = text.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
-  const auto x = numberOf<double>(text.substr(0, comma));
-  const auto y = numberOf<double>(text.substr(comma + 1));
-  if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return std::nullopt;
-  return std::pair{*x, *y};
+  const std::string_view x = text.substr(0, comma), y = text.substr(comma + 1);
+  auto finite = [](std::string_view t) {
+    const auto v = nearestDouble(t);
+    return v && std::fabs(*v) < 1e300;
+  };
+  if (!finite(x) || !finite(y)) return std::nullopt;
+  return std::pair{std::string(x), std::string(y)};
+}
+
+// A zoom: a positive decimal of any size from 1e-300 up ("1e1000").
+bool isZoom(std::string_view text) {
+  const auto z = nearestDouble(text);
+  return z && text[0] != '-' && *z >= 1e-300;
 }
 
 // "W" for a square or "WxH", each 1 to MaxRenderSide.
@@ -72,25 +84,67 @@ CLI::Validator checkedBy(bool (*accepts)(const std::string&), const std::string&
       "");
 }
 
+// Why a file named on the command line could not be read, or "" when it was.
+std::string readFailure(const FileHead& head) {
+  if (head.outcome == FileHead::NotRegular) return "not a regular file";
+  if (head.outcome == FileHead::CannotOpen || head.outcome == FileHead::CannotRead) return std::strerror(head.error);
+  return "";
+}
+
 // The view a parameter file holds, read by the program's own codec and kept in range as a
 // load in the program keeps it; false and the reason when it cannot be read.
-bool readViewFile(const std::string& path, FractalParams& params, std::string& reason) {
+bool readParamFile(const std::string& path, RenderView& view, std::string& reason) {
   uint8_t bytes[CurrentLayoutBytes];
   const FileHead head = readFileHead(path.c_str(), bytes, sizeof bytes);
-  if (head.outcome == FileHead::NotRegular) {
-    reason = "not a regular file";
-    return false;
-  }
-  if (head.outcome == FileHead::CannotOpen || head.outcome == FileHead::CannotRead) {
-    reason = std::strerror(head.error);
-    return false;
-  }
+  reason = readFailure(head);
+  if (!reason.empty()) return false;
   if (!paramFileSizeLoads(head.size)) {
     reason = "a parameter file is 14 or at least 26 bytes long, this one is " + std::to_string(head.size);
     return false;
   }
+  FractalParams params;
   decodeParams(bytes, head.size, params);
+  view = viewOfParams(params);
   return true;
+}
+
+// A view file's size limit, and how much of a PNG is looked through for its view: the
+// renderer's own pictures carry it within their first few kilobytes.
+constexpr size_t MaxViewFileBytes = size_t{1} << 20;
+
+bool endsWithToml(const std::string& path) {
+  if (path.size() < 5) return false;
+  std::string tail = path.substr(path.size() - 5);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".toml";
+}
+
+// The view of the file named on the command line: a view file (.toml), a PNG that carries
+// its view, or else a parameter file. False and the reason when it cannot be read.
+bool readInputView(const std::string& path, RenderView& view, std::string& reason) {
+  std::vector<uint8_t> bytes(MaxViewFileBytes);
+  const FileHead head = readFileHead(path.c_str(), bytes.data(), bytes.size());
+  reason = readFailure(head);
+  if (!reason.empty()) return false;
+  std::string text;
+  if (viewTextOfPng(bytes.data(), head.size, text)) {
+    if (readViewFileText(text, view, reason)) return true;
+    reason = "its view: " + reason;
+    return false;
+  }
+  if (head.size >= 8 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G') {
+    reason = "a PNG that carries no view";
+    return false;
+  }
+  if (endsWithToml(path)) {
+    if (head.size == bytes.size()) {
+      reason = "a view file is at most " + std::to_string(MaxViewFileBytes) + " bytes long";
+      return false;
+    }
+    return readViewFileText(std::string_view(reinterpret_cast<const char*>(bytes.data()), head.size), view,
+                            reason);
+  }
+  return readParamFile(path, view, reason);
 }
 
 // The temporaries of the pictures this command is writing; the signal handler, which can
@@ -123,32 +177,31 @@ void drawProgress(int32_t rowsDone, const RenderView& view, std::chrono::steady_
 
 int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::string& message) {
   CLI::App app{"Renders a Kelp Orbit view at any size to a PNG or PCX picture.", Program};
-  std::string input, output, centre, julia, size;
-  double zoom = 0.0;
+  std::string input, output, centre, julia, size, zoom, saveView;
   int32_t limit = 0;
   int threads = coreCount();
   bool mandelbrot = false, quiet = false;
-  app.add_option("file", input, "parameter file (.SET) whose view is drawn; the start-up view without one");
-  app.add_option("-o,--output", output, "picture to write, .png or .pcx")->required();
-  app.add_option("--centre", centre, "centre of the picture, real and imaginary part")
+  app.add_option("file", input,
+                 "view to draw: a parameter file (.SET), a view file (.toml) or a PNG this program wrote; "
+                 "the start-up view without one");
+  auto* outputOption = app.add_option("-o,--output", output, "picture to write, .png, .pcx or .npy (the counts)");
+  app.add_option("--save-view", saveView, "write the view to this view file (TOML); nothing is drawn without -o")
+      ->type_name("FILE");
+  app.add_option("--centre", centre, "centre of the picture, real and imaginary part, decimals of any length")
       ->type_name("X,Y")
-      ->check(checkedBy([](const std::string& t) { return pointOf(t).has_value(); }, "two reals X,Y"));
-  app.add_option("--zoom", zoom, "the step is 0.024 / Z at 180 pixels; Z is magnification x multiplier")
+      ->check(checkedBy([](const std::string& t) { return pointOf(t).has_value(); }, "two decimals X,Y"));
+  app.add_option("--zoom", zoom,
+                 "the step is 0.024 / Z at 180 pixels; Z is magnification x multiplier, a decimal of any size")
       ->type_name("Z")
-      ->check(checkedBy(
-          [](const std::string& t) {
-            const auto z = numberOf<double>(t);
-            return z && std::isfinite(*z) && *z > 0.0;
-          },
-          "a real above 0"));
-  app.add_option("--limit", limit, "iteration limit, 1 to 65535 (default: the file's, or 15)")
+      ->check(checkedBy([](const std::string& t) { return isZoom(t); }, "a decimal of at least 1e-300"));
+  app.add_option("--limit", limit, "iteration limit, 1 to 100000000 (default: the file's, or 15)")
       ->type_name("N")
       ->check(checkedBy([](const std::string& t) { return wholeIn(t, 1, MaxRenderLimit); },
-                        "a whole number 1 to 65535"));
+                        "a whole number 1 to 100000000"));
   auto* juliaOption =
-      app.add_option("--julia", julia, "a Julia picture of the constant X + Yi")
+      app.add_option("--julia", julia, "a Julia picture of the constant X + Yi, decimals of any length")
           ->type_name("X,Y")
-          ->check(checkedBy([](const std::string& t) { return pointOf(t).has_value(); }, "two reals X,Y"));
+          ->check(checkedBy([](const std::string& t) { return pointOf(t).has_value(); }, "two decimals X,Y"));
   app.add_flag("--mandelbrot", mandelbrot, "a Mandelbrot picture, whatever the file says")
       ->excludes(juliaOption);
   app.add_option("--size", size, "width and height in pixels, 1 to 65535 each (default 180)")
@@ -169,24 +222,39 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
     return ExitUsage;
   }
 
-  FractalParams params;  // the start-up settings
+  if (output.empty() && saveView.empty()) {
+    message = std::string(Program) + ": " + outputOption->get_name() + " is required (see --help)";
+    return ExitUsage;
+  }
+  RenderView& view = request.view;
+  view = viewOfParams(FractalParams{});  // the start-up settings
   if (!input.empty()) {
     std::string reason;
-    if (!readViewFile(input, params, reason)) {
+    if (!readInputView(input, view, reason)) {
       message = std::string(Program) + ": cannot read " + input + ": " + reason;
       return ExitFileError;
     }
   }
-  RenderView& view = request.view;
-  view = viewOfParams(params);
-  if (!centre.empty()) std::tie(view.centreX, view.centreY) = *pointOf(centre);
-  if (zoom > 0.0) view.zoom = zoom;
+  if (const auto point = pointOf(centre)) {
+    setViewValue(view, ViewValue::CentreX, point->first);
+    setViewValue(view, ViewValue::CentreY, point->second);
+  }
+  if (!zoom.empty()) setViewValue(view, ViewValue::Zoom, zoom);
   if (limit > 0) view.limit = limit;
-  if (!julia.empty()) std::tie(view.juliaX, view.juliaY) = *pointOf(julia), view.julia = true;
+  if (const auto point = pointOf(julia)) {
+    setViewValue(view, ViewValue::JuliaX, point->first);
+    setViewValue(view, ViewValue::JuliaY, point->second);
+    view.julia = true;
+  }
   if (mandelbrot) view.julia = false;
   if (!size.empty()) std::tie(view.width, view.height) = *sizeOf(size);
+  request.saveView = saveView;
+  request.output = output;
+  request.threads = threads;
+  request.quiet = quiet;
+  if (output.empty()) return -1;
   if (pictureTypeOf(output) == PictureType::Unknown) {
-    message = std::string(Program) + ": " + output + ": the picture's name must end in .png or .pcx";
+    message = std::string(Program) + ": " + output + ": the picture's name must end in .png, .pcx or .npy";
     return ExitUsage;
   }
   if (pictureTypeOf(output) == PictureType::Pcx && view.width > MaxPcxWidth) {
@@ -194,9 +262,6 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
               std::to_string(MaxPcxWidth) + " pixels wide";
     return ExitUsage;
   }
-  request.output = output;
-  request.threads = threads;
-  request.quiet = quiet;
   return -1;
 }
 
@@ -212,6 +277,18 @@ int renderCommand(int argc, char** argv) {
   const std::string& output = request.output;
   const int threads = request.threads;
   const bool quiet = request.quiet;
+  if (!request.saveView.empty()) {
+    const std::string text = viewFileText(view);
+    AtomicFile file;
+    FileFault fault;
+    if (!beginFile(file, request.saveView, fault) || !putBytes(file, text.data(), text.size()) ||
+        !finishFile(file, fault)) {
+      const std::string reason = fault.reason.empty() ? std::strerror(file.error) : fault.reason;
+      std::fprintf(stderr, "%s: cannot write %s: %s\n", Program, request.saveView.c_str(), reason.c_str());
+      return ExitFileError;
+    }
+    if (output.empty()) return 0;
+  }
 
   struct sigaction action {};
   action.sa_handler = removeTemporaryAndDie;

@@ -9,7 +9,8 @@
 // What a command line asks for.
 struct RenderRequest {
   RenderView view;
-  std::string output;  // ends in .png or .pcx, any case
+  std::string output;    // ends in .png, .pcx or .npy, any case; "" to draw nothing
+  std::string saveView;  // the view file to write first, or ""
   int threads = 1;
   bool quiet = false;
 };

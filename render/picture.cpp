@@ -21,6 +21,7 @@
 #include "codec/pcxcodec.h"
 #include "gfx/screen.h"
 #include "platform/png.h"
+#include "render/viewfile.h"
 
 namespace {
 
@@ -326,7 +327,10 @@ bool renderToFile(const RenderView& view, ThreadPool& pool, const std::string& p
       const std::unique_ptr<FrameSink> sink = type == PictureType::Png ? makePngSink(out) : makePcxSink(out);
       const std::unique_ptr<Kernel> kernel = makeDoubleKernel(view);
       const BandsColouring colouring(view.limit);
-      ok = renderFrame(*kernel, colouring, bandsFrameOf(view), *sink, pool, progress);
+      FrameInfo frame = bandsFrameOf(view);
+      // Every picture is its own recipe: its view, to the last digit, rides along.
+      frame.text.emplace_back(ViewTextKey, viewFileText(view));
+      ok = renderFrame(*kernel, colouring, frame, *sink, pool, progress);
     }
   } catch (const std::bad_alloc&) {
     ok = false;

@@ -7,7 +7,42 @@
 #include <thread>
 
 #include "fractal/params.h"
+#include "render/decimal.h"
 #include "render/kernel.h"
+
+namespace {
+struct ViewField {
+  double RenderView::*value;
+  std::string RenderView::*decimal;
+};
+ViewField fieldOf(ViewValue which) {
+  switch (which) {
+    case ViewValue::CentreX:
+      return {&RenderView::centreX, &RenderView::centreXDecimal};
+    case ViewValue::CentreY:
+      return {&RenderView::centreY, &RenderView::centreYDecimal};
+    case ViewValue::JuliaX:
+      return {&RenderView::juliaX, &RenderView::juliaXDecimal};
+    case ViewValue::JuliaY:
+      return {&RenderView::juliaY, &RenderView::juliaYDecimal};
+    case ViewValue::Zoom:
+      break;
+  }
+  return {&RenderView::zoom, &RenderView::zoomDecimal};
+}
+}  // namespace
+
+void setViewValue(RenderView& view, ViewValue which, std::string_view decimal) {
+  const ViewField field = fieldOf(which);
+  view.*field.value = nearestDouble(decimal).value_or(0.0);
+  view.*field.decimal = std::string(decimal);
+}
+
+std::string decimalOf(const RenderView& view, ViewValue which) {
+  const ViewField field = fieldOf(which);
+  const std::string& text = view.*field.decimal;
+  return text.empty() ? shortestDecimal(view.*field.value) : text;
+}
 
 RenderView viewOfParams(const FractalParams& params) {
   RenderView view;

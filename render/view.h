@@ -4,15 +4,21 @@
 // step = (0.024 / zoom) * (180.0 / S); row 0's real part is centreX - (H / 2.0) * step,
 // column 0's imaginary part centreY - (W / 2.0) * step, and each following row and column
 // adds step once more, as the plot does. At 180x180 every point is the plot's own.
+//
+// A view also carries the decimals it was given (centre, zoom, Julia constant, any length):
+// the doubles beside them are their nearest values, what the double path draws, and the
+// deep path (render/deep.h) draws the decimals themselves.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 struct FractalParams;
 
 constexpr int32_t MaxRenderSide = 65535;   // pixels across or down
-constexpr int32_t MaxRenderLimit = 65535;  // the iteration limit's ceiling
+constexpr int32_t MaxRenderLimit = 100000000;  // the iteration limit's ceiling
 
 // What to draw; a record the command line and the window fill in.
 struct RenderView {
@@ -25,9 +31,21 @@ struct RenderView {
   int32_t limit = 15;   // iteration limit, 1 to MaxRenderLimit
   int32_t width = 180;  // 1 to MaxRenderSide
   int32_t height = 180;
+  // The decimals the values were given as, exactly; empty where the double is the value
+  // (a view of the plot, a test's). Set through setCentre, setJuliaConstant and setZoom,
+  // so that each double stays the nearest of its decimal.
+  std::string centreXDecimal, centreYDecimal, juliaXDecimal, juliaYDecimal, zoomDecimal;
 
   bool operator==(const RenderView&) const = default;
 };
+
+// The values of a view that a decimal can give.
+enum class ViewValue { CentreX, CentreY, JuliaX, JuliaY, Zoom };
+// Sets a value from a decimal (isDecimal holds): the text kept, the double its nearest.
+// The zoom's double saturates at the largest double, where only the deep path draws.
+void setViewValue(RenderView& view, ViewValue which, std::string_view decimal);
+// The value as a decimal: the text it was given, or else the shortest decimal of its double.
+std::string decimalOf(const RenderView& view, ViewValue which);
 
 // The points of every row and column, computed once so that no thread's share of the
 // picture can change a value.

@@ -1,0 +1,145 @@
+// View files through toml++: its parser for the syntax, our checks for every value.
+#include "render/viewfile.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "render/decimal.h"
+
+namespace {
+
+bool finiteDecimal(const std::string& text) {
+  const auto value = nearestDouble(text);
+  return value && std::fabs(*value) < 1e300;
+}
+
+// A decimal string; false and the reason when the node is anything else.
+bool decimalAt(const toml::node& node, const char* key, bool (*accepts)(const std::string&),
+               const char* wanted, std::string& out, std::string& reason) {
+  const auto* text = node.as_string();
+  if (text == nullptr || !accepts(text->get())) {
+    reason = std::string(key) + " is not " + wanted;
+    return false;
+  }
+  out = text->get();
+  return true;
+}
+
+// A whole number low to high, as a string or an integer.
+bool wholeAt(const toml::node& node, const char* key, int64_t low, int64_t high, int32_t& out,
+             std::string& reason) {
+  int64_t value = 0;
+  bool ok = false;
+  if (const auto* integer = node.as_integer()) {
+    value = integer->get(), ok = true;
+  } else if (const auto* text = node.as_string()) {
+    const std::string& s = text->get();
+    const auto [at, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    ok = error == std::errc() && at == s.data() + s.size() && !s.empty();
+  }
+  if (!ok || value < low || value > high) {
+    reason = std::string(key) + " is not a whole number " + std::to_string(low) + " to " + std::to_string(high);
+    return false;
+  }
+  out = static_cast<int32_t>(value);
+  return true;
+}
+
+// A pair [a, b] of the array at key.
+const toml::array* pairAt(const toml::node& node, const char* key, std::string& reason) {
+  const auto* array = node.as_array();
+  if (array == nullptr || array->size() != 2) {
+    reason = std::string(key) + " is not a pair [\"X\", \"Y\"]";
+    return nullptr;
+  }
+  return array;
+}
+
+bool zoomDecimal(const std::string& text) {
+  const auto value = nearestDouble(text);
+  return value && *value >= 1e-300 && text[0] != '-';
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+bool viewTextOfPng(const uint8_t* bytes, size_t size, std::string& text) {
+  static constexpr uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (size < 8 || !std::equal(Signature, Signature + 8, bytes)) return false;
+  const size_t keyLength = sizeof ViewTextKey - 1;
+  for (size_t at = 8; size - at >= 12;) {
+    const uint32_t length = (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+                            (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+    const uint8_t* type = bytes + at + 4;
+    if (length > size - at - 12) return false;  // the chunk runs past what was read
+    if (std::equal(type, type + 4, "IDAT") || std::equal(type, type + 4, "IEND")) return false;
+    const uint8_t* data = type + 4;
+    if (std::equal(type, type + 4, "tEXt") && length > keyLength &&
+        std::equal(ViewTextKey, ViewTextKey + keyLength, data) && data[keyLength] == 0) {
+      text.assign(reinterpret_cast<const char*>(data) + keyLength + 1, length - keyLength - 1);
+      return true;
+    }
+    at += 12 + size_t{length};
+  }
+  return false;
+}
+
+std::string viewFileText(const RenderView& view) {
+  std::string text = "# Kelp Orbit view\n";
+  text += "centre = [" + quoted(decimalOf(view, ViewValue::CentreX)) + ", " +
+          quoted(decimalOf(view, ViewValue::CentreY)) + "]\n";
+  text += "zoom = " + quoted(decimalOf(view, ViewValue::Zoom)) + "\n";
+  text += "limit = " + quoted(std::to_string(view.limit)) + "\n";
+  text += "size = [" + quoted(std::to_string(view.width)) + ", " + quoted(std::to_string(view.height)) + "]\n";
+  if (view.julia)
+    text += "julia = [" + quoted(decimalOf(view, ViewValue::JuliaX)) + ", " +
+            quoted(decimalOf(view, ViewValue::JuliaY)) + "]\n";
+  return text;
+}
+
+bool readViewFileText(std::string_view text, RenderView& view, std::string& reason) {
+  toml::table table;
+  try {
+    table = toml::parse(text);
+  } catch (const toml::parse_error& e) {
+    std::ostringstream where;
+    where << "line " << e.source().begin.line << ": " << e.description();
+    reason = where.str();
+    return false;
+  }
+  RenderView read = view;
+  std::string x, y;
+  for (const auto& [key, node] : table) {
+    const std::string name(key.str());
+    if (name == "centre" || name == "julia") {
+      const toml::array* pair = pairAt(node, name.c_str(), reason);
+      if (pair == nullptr || !decimalAt((*pair)[0], name.c_str(), finiteDecimal, "a pair of decimals", x, reason) ||
+          !decimalAt((*pair)[1], name.c_str(), finiteDecimal, "a pair of decimals", y, reason))
+        return false;
+      const bool centre = name == "centre";
+      setViewValue(read, centre ? ViewValue::CentreX : ViewValue::JuliaX, x);
+      setViewValue(read, centre ? ViewValue::CentreY : ViewValue::JuliaY, y);
+      if (!centre) read.julia = true;
+    } else if (name == "zoom") {
+      if (!decimalAt(node, "zoom", zoomDecimal, "a decimal of at least 1e-300", x, reason)) return false;
+      setViewValue(read, ViewValue::Zoom, x);
+    } else if (name == "limit") {
+      if (!wholeAt(node, "limit", 1, MaxRenderLimit, read.limit, reason)) return false;
+    } else if (name == "size") {
+      const toml::array* pair = pairAt(node, "size", reason);
+      if (pair == nullptr || !wholeAt((*pair)[0], "size", 1, MaxRenderSide, read.width, reason) ||
+          !wholeAt((*pair)[1], "size", 1, MaxRenderSide, read.height, reason))
+        return false;
+    } else {
+      reason = "no key '" + name + "' in a view file";
+      return false;
+    }
+  }
+  view = read;
+  return true;
+}

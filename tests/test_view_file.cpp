@@ -1,0 +1,153 @@
+// Views as decimals and view files: the digits survive every trip (text, PNG, command
+// line), and every malformed file is refused with a reason and changes nothing.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <string>
+
+#include "render/decimal.h"
+#include "render/viewfile.h"
+#include "tests/support/run.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+constexpr char DeepX[] = "-0.743643887037158704752191506114774";
+constexpr char DeepY[] = "0.131825904205311970493132056385139";
+
+RenderView deepView() {
+  RenderView v;
+  setViewValue(v, ViewValue::CentreX, DeepX);
+  setViewValue(v, ViewValue::CentreY, DeepY);
+  setViewValue(v, ViewValue::Zoom, "1e1000");
+  v.limit = 100000000, v.width = 7680, v.height = 4320;
+  return v;
+}
+
+std::string renderLine(const std::string& args) { return std::string("'") + KELP_RENDER_EXE + "' " + args; }
+
+}  // namespace
+
+TEST(Decimal, SyntaxAndNearestDouble) {
+  for (const char* good : {"0", "-0.5", "+2", ".5", "5.", "1e1000", "2.5E-3", "1e+7", DeepX})
+    EXPECT_TRUE(isDecimal(good)) << good;
+  for (const char* bad : {"", "-", ".", "e5", "1e", "1e+", "1.2.3", "0x10", "1,5", " 1", "1 ", "inf", "nan",
+                          "--1", "1e5.5"})
+    EXPECT_FALSE(isDecimal(bad)) << bad;
+  // Correctly rounded however long: the 17th digit onwards decides.
+  EXPECT_EQ(*nearestDouble("0.1000000000000000055511151231257827"), 0.1);
+  EXPECT_EQ(*nearestDouble("+0.25"), 0.25);
+  EXPECT_EQ(*nearestDouble("1e1000"), DBL_MAX);
+  EXPECT_EQ(*nearestDouble("-1e1000"), -DBL_MAX);
+  EXPECT_EQ(*nearestDouble("1e-1000"), 0.0);
+  EXPECT_FALSE(nearestDouble("1e").has_value());
+  for (const double d : {0.1, -0.75, 1e20, 5e-324, DBL_MAX, -0.7436438870371587})
+    EXPECT_EQ(*nearestDouble(shortestDecimal(d)), d) << d;
+}
+
+TEST(ViewFile, EveryDigitSurvivesTheFileAndThePng) {
+  RenderView julia = deepView();
+  setViewValue(julia, ViewValue::JuliaX, "-0.80000000000000000000000000000000000001");
+  setViewValue(julia, ViewValue::JuliaY, "0.156");
+  julia.julia = true;
+  RenderView plain;  // doubles only, as the plot gives them
+  plain.centreX = -0.7436438870371587, plain.zoom = 32767, plain.limit = 255;
+  for (const RenderView& view : {deepView(), julia, plain}) {
+    RenderView read;
+    std::string reason;
+    ASSERT_TRUE(readViewFileText(viewFileText(view), read, reason)) << reason;
+    for (ViewValue v : {ViewValue::CentreX, ViewValue::CentreY, ViewValue::Zoom}) {
+      EXPECT_EQ(decimalOf(read, v), decimalOf(view, v));
+    }
+    EXPECT_EQ(read.centreX, view.centreX);
+    EXPECT_EQ(read.centreY, view.centreY);
+    EXPECT_EQ(read.zoom, view.zoom);
+    EXPECT_EQ(read.julia, view.julia);
+    if (view.julia) {
+      EXPECT_EQ(decimalOf(read, ViewValue::JuliaX), decimalOf(view, ViewValue::JuliaX));
+    }
+    EXPECT_EQ(read.limit, view.limit);
+    EXPECT_EQ(read.width, view.width);
+    EXPECT_EQ(read.height, view.height);
+    // Read again from its own text: the same record to the last field.
+    RenderView again;
+    ASSERT_TRUE(readViewFileText(viewFileText(read), again, reason));
+    EXPECT_EQ(again, read);
+  }
+  // Keys left out keep what the view had; integers are taken for limit and size.
+  RenderView partial = deepView();
+  std::string reason;
+  ASSERT_TRUE(readViewFileText("limit = 500\nsize = [3, 4]\n", partial, reason)) << reason;
+  EXPECT_EQ(partial.limit, 500);
+  EXPECT_EQ(partial.width, 3);
+  EXPECT_EQ(partial.centreXDecimal, DeepX);
+}
+
+TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
+  const struct {
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {"centre = [\"1\", \"2\"", "line 1"},
+      {"zoom = 5", "zoom is not a decimal"},
+      {"zoom = \"-1\"", "zoom is not a decimal"},
+      {"zoom = \"0\"", "zoom is not a decimal"},
+      {"zoom = \"1e-400\"", "zoom is not a decimal"},
+      {"centre = [\"1\"]", "centre is not a pair"},
+      {"centre = [\"1\", \"x\"]", "centre is not a pair of decimals"},
+      {"centre = [\"1e400\", \"0\"]", "centre is not a pair of decimals"},
+      {"julia = \"0.3\"", "julia is not a pair"},
+      {"limit = 0", "limit is not a whole number 1 to 100000000"},
+      {"limit = \"100000001\"", "limit is not a whole number"},
+      {"limit = \"12a\"", "limit is not a whole number"},
+      {"size = [\"0\", \"5\"]", "size is not a whole number 1 to 65535"},
+      {"size = [5, 65536]", "size is not a whole number"},
+      {"size = 5", "size is not a pair"},
+      {"colour = \"red\"", "no key 'colour'"},
+      {"limit = 50\nlimit = 60", "line 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    RenderView view = deepView();
+    std::string reason;
+    EXPECT_FALSE(readViewFileText(c.text, view, reason));
+    EXPECT_NE(reason.find(c.says), std::string::npos) << reason;
+    EXPECT_EQ(view, deepView());
+  }
+}
+
+TEST(ViewFile, TheCommandSavesReadsAndEmbedsTheView) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string centre = std::string("--centre ") + DeepX + "," + DeepY;
+  // --save-view alone draws nothing.
+  RunResult r = runCommand(renderLine(centre + " --zoom 1e40 --limit 3000 --size 40x30 --save-view v.toml"), dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"v.toml"});
+  const std::string saved = readText(dir + "/v.toml");
+  EXPECT_NE(saved.find(DeepX), std::string::npos) << saved;
+  // The picture carries the view; a view read from the picture is the same text, and an
+  // option overrides what the picture says.
+  r = runCommand(renderLine("v.toml --zoom 1000 -o a.png"), dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = runCommand(renderLine("a.png --limit 77 --save-view w.toml"), dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  RenderView fromFile, fromPicture;
+  std::string reason;
+  ASSERT_TRUE(readViewFileText(saved, fromFile, reason));
+  ASSERT_TRUE(readViewFileText(readText(dir + "/w.toml"), fromPicture, reason)) << reason;
+  setViewValue(fromFile, ViewValue::Zoom, "1000");
+  fromFile.limit = 77;
+  EXPECT_EQ(fromPicture, fromFile);
+  // A PNG that carries no view, and a view file that is not one.
+  writeBytes(dir + "/other.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0, 'I', 'E', 'N', 'D'});
+  writeBytes(dir + "/bad.toml", {'z', 'o', 'o', 'm', '=', '1'});
+  for (const auto& [args, says] : {std::pair{"other.png -o b.png", "cannot read other.png: a PNG that carries no view"},
+                                  std::pair{"bad.toml -o b.png", "cannot read bad.toml: zoom is not a decimal"},
+                                  std::pair{"--size 4", "--output is required"}}) {
+    r = runCommand(renderLine(args), dir);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+    EXPECT_FALSE(exists(dir + "/b.png"));
+  }
+}
