@@ -16,12 +16,14 @@
 #include <cstring>
 #include <optional>
 
+#include "cli/cli11.h"
 #include "codec/paramcodec.h"
 #include "fractal/params.h"
 #include "platform/filehead.h"
 #include "platform/filewriter.h"
 #include "render/decimal.h"
 #include "render/kernel.h"
+#include "render/optiontable.h"
 #include "render/picture.h"
 #include "render/viewfile.h"
 
@@ -87,7 +89,8 @@ CLI::Validator checkedBy(bool (*accepts)(const std::string&), const std::string&
 // Why a file named on the command line could not be read, or "" when it was.
 std::string readFailure(const FileHead& head) {
   if (head.outcome == FileHead::NotRegular) return "not a regular file";
-  if (head.outcome == FileHead::CannotOpen || head.outcome == FileHead::CannotRead) return std::strerror(head.error);
+  if (head.outcome == FileHead::CannotOpen || head.outcome == FileHead::CannotRead)
+    return std::strerror(head.error);
   return "";
 }
 
@@ -181,49 +184,59 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   int32_t limit = 0;
   int threads = coreCount();
   bool mandelbrot = false, quiet = false;
-  app.add_option("file", input,
-                 "view to draw: a parameter file (.SET), a view file (.toml) or a PNG this program wrote; "
-                 "the start-up view without one");
-  auto* outputOption = app.add_option("-o,--output", output, "picture to write, .png, .pcx or .npy (the counts)");
-  app.add_option("--save-view", saveView, "write the view to this view file (TOML); nothing is drawn without -o")
-      ->type_name("FILE");
-  app.add_option("--centre", centre, "centre of the picture, real and imaginary part, decimals of any length")
-      ->type_name("X,Y")
+  const OptionTable& rows = RenderOptionTable;
+  app.set_help_flag();
+  bool help = false;
+  addFlagRow(app, rows, "--help", help);
+  addOptionRow(app, rows, "file", input);
+  addOptionRow(app, rows, "--output", output);
+  addOptionRow(app, rows, "--save-view", saveView);
+  addOptionRow(app, rows, "--centre", centre)
       ->check(checkedBy([](const std::string& t) { return pointOf(t).has_value(); }, "two decimals X,Y"));
-  app.add_option("--zoom", zoom,
-                 "the step is 0.024 / Z at 180 pixels; Z is magnification x multiplier, a decimal of any size")
-      ->type_name("Z")
+  addOptionRow(app, rows, "--zoom", zoom)
       ->check(checkedBy([](const std::string& t) { return isZoom(t); }, "a decimal of at least 1e-300"));
-  app.add_option("--limit", limit, "iteration limit, 1 to 100000000 (default: the file's, or 15)")
-      ->type_name("N")
+  addOptionRow(app, rows, "--limit", limit)
       ->check(checkedBy([](const std::string& t) { return wholeIn(t, 1, MaxRenderLimit); },
                         "a whole number 1 to 100000000"));
   auto* juliaOption =
-      app.add_option("--julia", julia, "a Julia picture of the constant X + Yi, decimals of any length")
-          ->type_name("X,Y")
+      addOptionRow(app, rows, "--julia", julia)
           ->check(checkedBy([](const std::string& t) { return pointOf(t).has_value(); }, "two decimals X,Y"));
-  app.add_flag("--mandelbrot", mandelbrot, "a Mandelbrot picture, whatever the file says")
-      ->excludes(juliaOption);
-  app.add_option("--size", size, "width and height in pixels, 1 to 65535 each (default 180)")
-      ->type_name("W[xH]")
+  addFlagRow(app, rows, "--mandelbrot", mandelbrot)->excludes(juliaOption);
+  addOptionRow(app, rows, "--size", size)
       ->check(
           checkedBy([](const std::string& t) { return sizeOf(t).has_value(); }, "W or WxH, 1 to 65535 each"));
-  app.add_option("--threads", threads, "threads to compute on (default: every core)")
-      ->type_name("N")
+  addOptionRow(app, rows, "--threads", threads)
       ->check(checkedBy([](const std::string& t) { return wholeIn(t, 1, MaxThreads); },
                         "a whole number 1 to 4096"));
-  app.add_flag("-q,--quiet", quiet, "no progress bar and no summary");
-  app.set_version_flag("--version", std::string(Program) + " " + KELP_VERSION);
+  addFlagRow(app, rows, "--quiet", quiet);
+  bool version = false;
+  addFlagRow(app, rows, "--version", version);
+  app.allow_extras();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e);
     message = std::string(Program) + ": " + e.what() + " (see --help)";
     return ExitUsage;
   }
+  // An argument it does not know is named before anything missing.
+  for (const std::string& extra : app.remaining()) {
+    if (extra == "--") continue;
+    message = std::string(Program) + ": " +
+              (extra.size() > 1 && extra[0] == '-' ? "unknown option '" : "unexpected argument '") + extra +
+              "' (see --help)";
+    return ExitUsage;
+  }
+  if (help) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  }
+  if (version) {
+    std::printf("%s %s\n", Program, KELP_VERSION);
+    return 0;
+  }
 
   if (output.empty() && saveView.empty()) {
-    message = std::string(Program) + ": " + outputOption->get_name() + " is required (see --help)";
+    message = std::string(Program) + ": --output is required (see --help)";
     return ExitUsage;
   }
   RenderView& view = request.view;

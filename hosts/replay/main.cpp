@@ -9,14 +9,17 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "hosts/replay/optiontable.h"
 #include "hosts/replay/replay.h"
 #include "platform/mainguard.h"
 
 namespace {
 constexpr const char* Usage =
-    "usage: kelp-orbit-replay [--no-mouse] SCRIPT   (SCRIPT a file, or - for standard input)";
+    "usage: kelp-orbit-replay [--no-mouse] SCRIPT   (SCRIPT a file, or - for standard input)\n"
+    "       kelp-orbit-replay -h | --help | -V | --version";
 
 int usageError(const char* why) {
   std::fprintf(stderr, "kelp-orbit-replay: %s\n%s\n", why, Usage);
@@ -59,13 +62,22 @@ bool readScript(const char* path, std::string* text, std::string* why) {
 int run(int argc, char** argv) {
   bool noMouse = false;
   const char* scriptPath = nullptr;
+  // An argument is the option of a row when it is the row's long or short name.
+  const auto is = [](const char* arg, std::string_view name) {
+    const OptionRow& row = rowOf(ReplayOptionTable, name);
+    return arg == longNameOf(row) || (!shortNameOf(row).empty() && arg == shortNameOf(row));
+  };
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
-    if (std::strcmp(arg, "--help") == 0) {
+    if (is(arg, "--help")) {
       std::puts(Usage);
       return 0;
     }
-    if (std::strcmp(arg, "--no-mouse") == 0) {
+    if (is(arg, "--version")) {
+      std::puts("kelp-orbit-replay " KELP_VERSION);
+      return 0;
+    }
+    if (is(arg, "--no-mouse")) {
       noMouse = true;
     } else if (arg[0] == '-' && arg[1] != '\0') {
       return usageError((std::string("unknown option ") + arg).c_str());

@@ -26,7 +26,7 @@ int run(int argc, char** argv) {
       std::fprintf(stderr, "kelp-orbit: %s\n%s", problem.c_str(), UsageText);
       return 2;
     case CommandLineAction::Help:
-      std::fputs(HelpText, stdout);
+      std::fputs(HelpText.c_str(), stdout);
       return 0;
     case CommandLineAction::Version:
       std::puts(VersionText);

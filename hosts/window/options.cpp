@@ -4,6 +4,9 @@
 #include <CLI/CLI.hpp>
 #include <cstring>
 
+#include "cli/cli11.h"
+#include "hosts/window/optiontable.h"
+
 #define KELP_USAGE                                                                         \
   "Usage: kelp-orbit [--scale N] [--fullscreen] [--dir DIR] [--desktop] [--record FILE]\n" \
   "                  [FILE.SET]\n"                                                         \
@@ -11,25 +14,13 @@
 
 const char UsageText[] = KELP_USAGE;
 
-const char HelpText[] = KELP_USAGE
+const std::string HelpText =
+    KELP_USAGE
     "\n"
     "Explores the Mandelbrot set and its Julia sets in a window. The options change\n"
     "the window only; the program inside it stays the same.\n"
-    "\n"
-    "  FILE.SET        start with this parameter file loaded, as the file dialog\n"
-    "                  loads one (nothing is plotted until the start icon)\n"
-    "  --scale N       open the window at N times 320x200 (N from 1 to 16, at most\n"
-    "                  what fits the desktop); without it, the size last used, or the\n"
-    "                  largest whole multiple that fits the desktop\n"
-    "  --fullscreen    start full screen\n"
-    "  --dir DIR       read and write the program's files in DIR (made if missing);\n"
-    "                  without it, the current directory\n"
-    "  --desktop       as started from the desktop menu: the files go to the folder\n"
-    "                  \"Kelp Orbit\" in the pictures folder (or in the home folder)\n"
-    "  --record FILE   write the session to FILE as it runs, a script that\n"
-    "                  kelp-orbit-replay plays back to the same screen\n"
-    "  -h, --help      show this help and end\n"
-    "  -V, --version   show the version and end\n"
+    "\n" +
+    helpLinesOf(WindowOptionTable) +
     "\n"
     "Keys of the window, which the program never sees:\n"
     "  Alt+Enter       full screen on and off\n"
@@ -88,15 +79,16 @@ CommandLineAction parseWindowOptions(int argc, const char* const* argv, WindowOp
   app.allow_extras();
   bool help = false, version = false;
   std::string scale;
-  app.add_flag("-h,--help", help)->disable_flag_override();
-  app.add_flag("-V,--version", version)->disable_flag_override();
-  app.add_flag("--fullscreen", options.fullscreen)->disable_flag_override();
-  app.add_flag("--desktop", options.desktop)->disable_flag_override();
+  const OptionTable& rows = WindowOptionTable;
+  addFlagRow(app, rows, "--help", help)->disable_flag_override();
+  addFlagRow(app, rows, "--version", version)->disable_flag_override();
+  addFlagRow(app, rows, "--fullscreen", options.fullscreen)->disable_flag_override();
+  addFlagRow(app, rows, "--desktop", options.desktop)->disable_flag_override();
   const auto last = CLI::MultiOptionPolicy::TakeLast;
-  CLI::Option* scaleOption = app.add_option("--scale", scale)->multi_option_policy(last);
-  app.add_option("--record", options.recordPath)->multi_option_policy(last);
-  app.add_option("--dir", options.dir)->multi_option_policy(last);
-  app.add_option("file", options.file);
+  CLI::Option* scaleOption = addOptionRow(app, rows, "--scale", scale)->multi_option_policy(last);
+  addOptionRow(app, rows, "--record", options.recordPath)->multi_option_policy(last);
+  addOptionRow(app, rows, "--dir", options.dir)->multi_option_policy(last);
+  addOptionRow(app, rows, "file", options.file);
   try {
     // CLI11 takes the arguments last first from a vector.
     std::vector<std::string> args(argv + 1, argv + argc);

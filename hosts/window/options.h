@@ -28,5 +28,5 @@ CommandLineAction parseWindowOptions(int argc, const char* const* argv, WindowOp
 
 // --- Globals ---------------------------------------------------------------------------
 extern const char UsageText[];    // the short usage, for standard error after a fault
-extern const char HelpText[];     // --help: the usage, the options and the window's own keys
+extern const std::string HelpText;  // --help: the usage, the options and the window's own keys
 extern const char VersionText[];  // --version: the program's name and version, one line

@@ -1,0 +1,59 @@
+// kelp-orbit-render's options: names, help, manual paragraph and completion of each.
+#include "render/optiontable.h"
+
+namespace {
+const OptionRow Rows[] = {
+    {"file", "FILE.SET",
+     "view to draw: a parameter file (.SET), a view file (.toml) or a PNG this program wrote; "
+     "the start-up view without one",
+     "The view to draw: a parameter file saved by the program (centre, zoom, iteration limit, mode\n"
+     "and Julia constant), a view file (TOML) or a PNG picture this program wrote, which carries\n"
+     "its view.",
+     "file:SET,toml,png"},
+    {"-o,--output", "PICTURE", "picture to write, .png, .pcx or .npy (the counts)",
+     "The picture to write, its name ending in\n"
+     ".BR .png ,\n"
+     ".B .pcx\n"
+     "or\n"
+     ".B .npy\n"
+     "(the escape counts);\n"
+     "required unless\n"
+     ".B \\-\\-save\\-view\n"
+     "is given.\n"
+     "A PCX picture is at most 65534 pixels wide.",
+     "file:png,pcx,npy"},
+    {"--save-view", "FILE", "write the view to this view file (TOML); nothing is drawn without -o",
+     "Write the view to\n"
+     ".I FILE\n"
+     "as a view file (TOML), which this program reads back as its view; nothing is drawn without\n"
+     ".BR \\-o .",
+     "file:toml"},
+    {"--centre", "X,Y", "centre of the picture, real and imaginary part, decimals of any length",
+     "The centre of the picture, real and imaginary part, decimals of any length.", ""},
+    {"--zoom", "Z",
+     "the step is 0.024 / Z at 180 pixels; Z is magnification x multiplier, a decimal of any size",
+     "The zoom, the program's magnification times its multiplier: the step between pixels is\n"
+     "0.024 /\n"
+     ".I Z\n"
+     "at 180 pixels.\n"
+     "A decimal of any size, at least 1e-300.",
+     ""},
+    {"--limit", "N", "iteration limit, 1 to 100000000 (default: the file's, or 15)",
+     "The iteration limit, 1 to 100000000 (default: the file's, or 15).", ""},
+    {"--julia", "X,Y", "a Julia picture of the constant X + Yi, decimals of any length",
+     "A Julia picture of the constant\n"
+     ".IR X \" + \" Y i.",
+     ""},
+    {"--mandelbrot", "", "a Mandelbrot picture, whatever the file says",
+     "A Mandelbrot picture, whatever the file says.", ""},
+    {"--size", "W[xH]", "width and height in pixels, 1 to 65535 each (default 180)",
+     "Width and height in pixels, 1 to 65535 each (default 180; one number for a square).", ""},
+    {"--threads", "N", "threads to compute on (default: every core)",
+     "The threads to compute on (default: every core).", ""},
+    {"-q,--quiet", "", "no progress bar and no summary", "No progress bar and no summary.", ""},
+    {"-h,--help", "", "show this help and end", "Show the options and end.", ""},
+    {"-V,--version", "", "show the version and end", "Show the version and end.", ""},
+};
+}  // namespace
+
+const OptionTable RenderOptionTable{"kelp-orbit-render", Rows};
