@@ -38,5 +38,9 @@ void scalarCounts(const RenderView& view, const RenderPoints& points, int32_t fi
 // and a lane refilled as soon as its pixel is done. Safe to call from many threads at once.
 void simdCounts(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
                 uint32_t* counts);
+// The same counts from every pixel iterated to its escape or the limit, without the exact
+// short-cut for cycles: what the benchmarks measure the short-cut against.
+void bruteForceCounts(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
+                      uint32_t* counts);
 // The instruction set simdCounts runs on here ("AVX2", "SSE4", ...).
 const char* simdTargetName();

@@ -136,6 +136,15 @@ TEST(RenderEngine, VectorsAndThreadsGiveTheScalarLoopsCountsAtEverySize) {
       {"deep zoom, high limit", viewOf(-0.743643887037151, 0.131825904205330, 2e9, 5000, 64, 48)},
       {"Julia, odd sides", juliaOf(viewOf(0, 0, 1.2, 300, 123, 77), -0.8, 0.156)},
       {"limit 1", viewOf(0, 0, 1, 1, 50, 40)},
+      // Inside, where the exact short-cut ends most pixels: fixed points, the period-2 bulb,
+      // and the cycles of the smaller bulbs and of a Julia set's inside.
+      {"all inside, high limit", viewOf(-0.1, 0, 100, 5000, 61, 47)},
+      {"the whole set, high limit", viewOf(-0.5, 0, 1, 5000, 90, 90)},
+      {"the period-2 bulb", viewOf(-1, 0, 8, 3000, 40, 40)},
+      {"Julia inside, high limit", juliaOf(viewOf(0, 0, 1, 4000, 50, 50), -0.12, 0.75)},
+      // Beside the cusp, orbits crawl for thousands of updates before they leave: a
+      // short-cut that took "nearly the same z" for a cycle would end them at the limit.
+      {"the cusp, slow escapes", viewOf(0.2501, 0, 20000, 30000, 24, 24)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,7 +165,8 @@ TEST(RenderEngine, VectorsAndThreadsGiveTheScalarLoopsCountsAtEverySize) {
 TEST(RenderEngine, EveryInstructionSetOfThisMachineGivesTheSameCounts) {
   // Highway picks one at run time; each of the others is chosen here in its turn.
   const RenderView views[] = {viewOf(-0.75, 0.1, 2.5, 300, 97, 61),
-                              juliaOf(viewOf(0, 0, 1.2, 200, 61, 97), -0.8, 0.156)};
+                              juliaOf(viewOf(0, 0, 1.2, 200, 61, 97), -0.8, 0.156),
+                              viewOf(-0.5, 0, 1, 5000, 71, 53)};
   std::vector<std::string> tried;
   for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
     hwy::SetSupportedTargetsForTest(target);
