@@ -3,11 +3,13 @@
 
 #include "fractal/plot.h"
 #include "render/picture.h"
+#include "render/pool.h"
 
 using kelp::fractal::PlottedParams;
 
-bool savePlotPoster(const char* path, std::string& reason) {
+bool savePlotPoster(AtomicFile& file, std::string& reason) {
   RenderView view = viewOfParams(PlottedParams);
   view.width = view.height = PosterSize;
-  return renderToFile(view, coreCount(), path, reason);
+  ThreadPool pool(coreCount());
+  return renderIntoFile(view, pool, PictureType::Png, file, reason);
 }

@@ -3,8 +3,11 @@
 
 #include <string>
 
+#include "platform/filewriter.h"
+
 constexpr int PosterSize = 1800;  // pixels across and down
 
 // Renders the view the last plot started from (the start-up view before any plot) at
-// PosterSize x PosterSize on every core into path, a PNG; false and the reason otherwise.
-bool savePlotPoster(const char* path, std::string& reason);
+// PosterSize x PosterSize on every core as a PNG into the file, begun by the caller, who
+// names it; false and the reason otherwise, with the file dropped.
+bool savePlotPoster(AtomicFile& file, std::string& reason);

@@ -3,9 +3,12 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
+
+#include "platform/filewriter.h"
 
 namespace {
 constexpr int Width = 320;
@@ -17,9 +20,15 @@ struct Picture {
   const uint8_t* palette6bit;
 };
 
+void appendBytes(png_structp png, png_bytep data, size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+void flushNothing(png_structp) {}
+
 // libpng reports a failure by longjmp; everything it needs is set up before the setjmp,
 // so nothing with a destructor lies between the two.
-bool writePngStream(FILE* file, const Picture& picture) {
+bool encodePng(std::vector<uint8_t>& out, const Picture& picture) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -40,7 +49,7 @@ bool writePngStream(FILE* file, const Picture& picture) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &out, appendBytes, flushNothing);
   png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, 256);
@@ -51,43 +60,45 @@ bool writePngStream(FILE* file, const Picture& picture) {
   return true;
 }
 
-bool writePpmStream(FILE* file, const Picture& picture) {
+bool encodePpm(std::vector<uint8_t>& out, const Picture& picture) {
   const uint8_t* indices = picture.indices;
   const uint8_t* palette6bit = picture.palette6bit;
-  if (std::fprintf(file, "P6\n%d %d\n255\n", Width, Height) < 0) return false;
-  uint8_t row[Width * 3];
-  for (int y = 0; y < Height; ++y) {
-    for (int x = 0; x < Width; ++x) {
-      const uint8_t* entry = palette6bit + 3 * indices[y * Width + x];
-      for (int c = 0; c < 3; ++c) row[3 * x + c] = widenComponent(entry[c]);
-    }
-    if (std::fwrite(row, 1, sizeof row, file) != sizeof row) return false;
+  char header[32];
+  const int length = std::snprintf(header, sizeof header, "P6\n%d %d\n255\n", Width, Height);
+  out.assign(header, header + length);
+  for (int i = 0; i < Width * Height; ++i) {
+    const uint8_t* entry = palette6bit + 3 * indices[i];
+    for (int c = 0; c < 3; ++c) out.push_back(widenComponent(entry[c]));
   }
   return true;
 }
 
-// Opens, writes and closes; a file that could not be completed is removed.
-bool writeFile(const char* path, bool (*writer)(FILE*, const Picture&), const Picture& picture) {
-  FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) return false;
-  bool ok = writer(file, picture);
-  ok = std::fflush(file) == 0 && ok;
-  ok = std::ferror(file) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok) std::remove(path);
-  return ok;
+// Encodes, then writes all or nothing; errno says why when it could not be written.
+bool writeFile(const char* path, bool (*encode)(std::vector<uint8_t>&, const Picture&), const Picture& picture) {
+  std::vector<uint8_t> bytes;
+  if (!encode(bytes, picture)) return false;
+  FileFault fault;
+  if (writeFileAtomically(path, bytes.data(), bytes.size(), fault)) return true;
+  errno = fault.error;
+  return false;
 }
 }  // namespace
 
+bool palettedPngBytes(int width, int height, const uint8_t* indices, const uint8_t* palette6bit,
+                      std::vector<uint8_t>& out) {
+  out.clear();
+  return encodePng(out, Picture{indices, width, height, palette6bit});
+}
+
 bool writePalettedPng(const char* path, const uint8_t* indices, const uint8_t* palette6bit) {
-  return writeFile(path, writePngStream, Picture{indices, Width, Height, palette6bit});
+  return writeFile(path, encodePng, Picture{indices, Width, Height, palette6bit});
 }
 
 bool writePalettedPngOfSize(const char* path, int width, int height, const uint8_t* indices,
                             const uint8_t* palette6bit) {
-  return writeFile(path, writePngStream, Picture{indices, width, height, palette6bit});
+  return writeFile(path, encodePng, Picture{indices, width, height, palette6bit});
 }
 
 bool writePpm(const char* path, const uint8_t* indices, const uint8_t* palette6bit) {
-  return writeFile(path, writePpmStream, Picture{indices, Width, Height, palette6bit});
+  return writeFile(path, encodePpm, Picture{indices, Width, Height, palette6bit});
 }

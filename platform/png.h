@@ -2,14 +2,19 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Writes the 320x200 colour indices, row 0 first, as an 8-bit paletted PNG whose 256
 // entries are the 6-bit components widened to 8 bits, so the file keeps the exact indices.
-// Returns false (with nothing half written left behind) when the file cannot be written.
+// Returns false (with nothing half written left behind, errno saying why) when the file
+// cannot be written; the file is written as platform/filewriter.h writes every file.
 bool writePalettedPng(const char* path, const uint8_t* indices, const uint8_t* palette6bit);
 // The same for a picture of width x height indices, row 0 first.
 bool writePalettedPngOfSize(const char* path, int width, int height, const uint8_t* indices,
                             const uint8_t* palette6bit);
+// The bytes of such a PNG of width x height indices; false when they cannot be made.
+bool palettedPngBytes(int width, int height, const uint8_t* indices, const uint8_t* palette6bit,
+                      std::vector<uint8_t>& out);
 // The 320x200 picture as a binary PPM (P6, 8-bit components), each pixel looked up in the palette.
 bool writePpm(const char* path, const uint8_t* indices, const uint8_t* palette6bit);
 // A 6-bit colour component widened to 8 bits (0 -> 0, 63 -> 255, rounded); the two

@@ -11,7 +11,6 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -148,16 +147,6 @@ bool readInputView(const std::string& path, RenderView& view, std::string& reaso
                             reason);
   }
   return readParamFile(path, view, reason);
-}
-
-// The temporaries of the pictures this command is writing; the signal handler, which can
-// reach nothing else, removes them.
-TemporaryNames Temporaries;
-
-void removeTemporaryAndDie(int signal) {
-  Temporaries.removeAll();
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
 }
 
 // "[=====>    ]  45%  810/1800 rows  12.3 Mpx/s  0:03 left", redrawn in place.
@@ -303,18 +292,14 @@ int renderCommand(int argc, char** argv) {
     if (output.empty()) return 0;
   }
 
-  struct sigaction action {};
-  action.sa_handler = removeTemporaryAndDie;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-
+  // A signal that ends the run (Ctrl+C, SIGTERM, a closed terminal's SIGHUP) needs no
+  // handler: the picture being written has no name yet, and goes with the process.
   const auto start = std::chrono::steady_clock::now();
   RenderProgress bar;
   if (!quiet && isatty(STDERR_FILENO)) bar.tick = [&](int32_t rows) { drawProgress(rows, view, start); };
   std::string reason;
   ThreadPool pool(threads);
-  const bool ok = renderToFile(view, pool, output, reason, &bar, &Temporaries);
+  const bool ok = renderToFile(view, pool, output, reason, &bar);
   if (bar.tick) std::fputs("\r\033[K", stderr);
   if (!ok) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", Program, output.c_str(), reason.c_str());

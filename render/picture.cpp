@@ -1,20 +1,14 @@
-// Picture files: a temporary beside the target, renamed over it only when complete; PNG
-// bands compressed on whichever thread finished them, PCX lines run-length encoded.
+// Picture files: written by the program's one atomic writer; PNG bands compressed on
+// whichever thread finished them, PCX lines run-length encoded.
 #include "render/picture.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <pthread.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -222,19 +216,6 @@ bool endsWith(const std::string& s, const char* tail) {
   return true;
 }
 
-std::string reasonOf(int error) { return error != 0 ? std::strerror(error) : "write failed"; }
-
-// The file being written: a flag and the errno of the first failed write.
-struct OpenFile {
-  FILE* file = nullptr;
-  bool ok = true;
-  int error = 0;
-  bool put(const void* data, size_t length) {
-    if (ok && length > 0 && std::fwrite(data, 1, length, file) != length) ok = false, error = errno;
-    return ok;
-  }
-};
-
 }  // namespace
 
 std::unique_ptr<FrameSink> makePngSink(ByteOutput out) { return std::make_unique<PngSink>(std::move(out)); }
@@ -246,11 +227,6 @@ PictureType pictureTypeOf(const std::string& path) {
   return PictureType::Unknown;
 }
 
-void TemporaryNames::removeAll() {
-  for (Slot& s : slot)
-    if (s.set) unlink(s.path);
-}
-
 bool renderToFile(const RenderView& view, int threads, const std::string& path, std::string& reason,
                   const RenderProgress* progress) {
   ThreadPool pool(std::max(threads, 1));
@@ -258,94 +234,48 @@ bool renderToFile(const RenderView& view, int threads, const std::string& path, 
 }
 
 bool renderToFile(const RenderView& view, ThreadPool& pool, const std::string& path, std::string& reason,
-                  const RenderProgress* progress, TemporaryNames* names) {
+                  const RenderProgress* progress) {
   const PictureType type = pictureTypeOf(path);
   if (type == PictureType::Unknown) {
     reason = "the picture's name must end in .png or .pcx";
     return false;
   }
+  // What the name stands for is looked at before the picture is made, not after.
+  AtomicFile file;
+  FileFault fault;
+  if (!beginFile(file, path, fault)) {
+    reason = fault.reason;
+    return false;
+  }
+  if (!renderIntoFile(view, pool, type, file, reason, progress)) return false;
+  if (!finishFile(file, fault)) {
+    reason = fault.reason;
+    return false;
+  }
+  return true;
+}
+
+bool renderIntoFile(const RenderView& view, ThreadPool& pool, PictureType type, AtomicFile& file,
+                    std::string& reason, const RenderProgress* progress) {
   if (type == PictureType::Pcx && view.width > MaxPcxWidth) {
     reason = "a PCX picture is at most " + std::to_string(MaxPcxWidth) + " pixels wide";
+    dropFile(file);
     return false;
   }
-  struct stat existing;
-  const bool replacing = stat(path.c_str(), &existing) == 0;
-  if (replacing && S_ISDIR(existing.st_mode)) {
-    reason = "it is a directory";
-    return false;
-  }
-  // Beside the target, so that the rename is within one file system and never copies.
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temporary = dir + "." + base + ".XXXXXX";
-  if (temporary.size() >= sizeof TemporaryNames::Slot::path) {
-    reason = "the name is too long";
-    return false;
-  }
-  // No signal between the temporary's creation and its naming in the table, or it would stay.
-  sigset_t stopping, before;
-  sigemptyset(&stopping);
-  sigaddset(&stopping, SIGINT);
-  sigaddset(&stopping, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopping, &before);
-  const int fd = mkstemp(temporary.data());
-  const int error = errno;
-  TemporaryNames::Slot* named = nullptr;
-  if (fd >= 0 && names != nullptr) {
-    for (TemporaryNames::Slot& s : names->slot) {
-      if (s.set) continue;
-      std::memcpy(s.path, temporary.c_str(), temporary.size() + 1);
-      s.set = 1;
-      named = &s;
-      break;
-    }
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  if (fd < 0) {
-    reason = reasonOf(error);
-    return false;
-  }
-  // A picture replaced keeps its permissions; a new one gets those any new file would, not
-  // mkstemp's private ones.
-  if (replacing) {
-    fchmod(fd, existing.st_mode & 07777);
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-  }
-
-  OpenFile f;
-  f.file = fdopen(fd, "wb");
-  bool ok = f.file != nullptr;
-  if (!ok) close(fd), f.error = errno;
-  bool outOfMemory = false;
+  bool ok = false;
   try {
-    if (ok) {
-      ByteOutput out = [&f](const void* data, size_t length) { return f.put(data, length); };
-      const std::unique_ptr<FrameSink> sink = type == PictureType::Png ? makePngSink(out) : makePcxSink(out);
-      const std::unique_ptr<Kernel> kernel = makeDoubleKernel(view);
-      const BandsColouring colouring(view.limit);
-      FrameInfo frame = bandsFrameOf(view);
-      // Every picture is its own recipe: its view, to the last digit, rides along.
-      frame.text.emplace_back(ViewTextKey, viewFileText(view));
-      ok = renderFrame(*kernel, colouring, frame, *sink, pool, progress);
-    }
+    ByteOutput out = [&file](const void* data, size_t length) { return putBytes(file, data, length); };
+    const std::unique_ptr<FrameSink> sink = type == PictureType::Png ? makePngSink(out) : makePcxSink(out);
+    const std::unique_ptr<Kernel> kernel = makeDoubleKernel(view);
+    const BandsColouring colouring(view.limit);
+    FrameInfo frame = bandsFrameOf(view);
+    // Every picture is its own recipe: its view, to the last digit, rides along.
+    frame.text.emplace_back(ViewTextKey, viewFileText(view));
+    ok = renderFrame(*kernel, colouring, frame, *sink, pool, progress);
+    if (!ok) reason = file.error != 0 ? std::strerror(file.error) : "the picture could not be encoded";
   } catch (const std::bad_alloc&) {
-    ok = false;
-    outOfMemory = true;
+    reason = "not enough memory for a picture of that size on that many threads";
   }
-  if (f.file != nullptr) {
-    ok = std::fflush(f.file) == 0 && ok;
-    if (std::fclose(f.file) != 0 && ok) ok = false, f.error = errno;
-  }
-  if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false, f.error = errno;
-  if (!ok) {
-    std::remove(temporary.c_str());
-    reason = outOfMemory ? "not enough memory for a picture of that size on that many threads"
-                         : reasonOf(f.error != 0 ? f.error : errno);
-  }
-  if (named != nullptr) named->set = 0;
+  if (!ok) dropFile(file);
   return ok;
 }

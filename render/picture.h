@@ -1,12 +1,11 @@
-// Picture files: PNG and PCX sinks, and a view rendered into a named file through a
-// temporary beside it that is renamed over the target only when complete.
+// Picture files: PNG and PCX sinks, and a view rendered into a named file.
 #pragma once
 
-#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/filewriter.h"
 #include "render/pipeline.h"
 
 // A PCX line holds its width rounded up to even, which 16 bits must hold.
@@ -21,24 +20,17 @@ std::unique_ptr<FrameSink> makePngSink(ByteOutput out);
 // A 256-colour PCX of the frame, its palette at the end.
 std::unique_ptr<FrameSink> makePcxSink(ByteOutput out);
 
-// The names of the temporaries of pictures being written, for the command's signal handler
-// to remove: a fixed table of slots, claimed and let go without a lock, read by the handler.
-struct TemporaryNames {
-  static constexpr int Slots = 16;
-  struct Slot {
-    char path[4096] = {};
-    volatile std::sig_atomic_t set = 0;  // path is complete and the file exists
-  };
-  Slot slot[Slots];
-  // Removes every temporary named: safe in a signal handler.
-  void removeAll();
-};
-
-// Renders the view into path (".png" or ".pcx" by its ending) through a temporary file beside
-// it, renamed when complete; on failure the temporary is removed, any old file kept, and
-// the reason returned. When names is given, the temporary is named there while it exists.
+// Renders the view into path (".png" or ".pcx" by its ending) through the program's atomic
+// writer (platform/filewriter.h): the picture has no name until it is complete, so nothing
+// is left by a failure or a signal, and any old file is kept until then. A path that
+// stands for what cannot be replaced (a directory, a FIFO, a device, a file the user may
+// not write) is refused before anything is drawn. False and the reason otherwise.
 bool renderToFile(const RenderView& view, ThreadPool& pool, const std::string& path, std::string& reason,
-                  const RenderProgress* progress = nullptr, TemporaryNames* names = nullptr);
+                  const RenderProgress* progress = nullptr);
 // The same on a pool of `threads` made for this picture.
 bool renderToFile(const RenderView& view, int threads, const std::string& path, std::string& reason,
                   const RenderProgress* progress = nullptr);
+// Renders the view as a picture of that type into a file begun by the caller, who names it
+// (finishFile or finishFileAsNew); on failure the file is dropped and the reason given.
+bool renderIntoFile(const RenderView& view, ThreadPool& pool, PictureType type, AtomicFile& file,
+                    std::string& reason, const RenderProgress* progress = nullptr);

@@ -1,18 +1,27 @@
 // Workers wait for a generation number to change; each run is one generation.
 #include "render/pool.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <system_error>
 
 ThreadPool::ThreadPool(int threads) {
   workers_.reserve(static_cast<size_t>(threads > 0 ? threads : 0));
   bool refused = false;
+  // Workers take no signals (they inherit this mask): one that ends the program is taken by
+  // the thread that asked for the picture, which holds it off while a file is being named.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
   try {
     for (int i = 0; i < threads; ++i) workers_.emplace_back(&ThreadPool::serve, this, i);
   } catch (const std::system_error&) {
     refused = true;
   }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   // A system that refused a thread has usually run out of room for stacks, and the work
   // still needs memory of its own: a quarter of the threads it gave go back.
   if (refused && workers_.size() > 1) {

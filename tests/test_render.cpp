@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -339,9 +340,25 @@ TEST(RenderCommand, WhatTheSystemCannotGiveIsAnErrorOrFewerThreadsNeverAnAbort) 
 }
 #endif
 
+// Whether the process has a file open in dir (a picture it is writing, named or not).
+bool writingIn(pid_t pid, const std::string& dir) {
+  std::error_code failed;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", failed)) {
+    const std::string target = fs::read_symlink(fd.path(), failed).string();
+    if (target.rfind(dir + "/", 0) == 0) return true;
+  }
+  return false;
+}
+
+// Whatever ends the run, a closed terminal, a kill -9, leaves the old picture as it was and
+// nothing beside it.
 TEST(RenderCommand, AnInterruptedRenderLeavesTheOldPictureAndNoTemporary) {
-  for (int signal : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(signal);
+  // SIGQUIT would leave a core file in the folder.
+  rlimit noCore{0, 0}, core{};
+  getrlimit(RLIMIT_CORE, &core);
+  setrlimit(RLIMIT_CORE, &noCore);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal));
     const ScratchDir scratch;
     const std::string dir = scratch.path();
     writeBytes(dir + "/OUT.png", {'o', 'l', 'd'});
@@ -352,11 +369,11 @@ TEST(RenderCommand, AnInterruptedRenderLeavesTheOldPictureAndNoTemporary) {
                           nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, KELP_RENDER_EXE, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-    // Interrupted once its temporary exists, mid-picture.
+    // Interrupted once its picture is being written, mid-picture.
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (namesIn(dir).size() < 2 && std::chrono::steady_clock::now() < give_up)
+    while (!writingIn(pid, dir) && std::chrono::steady_clock::now() < give_up)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(namesIn(dir).size(), 2u);
+    EXPECT_TRUE(writingIn(pid, dir));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     kill(pid, signal);
     // A renderer that ignored the signal would run for hours: it is killed after a while.
@@ -370,6 +387,7 @@ TEST(RenderCommand, AnInterruptedRenderLeavesTheOldPictureAndNoTemporary) {
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"OUT.png"});
     EXPECT_EQ(readBytes(out), (Bytes{'o', 'l', 'd'}));
   }
+  setrlimit(RLIMIT_CORE, &core);
 }
 
 TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {

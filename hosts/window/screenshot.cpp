@@ -1,56 +1,52 @@
 // F12 screenshots and the title message that reports them.
 #include "hosts/window/screenshot.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "app/poster.h"
 #include "hosts/window/places.h"
 #include "hosts/window/title.h"
 #include "hosts/window/window.h"
+#include "platform/filewriter.h"
 #include "platform/platform.h"
 #include "platform/png.h"
 
 namespace {
-std::string reasonOf(int error, const char* otherwise) { return error ? std::strerror(error) : otherwise; }
-
-// Claims the first free name and has write put the picture there; a picture that cannot
-// be written gives its name back.
-template <class Write>
-bool saveUnderFreeName(Write write, std::string& nameOrReason) {
-  for (int number = 1; number <= MaxScreenshots; ++number) {
+// Writes the picture with write into a file that has no name, and names it with the first
+// free one when it is complete: a save killed half way claims no name and leaves nothing.
+bool saveUnderFreeName(const std::function<bool(AtomicFile&, std::string&)>& write, std::string& nameOrReason) {
+  AtomicFile file;
+  FileFault fault;
+  if (!beginNewFile(file, "", fault)) {
+    nameOrReason = fault.reason;
+    return false;
+  }
+  if (!write(file, nameOrReason)) return false;
+  auto nameOf = [](int number) {
     char name[16];
     std::snprintf(name, sizeof name, "KELP%04d.PNG", number);
-    // The exclusive create claims the name; the picture is then written into the file claimed.
-    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      nameOrReason = reasonOf(errno, "the file cannot be created");
-      return false;
-    }
-    close(fd);
-    if (!write(name, nameOrReason)) {
-      std::remove(name);
-      return false;
-    }
-    nameOrReason = name;
-    return true;
-  }
-  nameOrReason = "every name up to KELP9999.PNG is taken";
+    return std::string(name);
+  };
+  if (finishFileAsNew(file, nameOf, MaxScreenshots, nameOrReason, fault)) return true;
+  nameOrReason = fault.error == EEXIST ? "every name up to KELP9999.PNG is taken" : fault.reason;
   return false;
 }
 }  // namespace
 
 bool saveScreenshot(const uint8_t* indices, const uint8_t* palette6bit, std::string& nameOrReason) {
   return saveUnderFreeName(
-      [&](const char* name, std::string& reason) {
-        errno = 0;
-        if (writePalettedPng(name, indices, palette6bit)) return true;
-        reason = reasonOf(errno, "the picture cannot be written");
+      [&](AtomicFile& file, std::string& reason) {
+        std::vector<uint8_t> bytes;
+        if (!palettedPngBytes(DisplayWidth, DisplayHeight, indices, palette6bit, bytes)) {
+          reason = "the picture cannot be made";
+          return false;
+        }
+        if (putBytes(file, bytes.data(), bytes.size())) return true;
+        reason = std::strerror(file.error);
         return false;
       },
       nameOrReason);

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "hosts/window/options.h"
+#include "platform/filewriter.h"
 
 using kelp::window::Settings;
 
@@ -122,20 +123,11 @@ bool writeSettings(const std::string& path, const RememberedSettings& settings, 
     problem = std::strerror(errno);
     return false;
   }
-  // A temporary of its own beside the file, renamed over it once complete: a reader sees the
-  // old settings or the new ones, and two windows never write into one temporary.
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    problem = std::strerror(errno);
-    return false;
-  }
-  const bool written =
-      write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fchmod(fd, 0644) == 0;
-  const int writeError = errno;
-  if (close(fd) != 0 || !written || rename(temporary.c_str(), path.c_str()) != 0) {
-    problem = std::strerror(written ? errno : writeError);
-    std::remove(temporary.c_str());
+  // All or nothing: a reader sees the old settings or the new ones, and two windows never
+  // write into one file.
+  FileFault fault;
+  if (!writeFileAtomically(path, text.data(), text.size(), fault)) {
+    problem = fault.reason;
     return false;
   }
   return true;

@@ -24,7 +24,7 @@ SettingsFile readSettings(const std::string& path, RememberedSettings& settings,
 // The settings as the file's lines: "scale=N" (when one is remembered), "fullscreen=yes|no",
 // "aspect=4:3|square".
 std::string settingsText(const RememberedSettings& settings);
-// Replaces the file (making its folder) atomically: a temporary file renamed over it.
+// Replaces the file (making its folder) all or nothing, as platform/filewriter.h writes.
 // False, with the reason, when it cannot be written.
 bool writeSettings(const std::string& path, const RememberedSettings& settings, std::string& problem);
 // From now on the window's choices are kept in path, which holds these settings now.
