@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int16_t LayoutMarker = 11;
 
 void putWord(uint8_t* at, int16_t word) {
   const auto bits = static_cast<uint16_t>(word);
@@ -64,7 +63,7 @@ void encodeParams(const FractalParams& params, uint8_t (&bytes)[CurrentLayoutByt
   const int16_t mode = params.juliaMode != FractalMode::Mandelbrot ? 1 : 0;
 
   const int16_t words[CurrentLayoutBytes / 2] = {
-      LayoutMarker,      mode,          params.magnification, params.iterationLimit,
+      ParamFileMarker,      mode,          params.magnification, params.iterationLimit,
       params.multiplier, centreX.whole, centreX.fraction,     centreY.whole,
       centreY.fraction,  juliaX.whole,  juliaX.fraction,      juliaY.whole,
       juliaY.fraction};

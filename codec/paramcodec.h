@@ -9,6 +9,8 @@
 
 constexpr size_t CurrentLayoutBytes = 26;
 constexpr size_t OlderLayoutBytes = 14;
+// The first word of the current layout.
+constexpr int16_t ParamFileMarker = 11;
 
 struct SplitReal {
   int16_t whole;

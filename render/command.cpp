@@ -104,6 +104,12 @@ bool readParamFile(const std::string& path, RenderView& view, std::string& reaso
     reason = "a parameter file is 14 or at least 26 bytes long, this one is " + std::to_string(head.size);
     return false;
   }
+  // The program's own loads never look at the marker; here a picture or a text file of 26
+  // bytes or more would be taken for a view.
+  if (head.size >= CurrentLayoutBytes && (bytes[0] != ParamFileMarker || bytes[1] != 0)) {
+    reason = "not a parameter file (it does not begin with the marker word 11)";
+    return false;
+  }
   FractalParams params;
   decodeParams(bytes, head.size, params);
   view = viewOfParams(params);
@@ -169,9 +175,8 @@ void drawProgress(int32_t rowsDone, const RenderView& view, std::chrono::steady_
 
 int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::string& message) {
   CLI::App app{"Renders a Kelp Orbit view at any size to a PNG or PCX picture.", Program};
-  std::string input, output, centre, julia, size, zoom, saveView;
-  int32_t limit = 0;
-  int threads = coreCount();
+  // Numbers are taken as text and converted here, in decimal: CLI11 would read 010 as eight.
+  std::string input, output, centre, julia, size, zoom, saveView, limit, threads;
   bool mandelbrot = false, quiet = false;
   const OptionTable& rows = RenderOptionTable;
   app.set_help_flag();
@@ -224,6 +229,10 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
     return 0;
   }
 
+  if (app.count("file") > 0 && input.empty()) {
+    message = std::string(Program) + ": the name of the view to draw is empty (see --help)";
+    return ExitUsage;
+  }
   if (output.empty() && saveView.empty()) {
     message = std::string(Program) + ": --output is required (see --help)";
     return ExitUsage;
@@ -242,7 +251,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
     setViewValue(view, ViewValue::CentreY, point->second);
   }
   if (!zoom.empty()) setViewValue(view, ViewValue::Zoom, zoom);
-  if (limit > 0) view.limit = limit;
+  if (!limit.empty()) view.limit = *numberOf<int32_t>(limit);
   if (const auto point = pointOf(julia)) {
     setViewValue(view, ViewValue::JuliaX, point->first);
     setViewValue(view, ViewValue::JuliaY, point->second);
@@ -252,7 +261,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   if (!size.empty()) std::tie(view.width, view.height) = *sizeOf(size);
   request.saveView = saveView;
   request.output = output;
-  request.threads = threads;
+  request.threads = threads.empty() ? coreCount() : *numberOf<int>(threads);
   request.quiet = quiet;
   if (output.empty()) return -1;
   if (pictureTypeOf(output) == PictureType::Unknown) {

@@ -216,9 +216,10 @@ TEST(RenderCommand, At180PixelsThePictureIsTheProgramsPlot) {
       {"a Julia view", wordsToBytes({11, 1, 1, 120, 1, 0, 0, 0, 0, -1, 2000, 0, 1560})},
       {"an older 14-byte file", wordsToBytes({3, 60, 10, -1, 2500, 0, 1000})},
       // Out of the panel's ranges, kept in them as a load keeps them: magnification 1,
-      // limit 256, multiplier 100; any mode word but 0 is Julia.
+      // limit 256, multiplier 100; any mode word but 0 is Julia. (The marker must be 11 for
+      // the renderer, which takes no other file for a view.)
       {"a file of extreme values",
-       wordsToBytes({-7, -1, -300, 32767, 32767, -1, 2500, 0, 1000, 0, -2500, 0, 5000})},
+       wordsToBytes({11, -1, -300, 32767, 32767, -1, 2500, 0, 1000, 0, -2500, 0, 5000})},
       {"a centre far out", wordsToBytes({11, 0, 100, 256, 100, -32768, -5000, 32767, 5000, 0, 0, 0, 0})},
   };
   for (const Case& c : cases) {
@@ -398,6 +399,14 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
   writeBytes(dir + "/OLD.png", {'o', 'l', 'd'});
   fs::create_directory(dir + "/folder.png");
   ASSERT_EQ(mkfifo((dir + "/PIPE.SET").c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo((dir + "/pipe.png").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir + "/zero.png");
+  // A picture, and a text of 26 bytes: neither is a view.
+  Bytes picture = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  picture.resize(200, 0);
+  writeBytes(dir + "/poster.png", picture);
+  const std::string text = "centre = 0.3,0.1 limit = 300\n";
+  writeBytes(dir + "/TEXT.SET", Bytes(text.begin(), text.end()));
   const std::vector<std::string> fixtures = namesIn(dir);
   struct Case {
     const char* args;
@@ -440,6 +449,16 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {"-o nowhere/a.png", 1, "cannot write nowhere/a.png: No such file"},
       {"-o folder.png", 1, "cannot write folder.png: it is a directory"},
       {"--size 2x2 -o OLD.png/a.png", 1, "cannot write OLD.png/a.png"},
+      {"-o pipe.png", 1, "cannot write pipe.png: it is a FIFO"},
+      {"-o zero.png", 1, "cannot write zero.png: it is a device"},
+      {"poster.png -o a.png", 1, "cannot read poster.png: a PNG that carries no view"},
+      {"TEXT.SET -o a.png", 1, "cannot read TEXT.SET: not a parameter file"},
+      {"'' -o a.png", 2, "the name of the view to draw is empty"},
+      {"-o ''", 2, "--output is required"},
+      {"-o a.png --limit 0x10", 2, "--limit"},
+      {"-o a.png --threads 0x10", 2, "--threads"},
+      {"-o a.png --zoom 1e-308", 2, "--zoom"},
+      {"-o a.png --zoom 1e-320", 2, "--zoom"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -452,6 +471,44 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
     EXPECT_EQ(namesIn(dir), fixtures);
     EXPECT_EQ(readBytes(dir + "/OLD.png"), (Bytes{'o', 'l', 'd'}));
   }
+}
+
+// Every number is read in decimal, whatever zeros lead it.
+TEST(RenderCommand, EveryNumberIsDecimal) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const RunResult r = runCommand(renderLine("--limit 010 --size 010x09 --threads 010 --zoom 010 -o d.png"), dir);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("d.png: 10x9, Mandelbrot, limit 10, ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("on 10 threads"), std::string::npos) << r.out;
+  const RunResult nine = runCommand(renderLine("--limit 09 -q -o n.png"), dir);
+  EXPECT_EQ(nine.exitCode, 0) << nine.err;
+}
+
+// What the output name stands for: a name of any length the file system takes, a link
+// written through to the file it names, beside that file.
+TEST(RenderCommand, APictureGoesWhereItsNameLeads) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  fs::create_directory(dir + "/real");
+  writeBytes(dir + "/real/target.png", {'o', 'l', 'd'});
+  fs::permissions(dir + "/real/target.png", fs::perms(0640));
+  fs::create_symlink("real/target.png", dir + "/link.png");
+  fs::create_symlink("real/new.pcx", dir + "/dangling.pcx");
+  const std::string longest = std::string(251, 'l') + ".png";
+  for (const std::string& name : {std::string("link.png"), std::string("dangling.pcx"), longest,
+                                  std::string(247, 'm') + ".png"}) {
+    SCOPED_TRACE(name.substr(0, 20));
+    const RunResult r = runCommand(renderLine("--size 3x2 -q -o " + name), dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+  EXPECT_TRUE(fs::is_symlink(dir + "/link.png"));
+  EXPECT_TRUE(fs::is_symlink(dir + "/dangling.pcx"));
+  EXPECT_EQ(readBytes(dir + "/real/target.png").size(), readBytes(dir + "/" + longest).size());
+  EXPECT_EQ(fs::status(dir + "/real/target.png").permissions(), fs::perms(0640));
+  EXPECT_EQ(namesIn(dir + "/real"), (std::vector<std::string>{"new.pcx", "target.png"}));
+  EXPECT_EQ(namesIn(dir).size(), 5u);
 }
 
 TEST(RenderCommand, HelpVersionAndSummary) {
