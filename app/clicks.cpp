@@ -15,12 +15,8 @@
 #include "ui/panel.h"
 #include "ui/widgets.h"
 
-using kelp::fractal::Params;
-using kelp::fractal::Progress;
-using kelp::fractal::View;
-using kelp::ui::Modal;
-using kelp::ui::Mouse;
-using kelp::ui::pointerIn;
+using namespace kelp::fractal;
+using namespace kelp::ui;
 
 namespace {
 const PanelLayout& Spots = PanelSpots;

@@ -11,10 +11,10 @@
 #include "gfx/pointer.h"
 #include "gfx/screen.h"
 
-using kelp::app::Drag;
-using kelp::files::Dialog;
-using kelp::gfx::Pointer;
-using kelp::ui::Mouse;
+using namespace kelp::app;
+using namespace kelp::files;
+using namespace kelp::gfx;
+using namespace kelp::ui;
 
 namespace kelp::app {
 DragState Drag;

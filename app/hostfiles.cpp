@@ -7,9 +7,8 @@
 #include "gfx/pointer.h"
 #include "ui/panel.h"
 
-using kelp::fractal::Params;
-using kelp::ui::Modal;
-using kelp::ui::Mouse;
+using namespace kelp::fractal;
+using namespace kelp::ui;
 
 bool mainScreenWaits() {
   return !Modal.fileDialogOpen && Modal.messageBoxKind == BoxKind::None && !Mouse.dragging;

@@ -14,9 +14,8 @@
 #include "ui/messagebox.h"
 #include "ui/panel.h"
 
-using kelp::gfx::Pointer;
-using kelp::ui::Modal;
-using kelp::ui::Mouse;
+using namespace kelp::gfx;
+using namespace kelp::ui;
 
 namespace {
 constexpr uint8_t EscapeKey = 27;

@@ -9,10 +9,8 @@
 #include "platform/platform.h"
 #include "ui/messagebox.h"
 
-using kelp::gfx::Pointer;
-using kelp::ui::Modal;
-using kelp::ui::Mouse;
-using kelp::ui::pointerIn;
+using namespace kelp::gfx;
+using namespace kelp::ui;
 
 void pollMouse() {
   const uint16_t previous = Mouse.buttons;

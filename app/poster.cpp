@@ -5,7 +5,7 @@
 #include "render/picture.h"
 #include "render/pool.h"
 
-using kelp::fractal::PlottedParams;
+using namespace kelp::fractal;
 
 bool savePlotPoster(AtomicFile& file, std::string& reason) {
   RenderView view = viewOfParams(PlottedParams);

@@ -8,19 +8,11 @@
 #include "fractal/plot.h"
 #include "gfx/pointer.h"
 
-using kelp::app::Drag;
-using kelp::app::DragState;
-using kelp::files::Dialog;
-using kelp::files::FileDialog;
-using kelp::fractal::PlotProgress;
-using kelp::fractal::PlottedParams;
-using kelp::fractal::Progress;
-using kelp::gfx::Pointer;
-using kelp::gfx::PointerState;
-using kelp::ui::Modal;
-using kelp::ui::ModalState;
-using kelp::ui::Mouse;
-using kelp::ui::MouseState;
+using namespace kelp::app;
+using namespace kelp::files;
+using namespace kelp::fractal;
+using namespace kelp::gfx;
+using namespace kelp::ui;
 
 void initInterfaceState() {
   Mouse = MouseState{};

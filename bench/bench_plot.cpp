@@ -13,9 +13,7 @@
 #include "gfx/screen.h"
 #include "platform/platform.h"
 
-using kelp::fractal::Params;
-using kelp::fractal::Progress;
-using kelp::fractal::View;
+using namespace kelp::fractal;
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "fractal/params.h"
 #include "gfx/screen.h"
 
-using kelp::fractal::Params;
-using kelp::ui::Mouse;
+using namespace kelp::fractal;
+using namespace kelp::ui;
 
 void worstCase() {
   resetParams();

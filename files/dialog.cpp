@@ -17,9 +17,8 @@
 #include "ui/state.h"
 #include "ui/widgets.h"
 
-using kelp::files::Dialog;
-using kelp::ui::Modal;
-using kelp::ui::pointerIn;
+using namespace kelp::files;
+using namespace kelp::ui;
 
 namespace kelp::files {
 FileDialog Dialog;

@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "ui/colours.h"
 
-using kelp::files::Dialog;
+using namespace kelp::files;
 
 namespace {
 constexpr uint8_t EnterKey = 13;

@@ -7,7 +7,7 @@
 #include "codec/paramcodec.h"
 #include "platform/platform.h"
 
-using kelp::fractal::Params;
+using namespace kelp::fractal;
 
 std::string makeFileName(std::string_view baseName, std::string_view extension) {
   size_t end = baseName.size();

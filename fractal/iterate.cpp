@@ -8,8 +8,7 @@
 #include "fractal/plot.h"
 #include "platform/platform.h"
 
-using kelp::fractal::Params;
-using kelp::fractal::Progress;
+using namespace kelp::fractal;
 
 int16_t iterationCount = 1;
 uint8_t pixelColour = 2;

@@ -1,8 +1,7 @@
 // The fractal settings and the view that a plot derives from them.
 #include "fractal/params.h"
 
-using kelp::fractal::Params;
-using kelp::fractal::View;
+using namespace kelp::fractal;
 
 namespace kelp::fractal {
 FractalParams Params;

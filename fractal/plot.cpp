@@ -9,10 +9,7 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 
-using kelp::fractal::Params;
-using kelp::fractal::PlottedParams;
-using kelp::fractal::Progress;
-using kelp::fractal::View;
+using namespace kelp::fractal;
 
 namespace kelp::fractal {
 PlotProgress Progress;

@@ -6,7 +6,7 @@
 
 #include "gfx/screen.h"
 
-using kelp::gfx::Pointer;
+using namespace kelp::gfx;
 
 namespace kelp::gfx {
 PointerState Pointer;

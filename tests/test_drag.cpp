@@ -13,7 +13,7 @@
 #include "tests/support/run.h"
 #include "tests/support/script.h"
 
-using kelp::app::Drag;
+using namespace kelp::app;
 
 namespace {
 struct DialogEdges {

@@ -8,11 +8,7 @@
 #include "fractal/params.h"
 #include "fractal/plot.h"
 
-using kelp::fractal::Params;
-using kelp::fractal::PlotProgress;
-using kelp::fractal::Progress;
-using kelp::fractal::View;
-using kelp::fractal::ViewMapping;
+using namespace kelp::fractal;
 
 namespace {
 

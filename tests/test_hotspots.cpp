@@ -19,11 +19,9 @@
 #include "tests/support/inprocess.h"
 #include "ui/messagebox.h"
 
-using kelp::files::Dialog;
-using kelp::fractal::Params;
-using kelp::fractal::Progress;
-using kelp::ui::Modal;
-using kelp::ui::Mouse;
+using namespace kelp::files;
+using namespace kelp::fractal;
+using namespace kelp::ui;
 
 namespace {
 

@@ -23,11 +23,8 @@
 #include "ui/messagebox.h"
 #include "ui/panel.h"
 
-using kelp::fractal::Params;
-using kelp::fractal::Progress;
-using kelp::fractal::View;
-using kelp::ui::Modal;
-using kelp::ui::Mouse;
+using namespace kelp::fractal;
+using namespace kelp::ui;
 
 namespace {
 // A box a test left open gives its block back.

@@ -15,7 +15,7 @@
 #include "ui/panel.h"
 #include "ui/widgets.h"
 
-using kelp::fractal::Params;
+using namespace kelp::fractal;
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "tests/support/run.h"
 #include "ui/panel.h"
 
-using kelp::fractal::Params;
+using namespace kelp::fractal;
 
 namespace fs = std::filesystem;
 

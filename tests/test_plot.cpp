@@ -24,13 +24,8 @@
 #include "tests/support/screen.h"
 #include "ui/panel.h"
 
-using kelp::fractal::Params;
-using kelp::fractal::PlotProgress;
-using kelp::fractal::Progress;
-using kelp::fractal::View;
-using kelp::fractal::ViewMapping;
-using kelp::ui::Modal;
-using kelp::ui::Mouse;
+using namespace kelp::fractal;
+using namespace kelp::ui;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gfx/screen.h"
 #include "tests/support/screen.h"
 
-using kelp::gfx::Pointer;
+using namespace kelp::gfx;
 
 namespace {
 

@@ -11,8 +11,7 @@
 #include "ui/state.h"
 #include "ui/widgets.h"
 
-using kelp::ui::Modal;
-using kelp::ui::pointerIn;
+using namespace kelp::ui;
 
 uint8_t* messageBoxSaveUnder = nullptr;
 

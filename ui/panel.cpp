@@ -15,7 +15,7 @@
 #include "ui/images.h"
 #include "ui/widgets.h"
 
-using kelp::fractal::Params;
+using namespace kelp::fractal;
 
 // The box breaks a text before its 31st character and every 31 after; the blanks make
 // each line begin with a word.

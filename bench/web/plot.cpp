@@ -15,7 +15,7 @@
 #include "gfx/screen.h"
 #include "platform/platform.h"
 
-using kelp::fractal::Progress;
+using namespace kelp::fractal;
 
 namespace {
 constexpr int WarmUps = 3;

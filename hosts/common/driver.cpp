@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-using kelp::driver::Keyboard;
-using kelp::driver::MouseDrv;
+using namespace kelp::driver;
 
 namespace kelp::driver {
 MouseDriver MouseDrv;

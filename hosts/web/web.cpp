@@ -9,7 +9,7 @@
 #include "hosts/common/driver.h"
 #include "platform/platform.h"
 
-using kelp::web::Page;
+using namespace kelp::web;
 
 namespace kelp::web {
 PageDisplay Page;

@@ -4,8 +4,7 @@
 #include "hosts/window/window.h"
 #include "platform/platform.h"
 
-using kelp::window::Icon;
-using kelp::window::Window;
+using namespace kelp::window;
 
 namespace kelp::window {
 ProgramIcon Icon;

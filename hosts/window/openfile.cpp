@@ -13,7 +13,7 @@
 #include "hosts/window/window.h"
 #include "platform/filehead.h"
 
-using kelp::driver::MouseDrv;
+using namespace kelp::driver;
 
 namespace {
 // Larger than either layout; a longer file is read as the current layout, the rest ignored.

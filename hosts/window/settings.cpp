@@ -15,7 +15,7 @@
 #include "hosts/window/options.h"
 #include "platform/filewriter.h"
 
-using kelp::window::Settings;
+using namespace kelp::window;
 
 namespace kelp::window {
 SettingsState Settings;

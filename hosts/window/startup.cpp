@@ -8,7 +8,7 @@
 #include "hosts/window/title.h"
 #include "hosts/window/window.h"
 
-using kelp::window::Window;
+using namespace kelp::window;
 
 std::string workFolderFor(const WindowOptions& options) {
   if (!options.dir.empty()) return fullPathOf(options.dir);

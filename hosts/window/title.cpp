@@ -3,8 +3,7 @@
 
 #include "hosts/window/window.h"
 
-using kelp::window::TitleNote;
-using kelp::window::Window;
+using namespace kelp::window;
 
 namespace kelp::window {
 TitleMessage TitleNote;

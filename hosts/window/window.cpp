@@ -23,8 +23,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-using kelp::driver::MouseDrv;
-using kelp::window::Window;
+using namespace kelp::driver;
+using namespace kelp::window;
 
 namespace kelp::window {
 WindowState Window;

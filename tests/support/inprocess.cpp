@@ -4,7 +4,7 @@
 #include "platform/platform.h"
 #include "ui/messagebox.h"
 
-using kelp::files::Dialog;
+using namespace kelp::files;
 
 namespace fs = std::filesystem;
 

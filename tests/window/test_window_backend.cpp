@@ -12,8 +12,8 @@
 #include "platform/platform.h"
 #include "tests/support/window_input.h"
 
-using kelp::driver::Keyboard;
-using kelp::window::Window;
+using namespace kelp::driver;
+using namespace kelp::window;
 
 namespace {
 

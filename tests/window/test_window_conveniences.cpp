@@ -32,12 +32,9 @@
 #include "tests/support/window_input.h"
 #include "ui/images.h"
 
-using kelp::driver::Keyboard;
-using kelp::driver::KeyboardBuffer;
-using kelp::fractal::Params;
-using kelp::fractal::PlottedParams;
-using kelp::window::TitleNote;
-using kelp::window::Window;
+using namespace kelp::driver;
+using namespace kelp::fractal;
+using namespace kelp::window;
 
 namespace {
 

@@ -35,13 +35,9 @@
 #include "tests/support/window_input.h"
 #include "ui/panel.h"
 
-using kelp::fractal::Params;
-using kelp::ui::Modal;
-using kelp::ui::ModalState;
-using kelp::window::Settings;
-using kelp::window::SettingsState;
-using kelp::window::TitleNote;
-using kelp::window::Window;
+using namespace kelp::fractal;
+using namespace kelp::ui;
+using namespace kelp::window;
 
 namespace {
 

@@ -32,16 +32,10 @@
 #include "tests/support/window_input.h"
 #include "ui/panel.h"
 
-using kelp::app::Drag;
-using kelp::app::DragState;
-using kelp::files::Dialog;
-using kelp::files::FileDialog;
-using kelp::fractal::Params;
-using kelp::fractal::PlotProgress;
-using kelp::fractal::Progress;
-using kelp::fractal::View;
-using kelp::fractal::ViewMapping;
-using kelp::ui::Modal;
+using namespace kelp::app;
+using namespace kelp::files;
+using namespace kelp::fractal;
+using namespace kelp::ui;
 
 namespace fs = std::filesystem;
 

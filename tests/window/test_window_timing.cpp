@@ -11,8 +11,8 @@
 #include "platform/platform.h"
 #include "tests/support/window_input.h"
 
-using kelp::driver::MouseDrv;
-using kelp::window::Window;
+using namespace kelp::driver;
+using namespace kelp::window;
 
 namespace {
 
