@@ -1,7 +1,12 @@
 // The machine's services in an SDL2 window.
 #include "hosts/window/window.h"
 
+#include <pthread.h>
 #include <time.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -74,6 +79,30 @@ void treatHangUpAsTerminate() {
   struct sigaction previous {};
   if (::sigaction(SIGHUP, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) return;
   std::signal(SIGHUP, onHangUp);
+}
+
+// SDL shows a box of the desktop from a child process while the program waits for it.
+// The program that started it.
+pid_t BoxParent = 0;
+
+void dieWithTheProgram() {
+#if defined(__linux__)
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+  if (::getppid() != BoxParent) ::_exit(1);  // the program has already gone
+}
+
+// While the run-time error box is up, a signal that ends a program ends this one (SDL's own
+// handlers would only queue a quit event that nobody reads), and the box's process is killed
+// when the program ends, however it ends.
+void endWithTheBox() {
+  for (const int stop : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction now {};
+    if (stop == SIGHUP && ::sigaction(SIGHUP, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+    std::signal(stop, SIG_DFL);
+  }
+  BoxParent = ::getpid();
+  ::pthread_atfork(nullptr, nullptr, dieWithTheProgram);
 }
 
 // Whether a box of the desktop can be shown: a window is open on a display someone sees.
@@ -538,6 +567,7 @@ void stopWithRunTimeError(int number, const char* what) {
   // A desktop user never sees standard error: the report waits in a box until it is read.
   if (desktopShown()) {
     SDL_CaptureMouse(SDL_FALSE);
+    endWithTheBox();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, ErrorBoxTitle, report, Window.window);
   }
   endWindowProgram(number);

@@ -348,6 +348,10 @@ void WindowProgram::kill() {
   pid_ = -1;
 }
 
+void WindowProgram::signal(int number) const {
+  if (pid_ >= 0 && !final_.ended) ::kill(pid_, number);
+}
+
 Finished WindowProgram::waitForExit(int timeoutMs) {
   if (pid_ >= 0 && !final_.ended) {
     final_ = reap(pid_, nowMs() + timeoutMs);

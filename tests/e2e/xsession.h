@@ -87,6 +87,8 @@ class WindowProgram {
   bool start(const std::vector<std::string>& args, int timeoutMs, std::string* why);
   // Kills the program if it still runs; safe to call more than once.
   void kill();
+  // Sends the program a signal, if it still runs.
+  void signal(int number) const;
   // Waits at most timeoutMs for the program to end by itself; one that does not is killed.
   Finished waitForExit(int timeoutMs);
   // What the program wrote to standard error so far.
