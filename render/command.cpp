@@ -85,74 +85,14 @@ CLI::Validator checkedBy(bool (*accepts)(const std::string&), const std::string&
       "");
 }
 
-// Why a file named on the command line could not be read, or "" when it was.
-std::string readFailure(const FileHead& head) {
-  if (head.outcome == FileHead::NotRegular) return "not a regular file";
-  if (head.outcome == FileHead::CannotOpen || head.outcome == FileHead::CannotRead)
-    return std::strerror(head.error);
-  return "";
-}
+// The temporaries of the pictures this command is writing; the signal handler, which can
+// reach nothing else, removes them.
+TemporaryNames Temporaries;
 
-// The view a parameter file holds, read by the program's own codec and kept in range as a
-// load in the program keeps it; false and the reason when it cannot be read.
-bool readParamFile(const std::string& path, RenderView& view, std::string& reason) {
-  uint8_t bytes[CurrentLayoutBytes];
-  const FileHead head = readFileHead(path.c_str(), bytes, sizeof bytes);
-  reason = readFailure(head);
-  if (!reason.empty()) return false;
-  if (!paramFileSizeLoads(head.size)) {
-    reason = "a parameter file is 14 or at least 26 bytes long, this one is " + std::to_string(head.size);
-    return false;
-  }
-  // The program's own loads never look at the marker; here a picture or a text file of 26
-  // bytes or more would be taken for a view.
-  if (head.size >= CurrentLayoutBytes && (bytes[0] != ParamFileMarker || bytes[1] != 0)) {
-    reason = "not a parameter file (it does not begin with the marker word 11)";
-    return false;
-  }
-  FractalParams params;
-  decodeParams(bytes, head.size, params);
-  view = viewOfParams(params);
-  return true;
-}
-
-// A view file's size limit, and how much of a PNG is looked through for its view: the
-// renderer's own pictures carry it within their first few kilobytes.
-constexpr size_t MaxViewFileBytes = size_t{1} << 20;
-
-bool endsWithToml(const std::string& path) {
-  if (path.size() < 5) return false;
-  std::string tail = path.substr(path.size() - 5);
-  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == ".toml";
-}
-
-// The view of the file named on the command line: a view file (.toml), a PNG that carries
-// its view, or else a parameter file. False and the reason when it cannot be read.
-bool readInputView(const std::string& path, RenderView& view, std::string& reason) {
-  std::vector<uint8_t> bytes(MaxViewFileBytes);
-  const FileHead head = readFileHead(path.c_str(), bytes.data(), bytes.size());
-  reason = readFailure(head);
-  if (!reason.empty()) return false;
-  std::string text;
-  if (viewTextOfPng(bytes.data(), head.size, text)) {
-    if (readViewFileText(text, view, reason)) return true;
-    reason = "its view: " + reason;
-    return false;
-  }
-  if (head.size >= 8 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G') {
-    reason = "a PNG that carries no view";
-    return false;
-  }
-  if (endsWithToml(path)) {
-    if (head.size == bytes.size()) {
-      reason = "a view file is at most " + std::to_string(MaxViewFileBytes) + " bytes long";
-      return false;
-    }
-    return readViewFileText(std::string_view(reinterpret_cast<const char*>(bytes.data()), head.size), view,
-                            reason);
-  }
-  return readParamFile(path, view, reason);
+void removeTemporaryAndDie(int signal) {
+  Temporaries.removeAll();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
 // "[=====>    ]  45%  810/1800 rows  12.3 Mpx/s  0:03 left", redrawn in place.
@@ -241,7 +181,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   view = viewOfParams(FractalParams{});  // the start-up settings
   if (!input.empty()) {
     std::string reason;
-    if (!readInputView(input, view, reason)) {
+    if (!readViewSource(input, view, reason)) {
       message = std::string(Program) + ": cannot read " + input + ": " + reason;
       return ExitFileError;
     }

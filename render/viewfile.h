@@ -32,3 +32,7 @@ std::string viewFileText(const RenderView& view);
 // one line that says what is wrong and where, when the text is not such a file; view is
 // then unchanged.
 bool readViewFileText(std::string_view text, RenderView& view, std::string& reason);
+// The view of a file a user names: a view file (.toml), a PNG that carries its view, or
+// else a parameter file (.SET), read without waiting on a FIFO. False and the reason (one
+// phrase) when it cannot be read; a view file's keys replace those values of view.
+bool readViewSource(const std::string& path, RenderView& view, std::string& reason);

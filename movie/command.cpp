@@ -1,0 +1,289 @@
+// kelp-orbit-movie's command line, progress bar and summary.
+#include "movie/command.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "movie/encode.h"
+#include "movie/path.h"
+#include "movie/work.h"
+#include "render/view.h"
+
+namespace {
+
+constexpr char Program[] = "kelp-orbit-movie";
+constexpr int ExitFileError = 1;
+constexpr int ExitUsage = 2;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// "[=====>    ]  45%  12/166 pieces  3:21 left", redrawn in place.
+void drawBar(double share, const std::string& what, double seconds) {
+  constexpr int BarWidth = 30;
+  char bar[BarWidth + 1];
+  const int filled = static_cast<int>(share * BarWidth);
+  for (int i = 0; i < BarWidth; ++i) bar[i] = i < filled ? '=' : i == filled ? '>' : ' ';
+  bar[BarWidth] = 0;
+  const int left = share > 0 ? static_cast<int>(seconds / share - seconds + 0.5) : 0;
+  std::fprintf(stderr, "\r[%s] %3d%%  %s  %d:%02d:%02d left \033[K", bar, static_cast<int>(share * 100),
+               what.c_str(), left / 3600, left / 60 % 60, left % 60);
+  std::fflush(stderr);
+}
+
+template <typename T>
+CLI::Validator checkedBy(T accepts, const std::string& wanted) {
+  return CLI::Validator(
+      [accepts, wanted](std::string& text) {
+        return accepts(text) ? std::string() : "'" + text + "' is not " + wanted;
+      },
+      "");
+}
+
+std::optional<long> wholeOf(const std::string& text) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return std::strtol(text.c_str(), nullptr, 10);
+}
+
+bool sizeOf(const std::string& text, int32_t& width, int32_t& height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  const auto w = wholeOf(text.substr(0, x)), h = wholeOf(text.substr(x + 1));
+  if (!w || !h || *w < 1 || *h < 1 || *w > MaxRenderSide / 2 || *h > MaxRenderSide / 2) return false;
+  width = static_cast<int32_t>(*w), height = static_cast<int32_t>(*h);
+  return true;
+}
+
+bool shardOf(const std::string& text, int32_t& k, int32_t& n) {
+  const size_t slash = text.find('/');
+  if (slash == std::string::npos) return false;
+  const auto a = wholeOf(text.substr(0, slash)), b = wholeOf(text.substr(slash + 1));
+  if (!a || !b || *b < 1 || *a >= *b) return false;
+  k = static_cast<int32_t>(*a), n = static_cast<int32_t>(*b);
+  return true;
+}
+
+struct Request {
+  MovieSettings settings;
+  std::string output, work, encodeFrom;
+  bool workGiven = false, plan = false, quiet = false;
+  int32_t shard = 0, shards = 1;
+  bool sharded = false;
+  int threads = 1;
+  EncodeOptions encode;
+};
+
+// -1 to go on, or the exit code.
+int parse(int argc, char** argv, Request& request, std::string& message) {
+  CLI::App app{"Makes a zoom movie of Kelp Orbit views, encoded by FFmpeg's libraries.", Program};
+  std::string from, to, size = "640x360", shard;
+  std::vector<std::string> via;
+  int32_t limit = 0;
+  request.threads = coreCount();
+  auto isSize = [](const std::string& t) {
+    int32_t w, h;
+    return sizeOf(t, w, h);
+  };
+  app.add_option("--from", from, "the first view: a view file, a picture, a .SET file (default: start-up view)")
+      ->type_name("VIEW");
+  auto* toOption = app.add_option("--to", to, "the last view")->type_name("VIEW");
+  app.add_option("--via", via, "a view on the way; again for more, in order")->type_name("VIEW");
+  app.add_option("--seconds", request.settings.seconds, "the movie's length (default 10)")
+      ->type_name("S")
+      ->check(CLI::Range(0.001, 1e6));
+  app.add_option("--fps", request.settings.fps, "frames a second (default 30)")
+      ->type_name("F")
+      ->check(CLI::Range(1, 240));
+  app.add_option("--size", size, "frame width and height in pixels (default 640x360)")
+      ->type_name("WxH")
+      ->check(checkedBy(isSize, "WxH, 1 to 32767 each"));
+  app.add_option("--limit", limit, "every frame's iteration limit (default: the views', growing with depth)")
+      ->type_name("N")
+      ->check(CLI::Range(1, MaxRenderLimit));
+  app.add_flag("--exact", request.settings.exact, "render every frame, not keyframes at each doubling");
+  app.add_option("--work", request.work, "the folder of finished pieces (default: OUT.work, removed when done)")
+      ->type_name("DIR");
+  app.add_option("--shard", shard, "make only the K-th of N shares of the pieces (K from 0) into --work")
+      ->type_name("K/N")
+      ->check(checkedBy(
+          [](const std::string& t) {
+            int32_t k, n;
+            return shardOf(t, k, n);
+          },
+          "K/N with 0 <= K < N"));
+  app.add_flag("--plan", request.plan, "print each frame's number and view, render nothing");
+  app.add_option("--encode", request.encodeFrom, "assemble the movie from a complete work folder")
+      ->type_name("DIR")
+      ->excludes(toOption);
+  app.add_option("-o,--output", request.output, "the movie: .mp4 (H.264), .webm (VP9), .mkv (FFV1 RGB), or DIR/")
+      ->type_name("OUT");
+  app.add_option("--crf", request.encode.crf, "quality, lower is better (H.264 default 18, VP9 31)")
+      ->type_name("Q")
+      ->check(CLI::Range(0, 63));
+  app.add_option("--preset", request.encode.preset, "encoder speed: ultrafast ... medium (default) ... veryslow")
+      ->type_name("NAME")
+      ->check(checkedBy(knownPreset, "a preset from ultrafast to veryslow"));
+  app.add_option("--threads", request.threads, "threads to compute on (default: every core)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 4096));
+  app.add_flag("-q,--quiet", request.quiet, "no progress bar and no summary");
+  app.set_version_flag("--version", std::string(Program) + " " + KELP_VERSION);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);
+    message = std::string(Program) + ": " + e.what() + " (see --help)";
+    return ExitUsage;
+  }
+  auto usage = [&](const std::string& what) {
+    message = std::string(Program) + ": " + what + " (see --help)";
+    return ExitUsage;
+  };
+  request.workGiven = !request.work.empty();
+  request.sharded = !shard.empty();
+  if (request.sharded) shardOf(shard, request.shard, request.shards);
+  if (!request.encodeFrom.empty()) {
+    if (request.output.empty()) return usage("--encode needs -o OUT");
+    if (!from.empty() || !via.empty() || request.sharded || request.plan)
+      return usage("--encode takes the movie from its folder: no views, --shard or --plan");
+    return -1;
+  }
+  if (to.empty()) return usage("--to VIEW is required");
+  if (request.sharded && !request.workGiven) return usage("--shard needs --work DIR");
+  if (request.sharded && !request.output.empty()) return usage("--shard makes pieces only: -o goes with --encode");
+  if (!request.plan && !request.sharded && request.output.empty()) return usage("-o OUT is required");
+  if (!request.output.empty() && movieFormatOf(request.output) == MovieFormat::Unknown)
+    return usage(request.output + ": the movie's name must end in .mp4, .webm or .mkv, or be a folder ending in /");
+  sizeOf(size, request.settings.width, request.settings.height);
+  if (limit > 0) request.settings.limit = limit;
+  std::vector<std::string> sources;
+  if (!from.empty()) sources.push_back(from);
+  sources.insert(sources.end(), via.begin(), via.end());
+  sources.push_back(to);
+  if (from.empty()) request.settings.stops.push_back(startUpView());
+  for (const std::string& source : sources) {
+    std::string reason;
+    const auto view = readMovieView(source, reason);
+    if (!view) {
+      message = std::string(Program) + ": cannot read the view " + source + ": " + reason;
+      return ExitFileError;
+    }
+    request.settings.stops.push_back(*view);
+  }
+  if (!request.workGiven && !request.output.empty()) {
+    std::string base = request.output;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    request.work = base + ".work";
+  }
+  return -1;
+}
+
+}  // namespace
+
+int movieCommand(int argc, char** argv) {
+  Request request;
+  std::string message;
+  const int end = parse(argc, argv, request, message);
+  if (end >= 0) {
+    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    return end;
+  }
+  auto fail = [](const std::string& reason) {
+    std::fprintf(stderr, "%s: %s\n", Program, reason.c_str());
+    return ExitFileError;
+  };
+  std::string reason;
+  if (!request.encodeFrom.empty()) {
+    const auto settings = readWork(request.encodeFrom, reason);
+    if (!settings) return fail(reason);
+    request.settings = *settings;
+    request.work = request.encodeFrom;
+    request.workGiven = true;
+  }
+  const Clock::time_point start = Clock::now();
+  const MovieSettings& settings = request.settings;
+  const MoviePlan plan = planMovie(settings);
+  if (request.plan) {
+    for (size_t f = 0; f < plan.frames.size(); ++f)
+      std::printf("%zu %s\n", f, lineOfView(plan.frames[f].view).c_str());
+    return 0;
+  }
+  const bool bar = !request.quiet && isatty(STDERR_FILENO);
+  ThreadPool pool(request.threads);
+  size_t made = 0;
+  double renderSeconds = 0.0;
+  if (request.encodeFrom.empty()) {
+    if (!prepareWork(request.work, settings, reason)) return fail(reason);
+    const std::vector<int32_t> wanted = piecesToMake(request.work, plan, request.shard, request.shards);
+    int64_t total = 0, done = 0;
+    for (const int32_t i : wanted) total += static_cast<int64_t>(plan.pieces[static_cast<size_t>(i)].width) *
+                                            plan.pieces[static_cast<size_t>(i)].height;
+    for (const int32_t i : wanted) {
+      const MoviePiece& piece = plan.pieces[static_cast<size_t>(i)];
+      PixelsDone tick;
+      if (bar)
+        tick = [&](int64_t pixels) {
+          const std::string what = std::to_string(made) + "/" + std::to_string(wanted.size()) + " pieces";
+          drawBar(static_cast<double>(done + pixels) / static_cast<double>(total), what, secondsSince(start));
+        };
+      if (!makePiece(request.work, piece, pool, tick, reason)) {
+        if (bar) std::fputs("\r\033[K", stderr);
+        return fail(reason);
+      }
+      done += static_cast<int64_t>(piece.width) * piece.height;
+      ++made;
+    }
+    if (bar) std::fputs("\r\033[K", stderr);
+    renderSeconds = secondsSince(start);
+    if (request.sharded) {
+      if (!request.quiet)
+        std::printf("%s: share %d of %d: %zu pieces made, %zu of the movie's %zu were there, %.1f s on %d threads\n",
+                    request.work.c_str(), request.shard, request.shards, made,
+                    plan.pieces.size() - piecesToMake(request.work, plan, 0, 1).size() - made, plan.pieces.size(),
+                    renderSeconds, pool.size());
+      return 0;
+    }
+  }
+  const Clock::time_point encodeStart = Clock::now();
+  request.encode.comment = "kelp-orbit-movie: " + std::to_string(plan.frames.size()) + " frames from " +
+                           lineOfView(settings.stops.front()) + " to " + lineOfView(settings.stops.back());
+  const std::unique_ptr<MovieWriter> writer =
+      openMovie(request.output, settings.width, settings.height, settings.fps, request.encode, reason);
+  if (!writer) return fail(request.output + ": " + reason);
+  std::function<void(int32_t)> tick;
+  if (bar)
+    tick = [&](int32_t frames) {
+      drawBar(static_cast<double>(frames) / static_cast<double>(plan.frames.size()),
+              "encoding " + std::to_string(frames) + "/" + std::to_string(plan.frames.size()) + " frames",
+              secondsSince(encodeStart));
+    };
+  const bool ok = assembleMovie(request.work, settings, plan, *writer, pool, tick, reason);
+  if (bar) std::fputs("\r\033[K", stderr);
+  if (!ok) return fail(reason);
+  const double encodeSeconds = secondsSince(encodeStart);
+  if (!request.workGiven) {
+    for (const MoviePiece& piece : plan.pieces) std::remove((request.work + "/" + piece.name).c_str());
+    std::remove((request.work + "/" + RecipeName).c_str());
+    rmdir(request.work.c_str());
+  }
+  if (!request.quiet) {
+    size_t keys = 0;
+    for (const MoviePiece& piece : plan.pieces) keys += piece.keyframe ? 1 : 0;
+    std::printf("%s: %zu frames %dx%d at %d fps, %zu pieces (%zu keyframes), %zu made; %.1f s: pieces %.1f s, "
+                "encoding %.1f s, on %d threads\n",
+                request.output.c_str(), plan.frames.size(), settings.width, settings.height, settings.fps,
+                plan.pieces.size(), keys, made, renderSeconds + encodeSeconds, renderSeconds, encodeSeconds,
+                pool.size());
+  }
+  return 0;
+}

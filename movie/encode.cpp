@@ -1,0 +1,269 @@
+// Video by libavformat and libavcodec, its colour conversion by libswscale; pictures by the
+// movie's PNG writer.
+#include "movie/encode.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include "movie/picture.h"
+#include "render/viewfile.h"
+
+namespace {
+
+constexpr std::array<const char*, 9> Presets = {"ultrafast", "superfast", "veryfast", "faster", "fast",
+                                                "medium",    "slow",      "slower",   "veryslow"};
+
+bool endsWithNoCase(const std::string& s, const char* tail) {
+  const size_t n = std::strlen(tail);
+  return s.size() >= n && strcasecmp(s.c_str() + s.size() - n, tail) == 0;
+}
+
+std::string avReason(int error) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(error, text, sizeof text);
+  return text;
+}
+
+class VideoWriter final : public MovieWriter {
+ public:
+  ~VideoWriter() override {
+    sws_freeContext(scale_);
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+    avcodec_free_context(&codec_);
+    if (format_ != nullptr) {
+      if (opened_) avio_closep(&format_->pb);
+      avformat_free_context(format_);
+    }
+  }
+
+  bool open(const std::string& path, MovieFormat kind, int32_t width, int32_t height, int32_t fps,
+            const EncodeOptions& options, std::string& reason) {
+    const char* muxer = kind == MovieFormat::Mp4 ? "mp4" : kind == MovieFormat::WebM ? "webm" : "matroska";
+    const char* encoder = kind == MovieFormat::Mp4 ? "libx264" : kind == MovieFormat::WebM ? "libvpx-vp9" : "ffv1";
+    // Into a temporary beside the target, renamed when the movie is complete.
+    temporary_ = path + ".partial";
+    target_ = path;
+    int e = avformat_alloc_output_context2(&format_, nullptr, muxer, temporary_.c_str());
+    if (e < 0) return reason = avReason(e), false;
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
+    if (codec == nullptr) return reason = std::string("FFmpeg's libraries here have no ") + encoder, false;
+    AVStream* stream = avformat_new_stream(format_, nullptr);
+    codec_ = avcodec_alloc_context3(codec);
+    frame_ = av_frame_alloc();
+    packet_ = av_packet_alloc();
+    if (stream == nullptr || codec_ == nullptr || frame_ == nullptr || packet_ == nullptr)
+      return reason = "not enough memory", false;
+    codec_->width = width;
+    codec_->height = height;
+    codec_->time_base = AVRational{1, fps};
+    codec_->framerate = AVRational{fps, 1};
+    codec_->thread_count = options.threads;
+    // Lossless RGB keeps every pixel for checking; the others are the 4:2:0 that players take.
+    codec_->pix_fmt = kind == MovieFormat::Mkv ? AV_PIX_FMT_GBRP : AV_PIX_FMT_YUV420P;
+    codec_->gop_size = kind == MovieFormat::Mkv ? 1 : 10 * fps;
+    if (kind != MovieFormat::Mkv) {
+      // Full-scale BT.709, said in the stream, as HD players expect.
+      codec_->colorspace = AVCOL_SPC_BT709;
+      codec_->color_primaries = AVCOL_PRI_BT709;
+      codec_->color_trc = AVCOL_TRC_BT709;
+      codec_->color_range = AVCOL_RANGE_MPEG;
+    }
+    if (format_->oformat->flags & AVFMT_GLOBALHEADER) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* settings = nullptr;
+    if (kind == MovieFormat::Mp4) {
+      av_dict_set(&settings, "preset", options.preset.empty() ? "medium" : options.preset.c_str(), 0);
+      av_dict_set_int(&settings, "crf", options.crf >= 0 ? options.crf : 18, 0);
+    } else if (kind == MovieFormat::WebM) {
+      int cpuUsed = 2;
+      for (size_t i = 0; i < Presets.size(); ++i)
+        if (options.preset == Presets[i]) cpuUsed = static_cast<int>(8 - i);
+      av_dict_set_int(&settings, "crf", options.crf >= 0 ? options.crf : 31, 0);
+      av_dict_set(&settings, "b", "0", 0);
+      av_dict_set_int(&settings, "cpu-used", cpuUsed, 0);
+      av_dict_set(&settings, "row-mt", "1", 0);
+      av_dict_set(&settings, "deadline", "good", 0);
+    } else {
+      av_dict_set(&settings, "level", "3", 0);
+      av_dict_set(&settings, "slicecrc", "1", 0);
+    }
+    e = avcodec_open2(codec_, codec, &settings);
+    av_dict_free(&settings);
+    if (e < 0) return reason = std::string(encoder) + ": " + avReason(e), false;
+    e = avcodec_parameters_from_context(stream->codecpar, codec_);
+    if (e < 0) return reason = avReason(e), false;
+    stream->time_base = codec_->time_base;
+    stream->avg_frame_rate = codec_->framerate;
+    stream_ = stream;
+    if (!options.comment.empty()) av_dict_set(&format_->metadata, "comment", options.comment.c_str(), 0);
+    e = avio_open(&format_->pb, temporary_.c_str(), AVIO_FLAG_WRITE);
+    if (e < 0) return reason = avReason(e), false;
+    opened_ = true;
+    AVDictionary* mux = nullptr;
+    if (kind == MovieFormat::Mp4) av_dict_set(&mux, "movflags", "+faststart", 0);
+    e = avformat_write_header(format_, &mux);
+    av_dict_free(&mux);
+    if (e < 0) return reason = avReason(e), false;
+    frame_->format = codec_->pix_fmt;
+    frame_->width = width;
+    frame_->height = height;
+    e = av_frame_get_buffer(frame_, 0);
+    if (e < 0) return reason = avReason(e), false;
+    scale_ = sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, codec_->pix_fmt,
+                            SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+    if (scale_ == nullptr) return reason = "no colour conversion to the codec's pixels", false;
+    if (kind != MovieFormat::Mkv) {
+      const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+      sws_setColorspaceDetails(scale_, sws_getCoefficients(SWS_CS_DEFAULT), 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    }
+    width_ = width;
+    return true;
+  }
+
+  bool add(const uint8_t* rgb, const std::string&, std::string& reason) override {
+    int e = av_frame_make_writable(frame_);
+    if (e < 0) return reason = avReason(e), false;
+    const uint8_t* planes[1] = {rgb};
+    const int strides[1] = {width_ * 3};
+    sws_scale(scale_, planes, strides, 0, codec_->height, frame_->data, frame_->linesize);
+    frame_->pts = next_++;
+    return send(frame_, reason);
+  }
+
+  bool finish(std::string& reason) override {
+    if (!send(nullptr, reason)) return false;
+    const int e = av_write_trailer(format_);
+    if (e < 0) return reason = avReason(e), false;
+    avio_closep(&format_->pb);
+    opened_ = false;
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return reason = std::strerror(errno), false;
+    temporary_.clear();
+    return true;
+  }
+
+  void drop() {
+    if (!temporary_.empty()) {
+      if (opened_) avio_closep(&format_->pb), opened_ = false;
+      std::remove(temporary_.c_str());
+    }
+  }
+
+ private:
+  bool send(AVFrame* frame, std::string& reason) {
+    int e = avcodec_send_frame(codec_, frame);
+    if (e < 0) return reason = avReason(e), false;
+    for (;;) {
+      e = avcodec_receive_packet(codec_, packet_);
+      if (e == AVERROR(EAGAIN) || e == AVERROR_EOF) return true;
+      if (e < 0) return reason = avReason(e), false;
+      av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
+      packet_->stream_index = stream_->index;
+      e = av_interleaved_write_frame(format_, packet_);
+      if (e < 0) return reason = avReason(e), false;
+    }
+  }
+
+  AVFormatContext* format_ = nullptr;
+  AVCodecContext* codec_ = nullptr;
+  AVStream* stream_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  SwsContext* scale_ = nullptr;
+  int64_t next_ = 0;
+  int32_t width_ = 0;
+  bool opened_ = false;
+  std::string temporary_, target_;
+};
+
+// Drops the partial file of a writer not finished.
+struct DroppingVideoWriter final : MovieWriter {
+  std::unique_ptr<VideoWriter> writer;
+  bool finished = false;
+  ~DroppingVideoWriter() override {
+    if (!finished) writer->drop();
+  }
+  bool add(const uint8_t* rgb, const std::string& text, std::string& reason) override {
+    return writer->add(rgb, text, reason);
+  }
+  bool finish(std::string& reason) override { return finished = writer->finish(reason); }
+};
+
+class PictureFolderWriter final : public MovieWriter {
+ public:
+  PictureFolderWriter(std::string folder, int32_t width, int32_t height)
+      : folder_(std::move(folder)), width_(width), height_(height) {}
+  bool add(const uint8_t* rgb, const std::string& viewText, std::string& reason) override {
+    char name[32];
+    std::snprintf(name, sizeof name, "%06d.png", next_++);
+    if (!writeRgbPicture(folder_ + "/" + name, width_, height_, rgb, {{ViewTextKey, viewText}}, reason)) {
+      reason = folder_ + "/" + name + ": " + reason;
+      return false;
+    }
+    return true;
+  }
+  bool finish(std::string&) override { return true; }
+
+ private:
+  std::string folder_;
+  int32_t width_, height_;
+  int next_ = 0;
+};
+
+}  // namespace
+
+MovieFormat movieFormatOf(const std::string& path) {
+  struct stat info;
+  if ((!path.empty() && path.back() == '/') || (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
+    return MovieFormat::Pictures;
+  if (endsWithNoCase(path, ".mp4")) return MovieFormat::Mp4;
+  if (endsWithNoCase(path, ".webm")) return MovieFormat::WebM;
+  if (endsWithNoCase(path, ".mkv")) return MovieFormat::Mkv;
+  return MovieFormat::Unknown;
+}
+
+bool knownPreset(const std::string& preset) {
+  for (const char* p : Presets)
+    if (preset == p) return true;
+  return false;
+}
+
+std::unique_ptr<MovieWriter> openMovie(const std::string& path, int32_t width, int32_t height, int32_t fps,
+                                       const EncodeOptions& options, std::string& reason) {
+  const MovieFormat kind = movieFormatOf(path);
+  if (kind == MovieFormat::Unknown) {
+    reason = "the movie's name must end in .mp4, .webm or .mkv, or name a folder (ending in /)";
+    return nullptr;
+  }
+  if (kind == MovieFormat::Pictures) {
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+      reason = std::strerror(errno);
+      return nullptr;
+    }
+    return std::make_unique<PictureFolderWriter>(folder, width, height);
+  }
+  if ((width % 2 != 0 || height % 2 != 0) && kind != MovieFormat::Mkv) {
+    reason = "H.264 and VP9 frames need an even width and height";
+    return nullptr;
+  }
+  av_log_set_level(AV_LOG_ERROR);
+  auto video = std::make_unique<VideoWriter>();
+  if (!video->open(path, kind, width, height, fps, options, reason)) {
+    video->drop();
+    return nullptr;
+  }
+  auto writer = std::make_unique<DroppingVideoWriter>();
+  writer->writer = std::move(video);
+  return writer;
+}

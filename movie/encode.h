@@ -1,0 +1,37 @@
+// Where a movie's frames go: a video file encoded by FFmpeg's libraries, chosen by the name's
+// ending (.mp4 H.264, .webm VP9, .mkv lossless FFV1 in RGB), or a folder of numbered PNGs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+enum class MovieFormat { Mp4, WebM, Mkv, Pictures, Unknown };
+// The format a name asks for: by its ending in any case; a name ending in '/' or naming a
+// folder is a folder of pictures.
+MovieFormat movieFormatOf(const std::string& path);
+
+struct EncodeOptions {
+  int32_t crf = -1;        // quality, lower is better; -1: the codec's usual (H.264 18, VP9 31)
+  std::string preset;      // H.264's speed preset (ultrafast .. veryslow); VP9 maps it to cpu-used
+  int threads = 0;         // the encoder's threads; 0: its own choice
+  std::string comment;     // stored in the container's metadata
+};
+
+class MovieWriter {
+ public:
+  virtual ~MovieWriter() = default;
+  // The next frame, 8-bit RGB rows, with the view it shows as text for formats that carry it.
+  virtual bool add(const uint8_t* rgb, const std::string& viewText, std::string& reason) = 0;
+  // After the last frame: the file completed.
+  virtual bool finish(std::string& reason) = 0;
+};
+
+// A writer of frames of this size at this rate; nullptr and the reason when it cannot begin
+// (an unknown ending, a codec missing, a file that cannot be made).
+std::unique_ptr<MovieWriter> openMovie(const std::string& path, int32_t width, int32_t height, int32_t fps,
+                                       const EncodeOptions& options, std::string& reason);
+// Whether an H.264 or VP9 preset name is known.
+bool knownPreset(const std::string& preset);

@@ -1,0 +1,68 @@
+// A movie's path of views and the pieces that make its frames.
+//
+// The zoom changes exponentially in time (a constant zoom speed): between two stops each
+// frame is a zoom about the one point P that stays still on the screen, chosen so that the
+// segment ends on the next stop's centre; at any depth P is the final point, so it does not
+// drift. A segment takes time in proportion to the doublings of its zoom (at least one), so
+// the zoom speed is the same throughout. The arithmetic is MPFR at the precision the deepest
+// stop needs.
+//
+// Frames come from pieces: with exact, every frame is a piece of its own, the very picture
+// the renderer makes of its view. Otherwise a piece is a keyframe at each doubling of the
+// zoom, twice the frame's size each way: the view of the frame one doubling shallower, at
+// the pixel step of its own zoom. Every frame between two doublings lies inside both
+// neighbouring keyframes (the zoom is about a point on the screen) and is resampled from
+// them, weighted by how far it is from each; a frame that does not fit (a pan, a point off
+// the screen) is a piece of its own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "movie/view.h"
+
+struct MovieSettings {
+  std::vector<RenderView> stops;  // START, the --via views, END: at least two
+  double seconds = 10.0;
+  int32_t fps = 30;
+  int32_t width = 640;
+  int32_t height = 360;
+  bool exact = false;
+  std::optional<int32_t> limit;  // every frame's; otherwise interpolated in depth between stops
+};
+
+// Where a frame takes its pixels from a keyframe: frame pixel (r, k) is keyframe pixel
+// (row0 + r * scale, column0 + k * scale), weighted.
+struct FrameSource {
+  int32_t piece = -1;
+  double weight = 0.0;
+  double row0 = 0.0;
+  double column0 = 0.0;
+  double scale = 1.0;
+};
+
+struct MoviePiece {
+  RenderView view;  // its size too
+  int32_t width = 0;
+  int32_t height = 0;
+  bool keyframe = false;
+  std::string name;  // its file in the work folder: key-000012.png, frame-000345.png
+};
+
+struct MovieFrame {
+  RenderView view;  // at the frame's size
+  // One source of weight 1 at scale 1 for a frame that is a piece of its own.
+  std::vector<FrameSource> sources;
+};
+
+struct MoviePlan {
+  std::vector<MoviePiece> pieces;
+  std::vector<MovieFrame> frames;
+};
+
+// The frames of the settings: round(seconds * fps), at least one.
+int32_t frameCount(const MovieSettings& settings);
+// The plan; the first frame is START's view, the last END's.
+MoviePlan planMovie(const MovieSettings& settings);

@@ -1,0 +1,26 @@
+// The movie's pictures on disk: pieces of the work folder and frames of a PNG sequence, each
+// carrying the view it shows in a text chunk, written atomically and read back as RGB.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A picture read back: 8-bit RGB, row 0 first, and its text chunks.
+struct MoviePicture {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> rgb;  // width * height * 3
+  std::vector<std::pair<std::string, std::string>> text;
+};
+
+// Reads a PNG of any colour type and depth as 8-bit RGB with its text; with pixels false only
+// the size and text. False and the reason otherwise.
+bool readPicture(const std::string& path, MoviePicture& picture, std::string& reason, bool pixels = true);
+// Writes 8-bit RGB rows as a PNG with the text, atomically (the old file or the new one,
+// never a part); false and the reason otherwise.
+bool writeRgbPicture(const std::string& path, int32_t width, int32_t height, const uint8_t* rgb,
+                     const std::vector<std::pair<std::string, std::string>>& text, std::string& reason);
+// The whole of a regular file of at most 1 MB; false and the reason otherwise.
+bool readSmallTextFile(const std::string& path, std::string& text, std::string& reason);

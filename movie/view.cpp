@@ -1,0 +1,83 @@
+// Views of a movie: the one-line form, and the files the renderer reads.
+#include "movie/view.h"
+
+#include <sstream>
+
+#include "fractal/params.h"
+#include "render/decimal.h"
+#include "render/viewfile.h"
+
+namespace {
+
+// "X,Y" as two decimals.
+bool pairOf(const std::string& text, std::string& x, std::string& y) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  x = text.substr(0, comma);
+  y = text.substr(comma + 1);
+  return isDecimal(x) && isDecimal(y);
+}
+
+bool zoomIsPositive(const std::string& zoom) {
+  if (!isDecimal(zoom) || zoom[0] == '-') return false;
+  for (const char c : zoom) {
+    if (c == 'e' || c == 'E') break;
+    if (c >= '1' && c <= '9') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+RenderView startUpView() { return viewOfParams(FractalParams{}); }
+
+std::optional<RenderView> viewOfLine(const std::string& line, std::string& reason) {
+  RenderView view = startUpView();
+  std::istringstream words(line);
+  std::string word, x, y;
+  bool centre = false, zoom = false;
+  while (words >> word) {
+    const size_t eq = word.find('=');
+    const std::string key = word.substr(0, eq), value = eq == std::string::npos ? "" : word.substr(eq + 1);
+    if (key == "centre" && pairOf(value, x, y)) {
+      setViewValue(view, ViewValue::CentreX, x);
+      setViewValue(view, ViewValue::CentreY, y);
+      centre = true;
+    } else if (key == "julia" && pairOf(value, x, y)) {
+      setViewValue(view, ViewValue::JuliaX, x);
+      setViewValue(view, ViewValue::JuliaY, y);
+      view.julia = true;
+    } else if (key == "zoom" && zoomIsPositive(value)) {
+      setViewValue(view, ViewValue::Zoom, value);
+      zoom = true;
+    } else if (key == "limit" && !value.empty() && value.size() < 10 &&
+               value.find_first_not_of("0123456789") == std::string::npos && std::stol(value) >= 1 &&
+               std::stol(value) <= MaxRenderLimit) {
+      view.limit = static_cast<int32_t>(std::stol(value));
+    } else {
+      reason = "'" + word + "' is not centre=X,Y, zoom=Z (above 0), limit=N (1 to " +
+               std::to_string(MaxRenderLimit) + ") or julia=X,Y";
+      return std::nullopt;
+    }
+  }
+  if (!centre || !zoom) {
+    reason = "a view line needs centre=X,Y and zoom=Z";
+    return std::nullopt;
+  }
+  return view;
+}
+
+std::string lineOfView(const RenderView& view) {
+  std::string line = "centre=" + decimalOf(view, ViewValue::CentreX) + "," + decimalOf(view, ViewValue::CentreY) +
+                     " zoom=" + decimalOf(view, ViewValue::Zoom) + " limit=" + std::to_string(view.limit);
+  if (view.julia) line += " julia=" + decimalOf(view, ViewValue::JuliaX) + "," + decimalOf(view, ViewValue::JuliaY);
+  return line;
+}
+
+std::optional<RenderView> readMovieView(const std::string& source, std::string& reason) {
+  if (source.find('=') != std::string::npos && source.find('/') == std::string::npos)
+    return viewOfLine(source, reason);
+  RenderView view = startUpView();
+  if (!readViewSource(source, view, reason)) return std::nullopt;
+  return view;
+}

@@ -1,0 +1,221 @@
+// The work folder's recipe, pieces and assembly.
+#include "movie/work.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "movie/picture.h"
+#include "movie/resample.h"
+#include "platform/filewriter.h"
+#include "render/colouring.h"
+#include "render/kernel.h"
+#include "render/picture.h"
+#include "render/pipeline.h"
+#include "render/viewfile.h"
+
+namespace {
+
+constexpr char RecipeFirstLine[] = "kelp-orbit-movie work folder, version 1";
+
+bool makeFolders(const std::string& dir, std::string& reason) {
+  for (size_t at = 1; at <= dir.size(); ++at) {
+    if (at != dir.size() && dir[at] != '/') continue;
+    const std::string part = dir.substr(0, at);
+    if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+      reason = part + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  struct stat info;
+  if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    reason = dir + ": not a folder";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string recipeText(const MovieSettings& settings) {
+  std::ostringstream text;
+  text << RecipeFirstLine << "\n";
+  char seconds[40];
+  std::snprintf(seconds, sizeof seconds, "%.17g", settings.seconds);
+  text << "seconds=" << seconds << "\nfps=" << settings.fps << "\nsize=" << settings.width << "x"
+       << settings.height << "\nexact=" << (settings.exact ? 1 : 0) << "\n";
+  if (settings.limit) text << "limit=" << *settings.limit << "\n";
+  for (const RenderView& stop : settings.stops) text << "stop=" << lineOfView(stop) << "\n";
+  return text.str();
+}
+
+std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::string& reason) {
+  std::istringstream lines(text);
+  std::string line;
+  if (!std::getline(lines, line) || line != RecipeFirstLine) {
+    reason = "not a movie's recipe";
+    return std::nullopt;
+  }
+  MovieSettings settings;
+  int number = 1;
+  while (std::getline(lines, line)) {
+    ++number;
+    const size_t eq = line.find('=');
+    const std::string key = line.substr(0, eq), value = eq == std::string::npos ? "" : line.substr(eq + 1);
+    char* end = nullptr;
+    bool ok = true;
+    if (key == "seconds") {
+      settings.seconds = std::strtod(value.c_str(), &end);
+      ok = *end == 0 && settings.seconds > 0;
+    } else if (key == "fps") {
+      settings.fps = static_cast<int32_t>(std::strtol(value.c_str(), &end, 10));
+      ok = *end == 0 && settings.fps > 0;
+    } else if (key == "size") {
+      ok = std::sscanf(value.c_str(), "%dx%d", &settings.width, &settings.height) == 2;
+    } else if (key == "exact") {
+      settings.exact = value == "1";
+    } else if (key == "limit") {
+      settings.limit = static_cast<int32_t>(std::strtol(value.c_str(), &end, 10));
+      ok = *end == 0;
+    } else if (key == "stop") {
+      std::string why;
+      const auto view = viewOfLine(value, why);
+      ok = view.has_value();
+      if (ok) settings.stops.push_back(*view);
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      reason = "line " + std::to_string(number) + " of the recipe cannot be read";
+      return std::nullopt;
+    }
+  }
+  if (settings.stops.size() < 2) {
+    reason = "the recipe names fewer than two views";
+    return std::nullopt;
+  }
+  return settings;
+}
+
+bool prepareWork(const std::string& dir, const MovieSettings& settings, std::string& reason) {
+  if (!makeFolders(dir, reason)) return false;
+  const std::string path = dir + "/" + RecipeName;
+  const std::string text = recipeText(settings);
+  std::string there;
+  if (access(path.c_str(), F_OK) == 0) {
+    if (!readSmallTextFile(path, there, reason)) {
+      reason = path + ": " + reason;
+      return false;
+    }
+    if (there != text) {
+      reason = dir + " holds the pieces of another movie (its " + RecipeName +
+               " differs); remove it or choose another --work";
+      return false;
+    }
+    return true;
+  }
+  FileFault fault;
+  if (!writeFileAtomically(path, text.data(), text.size(), fault)) {
+    reason = path + ": " + fault.reason;
+    return false;
+  }
+  return true;
+}
+
+std::optional<MovieSettings> readWork(const std::string& dir, std::string& reason) {
+  std::string text;
+  if (!readSmallTextFile(dir + "/" + RecipeName, text, reason)) {
+    reason = dir + "/" + RecipeName + ": " + reason;
+    return std::nullopt;
+  }
+  auto settings = settingsOfRecipe(text, reason);
+  if (!settings) reason = dir + "/" + RecipeName + ": " + reason;
+  return settings;
+}
+
+std::vector<int32_t> piecesToMake(const std::string& dir, const MoviePlan& plan, int32_t shard, int32_t shards) {
+  std::vector<int32_t> wanted;
+  for (size_t i = static_cast<size_t>(shard); i < plan.pieces.size(); i += static_cast<size_t>(shards))
+    if (access((dir + "/" + plan.pieces[i].name).c_str(), F_OK) != 0) wanted.push_back(static_cast<int32_t>(i));
+  return wanted;
+}
+
+bool makePiece(const std::string& dir, const MoviePiece& piece, ThreadPool& pool, const PixelsDone& tick,
+               std::string& reason) {
+  const std::string path = dir + "/" + piece.name;
+  AtomicFile file;
+  FileFault fault;
+  if (!beginFile(file, path, fault)) {
+    reason = path + ": " + fault.reason;
+    return false;
+  }
+  const RenderView& view = piece.view;
+  const std::unique_ptr<Kernel> kernel = makeDoubleKernel(view);
+  const BandsColouring colouring(view.limit);
+  // The renderer's own picture of the view, its view file riding along.
+  FrameInfo frame = bandsFrameOf(view);
+  frame.text.emplace_back(ViewTextKey, viewFileText(view));
+  const std::unique_ptr<FrameSink> sink =
+      makePngSink([&file](const void* data, size_t length) { return putBytes(file, data, length); });
+  RenderProgress progress;
+  if (tick) progress.tick = [&](int32_t rows) { tick(static_cast<int64_t>(rows) * piece.width); };
+  if (!renderFrame(*kernel, colouring, frame, *sink, pool, &progress)) {
+    reason = path + ": " + (file.error != 0 ? std::strerror(file.error) : "the picture could not be made");
+    dropFile(file);
+    return false;
+  }
+  if (!finishFile(file, fault)) {
+    reason = path + ": " + fault.reason;
+    return false;
+  }
+  return true;
+}
+
+bool assembleMovie(const std::string& dir, const MovieSettings& settings, const MoviePlan& plan,
+                   MovieWriter& writer, ThreadPool& pool, const std::function<void(int32_t frames)>& tick,
+                   std::string& reason) {
+  const std::vector<int32_t> missing = piecesToMake(dir, plan, 0, 1);
+  if (!missing.empty()) {
+    reason = dir + " lacks " + std::to_string(missing.size()) + " of the movie's " +
+             std::to_string(plan.pieces.size()) + " pieces:";
+    for (size_t i = 0; i < missing.size() && i < 10; ++i)
+      reason += " " + plan.pieces[static_cast<size_t>(missing[i])].name;
+    if (missing.size() > 10) reason += " ...";
+    return false;
+  }
+  // The pieces a frame needs, read once: frames come in order, so the pieces in use form a
+  // short window; any not used by the frame just made are let go.
+  std::map<int32_t, std::unique_ptr<MoviePicture>> held;
+  std::vector<uint8_t> rgb;
+  for (size_t f = 0; f < plan.frames.size(); ++f) {
+    const MovieFrame& frame = plan.frames[f];
+    std::vector<const MoviePicture*> pictures;
+    for (const FrameSource& s : frame.sources) {
+      auto& slot = held[s.piece];
+      if (!slot) {
+        slot = std::make_unique<MoviePicture>();
+        const std::string path = dir + "/" + plan.pieces[static_cast<size_t>(s.piece)].name;
+        if (!readPicture(path, *slot, reason)) {
+          reason = path + ": " + reason;
+          return false;
+        }
+      }
+      pictures.push_back(slot.get());
+    }
+    for (auto it = held.begin(); it != held.end();) {
+      bool used = false;
+      for (const FrameSource& s : frame.sources) used = used || s.piece == it->first;
+      it = used ? std::next(it) : held.erase(it);
+    }
+    resampleFrame(frame, pictures, settings.width, settings.height, pool, rgb);
+    if (!writer.add(rgb.data(), viewFileText(frame.view), reason)) return false;
+    if (tick) tick(static_cast<int32_t>(f + 1));
+  }
+  return writer.finish(reason);
+}
