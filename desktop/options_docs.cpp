@@ -15,12 +15,13 @@
 #include "cli/options.h"
 #include "hosts/replay/optiontable.h"
 #include "hosts/window/optiontable.h"
+#include "movie/optiontable.h"
 #include "render/optiontable.h"
 
 namespace {
 
 const OptionTable* tableOf(std::string_view program) {
-  for (const OptionTable* table : {&WindowOptionTable, &ReplayOptionTable, &RenderOptionTable})
+  for (const OptionTable* table : {&WindowOptionTable, &ReplayOptionTable, &RenderOptionTable, &MovieOptionTable})
     if (program == table->program) return table;
   return nullptr;
 }

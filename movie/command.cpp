@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "cli/cli11.h"
 #include "movie/encode.h"
+#include "movie/optiontable.h"
 #include "movie/path.h"
 #include "movie/work.h"
 #include "render/view.h"
@@ -94,56 +96,57 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
     int32_t w, h;
     return sizeOf(t, w, h);
   };
-  app.add_option("--from", from, "the first view: a view file, a picture, a .SET file (default: start-up view)")
-      ->type_name("VIEW");
-  auto* toOption = app.add_option("--to", to, "the last view")->type_name("VIEW");
-  app.add_option("--via", via, "a view on the way; again for more, in order")->type_name("VIEW");
-  app.add_option("--seconds", request.settings.seconds, "the movie's length (default 10)")
-      ->type_name("S")
-      ->check(CLI::Range(0.001, 1e6));
-  app.add_option("--fps", request.settings.fps, "frames a second (default 30)")
-      ->type_name("F")
-      ->check(CLI::Range(1, 240));
-  app.add_option("--size", size, "frame width and height in pixels (default 640x360)")
-      ->type_name("WxH")
-      ->check(checkedBy(isSize, "WxH, 1 to 32767 each"));
-  app.add_option("--limit", limit, "every frame's iteration limit (default: the views', growing with depth)")
-      ->type_name("N")
-      ->check(CLI::Range(1, MaxRenderLimit));
-  app.add_flag("--exact", request.settings.exact, "render every frame, not keyframes at each doubling");
-  app.add_option("--work", request.work, "the folder of finished pieces (default: OUT.work, removed when done)")
-      ->type_name("DIR");
-  app.add_option("--shard", shard, "make only the K-th of N shares of the pieces (K from 0) into --work")
-      ->type_name("K/N")
+  const OptionTable& rows = MovieOptionTable;
+  app.set_help_flag();
+  bool help = false, version = false;
+  addFlagRow(app, rows, "--help", help);
+  addOptionRow(app, rows, "--from", from);
+  addOptionRow(app, rows, "--to", to);
+  addOptionRow(app, rows, "--via", via);
+  addOptionRow(app, rows, "--seconds", request.settings.seconds)->check(CLI::Range(0.001, 1e6));
+  addOptionRow(app, rows, "--fps", request.settings.fps)->check(CLI::Range(1, 240));
+  addOptionRow(app, rows, "--size", size)->check(checkedBy(isSize, "WxH, 1 to 32767 each"));
+  addOptionRow(app, rows, "--limit", limit)->check(CLI::Range(1, MaxRenderLimit));
+  addFlagRow(app, rows, "--exact", request.settings.exact);
+  addOptionRow(app, rows, "--work", request.work);
+  addOptionRow(app, rows, "--shard", shard)
       ->check(checkedBy(
           [](const std::string& t) {
             int32_t k, n;
             return shardOf(t, k, n);
           },
           "K/N with 0 <= K < N"));
-  app.add_flag("--plan", request.plan, "print each frame's number and view, render nothing");
-  app.add_option("--encode", request.encodeFrom, "assemble the movie from a complete work folder")
-      ->type_name("DIR")
-      ->excludes(toOption);
-  app.add_option("-o,--output", request.output, "the movie: .mp4 (H.264), .webm (VP9), .mkv (FFV1 RGB), or DIR/")
-      ->type_name("OUT");
-  app.add_option("--crf", request.encode.crf, "quality, lower is better (H.264 default 18, VP9 31)")
-      ->type_name("Q")
-      ->check(CLI::Range(0, 63));
-  app.add_option("--preset", request.encode.preset, "encoder speed: ultrafast ... medium (default) ... veryslow")
-      ->type_name("NAME")
+  addFlagRow(app, rows, "--plan", request.plan);
+  addOptionRow(app, rows, "--encode", request.encodeFrom);
+  addOptionRow(app, rows, "--output", request.output);
+  addOptionRow(app, rows, "--crf", request.encode.crf)->check(CLI::Range(0, 63));
+  addOptionRow(app, rows, "--preset", request.encode.preset)
       ->check(checkedBy(knownPreset, "a preset from ultrafast to veryslow"));
-  app.add_option("--threads", request.threads, "threads to compute on (default: every core)")
-      ->type_name("N")
-      ->check(CLI::Range(1, 4096));
-  app.add_flag("-q,--quiet", request.quiet, "no progress bar and no summary");
-  app.set_version_flag("--version", std::string(Program) + " " + KELP_VERSION);
+  addOptionRow(app, rows, "--threads", request.threads)->check(CLI::Range(1, 4096));
+  addFlagRow(app, rows, "--quiet", request.quiet);
+  addFlagRow(app, rows, "--version", version);
+  app.allow_extras();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e);
     message = std::string(Program) + ": " + e.what() + " (see --help)";
     return ExitUsage;
+  }
+  // An argument it does not know is named before anything missing.
+  for (const std::string& extra : app.remaining()) {
+    if (extra == "--") continue;
+    message = std::string(Program) + ": " +
+              (extra.size() > 1 && extra[0] == '-' ? "unknown option '" : "unexpected argument '") + extra +
+              "' (see --help)";
+    return ExitUsage;
+  }
+  if (help) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  }
+  if (version) {
+    std::printf("%s %s\n", Program, KELP_VERSION);
+    return 0;
   }
   auto usage = [&](const std::string& what) {
     message = std::string(Program) + ": " + what + " (see --help)";
@@ -154,7 +157,7 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   if (request.sharded) shardOf(shard, request.shard, request.shards);
   if (!request.encodeFrom.empty()) {
     if (request.output.empty()) return usage("--encode needs -o OUT");
-    if (!from.empty() || !via.empty() || request.sharded || request.plan)
+    if (!to.empty() || !from.empty() || !via.empty() || request.sharded || request.plan)
       return usage("--encode takes the movie from its folder: no views, --shard or --plan");
     return -1;
   }

@@ -10,6 +10,7 @@
 #include "cli/options.h"
 #include "hosts/replay/optiontable.h"
 #include "hosts/window/optiontable.h"
+#include "movie/optiontable.h"
 #include "render/optiontable.h"
 #include "tests/support/run.h"
 
@@ -25,6 +26,7 @@ const Program Programs[] = {
     {&WindowOptionTable, KELP_WINDOW_EXE, "## The window"},
     {&RenderOptionTable, KELP_RENDER_EXE, "## Posters"},
     {&ReplayOptionTable, KELP_REPLAY_EXE, "## Replaying a session"},
+    {&MovieOptionTable, KELP_MOVIE_EXE, "## Movies"},
 };
 
 std::set<std::string> namesOf(const OptionTable& table) {

@@ -1,0 +1,79 @@
+// kelp-orbit-movie's options: names, help, manual paragraph and completion of each.
+#include "movie/optiontable.h"
+
+namespace {
+const OptionRow Rows[] = {
+    {"--from", "VIEW", "the first view: a view file, a PNG the renderer wrote, a .SET file or a view line",
+     "The first view (default: the program's start-up view): a view file (TOML), a PNG picture\n"
+     "the renderer wrote (it carries its view), a parameter file (.SET) or one line\n"
+     ".RI centre= X , Y \" zoom=\" Z \" limit=\" N\n"
+     "as\n"
+     ".B \\-\\-plan\n"
+     "prints it.",
+     "file:toml,png,SET"},
+    {"--to", "VIEW", "the last view", "The last view, of any kind that --from takes.", "file:toml,png,SET"},
+    {"--via", "VIEW", "a view on the way; again for more, in order",
+     "A view on the way; again for more, in order.", "file:toml,png,SET"},
+    {"--seconds", "S", "the movie's length in seconds (default 10)",
+     "The movie's length in seconds (default 10); its frames are S times F, rounded.", ""},
+    {"--fps", "F", "frames a second, 1 to 240 (default 30)", "Frames a second, 1 to 240 (default 30).", ""},
+    {"--size", "WxH", "frame width and height in pixels (default 640x360; even for .mp4 and .webm)",
+     "Frame width and height in pixels, 1 to 32767 each (default 640x360); even for H.264 and VP9.", ""},
+    {"--limit", "N", "every frame's iteration limit (default: each view's, growing with depth)",
+     "Every frame's iteration limit, 1 to 100000000; without it each frame's limit goes from one\n"
+     "view's to the next in proportion to the depth (the doublings of the zoom).",
+     ""},
+    {"--exact", "", "render every frame, not keyframes at each doubling of the zoom",
+     "Render every frame, each the very picture\n"
+     ".BR kelp-orbit-render (6)\n"
+     "makes of its view (the first is START's, the last END's). Without it a keyframe is rendered\n"
+     "at each doubling of the zoom, twice the frame's size each way, and every frame resampled\n"
+     "from the two nearest: about (frames a doubling) / 4 times cheaper.",
+     ""},
+    {"--work", "DIR", "the folder of finished pieces (default: OUT.work, removed when the movie is made)",
+     "The folder of finished pieces (keyframes or frames), each a PNG that carries its view, named\n"
+     "only when complete: a run that is killed and started again makes only what is missing\n"
+     "(default:\n"
+     ".IB OUT .work\\fR,\n"
+     "removed when the movie is made).",
+     "dir"},
+    {"--shard", "K/N", "make only the K-th of N shares of the pieces (K from 0) into --work, no movie",
+     "Make only the\n"
+     ".IR K -th\n"
+     "of\n"
+     ".I N\n"
+     "shares of the pieces (K from 0: every N-th piece from the K-th) into\n"
+     ".BR \\-\\-work ,\n"
+     "and no movie; the shares can run on many machines that see the same folder.",
+     ""},
+    {"--plan", "", "print each frame's number and view, one line a frame; render nothing",
+     "Print each frame's number and view, one line a frame; nothing is rendered.", ""},
+    {"--encode", "DIR", "make the movie from a complete work folder (the missing pieces are named otherwise)",
+     "Make the movie from a complete work folder; the pieces that are missing are named otherwise.", "dir"},
+    {"-o,--output", "OUT", "the movie: .mp4 (H.264), .webm (VP9), .mkv (lossless FFV1 RGB) or a folder DIR/",
+     "The movie:\n"
+     ".B .mp4\n"
+     "(H.264),\n"
+     ".B .webm\n"
+     "(VP9),\n"
+     ".B .mkv\n"
+     "(lossless FFV1 in RGB, for checking) or a folder (a name ending in\n"
+     ".BR / )\n"
+     "of numbered PNG frames, each carrying its view.",
+     "file:mp4,webm,mkv"},
+    {"--crf", "Q", "quality, 0 to 63, lower is better (H.264's default 18, VP9's 31)",
+     "Quality, 0 to 63, lower is better (H.264's default 18, VP9's 31).", ""},
+    {"--preset", "NAME", "the encoder's speed: ultrafast ... medium (default) ... veryslow",
+     "The encoder's speed, ultrafast to veryslow (default medium); VP9 takes it as its cpu-used.",
+     "words:ultrafast superfast veryfast faster fast medium slow slower veryslow"},
+    {"--threads", "N", "threads to compute on (default: every core)",
+     "The threads to compute on (default: every core; under Slurm the script passes\n"
+     ".BR SLURM_CPUS_PER_TASK ).",
+     ""},
+    {"-q,--quiet", "", "no progress bar and no summary", "No progress bar and no summary.", ""},
+    {"-h,--help", "", "show this help and end", "Show the options and end.", ""},
+    {"-V,--version", "", "show the version and end", "Show the version and end.", ""},
+};
+}  // namespace
+
+const OptionTable MovieOptionTable{"kelp-orbit-movie", Rows};
