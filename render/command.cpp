@@ -85,16 +85,6 @@ CLI::Validator checkedBy(bool (*accepts)(const std::string&), const std::string&
       "");
 }
 
-// The temporaries of the pictures this command is writing; the signal handler, which can
-// reach nothing else, removes them.
-TemporaryNames Temporaries;
-
-void removeTemporaryAndDie(int signal) {
-  Temporaries.removeAll();
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
 // "[=====>    ]  45%  810/1800 rows  12.3 Mpx/s  0:03 left", redrawn in place.
 void drawProgress(int32_t rowsDone, const RenderView& view, std::chrono::steady_clock::time_point start) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
