@@ -58,8 +58,7 @@ RenderView viewOfParams(const FractalParams& params) {
 }
 
 RenderPoints mapView(const RenderView& view) {
-  const double shorter = static_cast<double>(std::min(view.width, view.height));
-  const double step = (0.024 / view.zoom) * (180.0 / shorter);
+  const double step = pixelStep(view);
   RenderPoints points;
   points.rowX.resize(static_cast<size_t>(view.height));
   points.columnY.resize(static_cast<size_t>(view.width));
@@ -77,30 +76,24 @@ int coreCount() {
   return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
 }
 
-namespace {
-// The plot's loop without the keyboard: escape test, limit test, then the update.
-int32_t escapeCount(double zx, double zy, double cx, double cy, int32_t limit) {
-  int32_t count = 1;
-  for (;;) {
-    if (zx * zx + zy * zy > 4.0) break;
-    if (count >= limit) break;
-    const double newX = (zx * zx - zy * zy) + cx;
-    zy = (2.0 * zx) * zy + cy;
-    zx = newX;
-    ++count;
-  }
-  return count;
+double pixelStep(const RenderView& view) {
+  const double shorter = static_cast<double>(std::min(view.width, view.height));
+  return (0.024 / view.zoom) * (180.0 / shorter);
 }
-}  // namespace
 
-void scalarCounts(const RenderView& view, const RenderPoints& points, int32_t firstRow, int32_t rows,
-                  uint32_t* counts) {
-  for (int32_t r = firstRow; r < firstRow + rows; ++r) {
-    const double x = points.rowX[static_cast<size_t>(r)];
-    for (const double y : points.columnY) {
-      const int32_t count = view.julia ? escapeCount(x, y, view.juliaX, view.juliaY, view.limit)
-                                       : escapeCount(0.0, 0.0, x, y, view.limit);
-      *counts++ = static_cast<uint32_t>(count);
-    }
-  }
+RenderPoints mapSamples(const RenderView& view, int32_t samples) {
+  RenderPoints pixels = mapView(view);
+  if (samples <= 1) return pixels;
+  const size_t n = static_cast<size_t>(samples);
+  const double step = pixelStep(view);
+  std::vector<double> offsets(n);
+  for (size_t j = 0; j < n; ++j) offsets[j] = ((static_cast<double>(j) + 0.5) / samples - 0.5) * step;
+  RenderPoints points;
+  points.rowX.reserve(pixels.rowX.size() * n);
+  for (const double x : pixels.rowX)
+    for (const double o : offsets) points.rowX.push_back(x + o);
+  points.columnY.reserve(pixels.columnY.size() * n);
+  for (const double y : pixels.columnY)
+    for (const double o : offsets) points.columnY.push_back(y + o);
+  return points;
 }

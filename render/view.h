@@ -59,5 +59,11 @@ struct RenderPoints {
 RenderView viewOfParams(const FractalParams& params);
 // The pinned mapping above, by repeated addition.
 RenderPoints mapView(const RenderView& view);
+// The step between the pixels of the pinned mapping.
+double pixelStep(const RenderView& view);
+// The points of N x N samples a pixel, at fixed places inside it: sample j of row r at
+// rowX[r] + ((j + 0.5) / N - 0.5) * step (the pixel's own point in the middle for odd N),
+// and the same across the columns; N = 1 is mapView.
+RenderPoints mapSamples(const RenderView& view, int32_t samples);
 // The cores this process may run on: the renderer's threads by default.
 int coreCount();

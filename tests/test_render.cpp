@@ -183,6 +183,88 @@ TEST(RenderEngine, EveryInstructionSetOfThisMachineGivesTheSameCounts) {
   EXPECT_NE(tried.front(), tried.back());
 }
 
+// Everything a kernel finds for a picture, as one record to compare whole.
+struct Found {
+  std::vector<uint32_t> counts;
+  std::vector<float> smooth, distance;
+  bool operator==(const Found&) const = default;
+};
+
+Found foundBy(void (*rowsOf)(const RenderView&, const KernelWants&, const RenderPoints&, int32_t, int32_t,
+                             const KernelRows&),
+              const RenderView& view, const KernelWants& wants) {
+  const size_t n = static_cast<size_t>(view.width) * view.height * wants.samples * wants.samples;
+  Found f;
+  f.counts.resize(n);
+  KernelRows out;
+  out.counts = f.counts.data();
+  if (wants.smooth) f.smooth.resize(n), out.smooth = f.smooth.data();
+  if (wants.distance) f.distance.resize(n), out.distance = f.distance.data();
+  const RenderPoints points = mapSamples(view, wants.samples);
+  // In two calls, so that a second call's first row is not the picture's.
+  const int32_t half = view.height / 2;
+  rowsOf(view, wants, points, 0, half, out);
+  KernelRows rest = out;
+  const size_t done = static_cast<size_t>(half) * view.width * wants.samples * wants.samples;
+  rest.counts += done;
+  if (rest.smooth != nullptr) rest.smooth += done;
+  if (rest.distance != nullptr) rest.distance += done;
+  rowsOf(view, wants, points, half, view.height - half, rest);
+  return f;
+}
+
+TEST(RenderEngine, SmoothCountsDistancesAndSamplesEqualTheScalarLoopsOnEveryInstructionSet) {
+  struct Case {
+    const char* what;
+    RenderView view;
+    KernelWants wants;
+  } cases[] = {
+      {"smooth", viewOf(-0.75, 0.1, 2.5, 300, 67, 41), {true, false, 1}},
+      {"distance", viewOf(-0.75, 0.1, 2.5, 300, 67, 41), {false, true, 1}},
+      {"both, 3x3 samples", viewOf(-0.5, 0, 1, 500, 31, 23), {true, true, 3}},
+      {"counts, 2x2 samples", viewOf(-0.5, 0, 1, 500, 31, 23), {false, false, 2}},
+      {"Julia, both, 2x2 samples", juliaOf(viewOf(0, 0, 1.2, 200, 29, 37), -0.8, 0.156), {true, true, 2}},
+      {"inside, high limit, both", viewOf(-0.1, 0, 100, 5000, 19, 17), {true, true, 1}},
+  };
+  std::vector<std::string> tried;
+  for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    hwy::SetSupportedTargetsForTest(target);
+    tried.push_back(simdTargetName());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", " + tried.back());
+      const Found expected = foundBy(scalarRows, c.view, c.wants);
+      EXPECT_TRUE(foundBy(simdRows, c.view, c.wants) == expected);
+      // The values mean what they say: the smooth count near the count (within the steps
+      // past radius 2 that are not yet pure squaring), the distance never negative.
+      for (size_t i = 0; i < expected.counts.size(); ++i) {
+        if (expected.counts[i] >= static_cast<uint32_t>(c.view.limit)) continue;
+        if (c.wants.smooth) {
+          EXPECT_NEAR(expected.smooth[i], static_cast<float>(expected.counts[i]), 2.5f) << i;
+        }
+        if (c.wants.distance) {
+          EXPECT_GE(expected.distance[i], 0.0f) << i;
+        }
+      }
+    }
+  }
+  hwy::SetSupportedTargetsForTest(0);
+  EXPECT_GE(tried.size(), 2u);
+}
+
+TEST(RenderEngine, SamplesSitInsideTheirPixel) {
+  const RenderView view = viewOf(0.5, -0.25, 3, 15, 7, 5);
+  const RenderPoints pixels = mapView(view), samples = mapSamples(view, 3);
+  const double step = pixelStep(view);
+  ASSERT_EQ(samples.rowX.size(), 15u);
+  ASSERT_EQ(samples.columnY.size(), 21u);
+  for (size_t r = 0; r < 5; ++r) {
+    EXPECT_EQ(samples.rowX[3 * r + 1], pixels.rowX[r]);  // odd N: the middle one is the pixel's
+    EXPECT_NEAR(samples.rowX[3 * r] - pixels.rowX[r], -step / 3, 1e-15);
+    EXPECT_NEAR(samples.rowX[3 * r + 2] - pixels.rowX[r], step / 3, 1e-15);
+  }
+  EXPECT_EQ(mapSamples(view, 1).rowX, pixels.rowX);
+}
+
 TEST(RenderEngine, TheMappingIsPinned) {
   // 180 pixels: the plot's own step and top-left point; 360x90: the shorter side decides.
   const RenderPoints plot = mapView(viewOf(0, 0, 1, 15, 180, 180));

@@ -1,0 +1,65 @@
+// One pixel's loop and its finishing steps, the reference every kernel equals.
+#include "render/escape.h"
+
+#include <cmath>
+
+#include "render/exactmath.h"
+
+EscapeState escapeOf(double zx, double zy, double cx, double cy, int32_t limit, bool derivative, bool julia) {
+  EscapeState s;
+  s.dx = julia ? 1.0 : 0.0;
+  const double dOne = julia ? 0.0 : 1.0;
+  int32_t count = 1;
+  for (;;) {
+    if (zx * zx + zy * zy > 4.0) break;
+    if (count >= limit) break;
+    if (derivative) {
+      const double t = zx * s.dx - zy * s.dy;
+      const double u = zx * s.dy + zy * s.dx;
+      s.dx = (t + t) + dOne;
+      s.dy = u + u;
+    }
+    const double newX = (zx * zx - zy * zy) + cx;
+    zy = (zx + zx) * zy + cy;
+    zx = newX;
+    ++count;
+  }
+  s.zx = zx, s.zy = zy;
+  s.count = static_cast<uint32_t>(count);
+  return s;
+}
+
+void finishEscape(const EscapeState& state, double cx, double cy, int32_t limit, bool julia, double step,
+                  float* smooth, float* distance) {
+  if (state.count >= static_cast<uint32_t>(limit)) {
+    if (smooth != nullptr) *smooth = static_cast<float>(limit);
+    if (distance != nullptr) *distance = 0.0f;
+    return;
+  }
+  double zx = state.zx, zy = state.zy, dx = state.dx, dy = state.dy;
+  const double dOne = julia ? 0.0 : 1.0;
+  int k = 0;
+  for (; k < MaxFinishSteps && zx * zx + zy * zy <= FinishRadiusSquared; ++k) {
+    const double t = zx * dx - zy * dy;
+    const double u = zx * dy + zy * dx;
+    dx = (t + t) + dOne;
+    dy = u + u;
+    const double newX = (zx * zx - zy * zy) + cx;
+    zy = (zx + zx) * zy + cy;
+    zx = newX;
+  }
+  const double r2 = zx * zx + zy * zy;
+  const double log2Radius = 0.5 * exactLog2(r2);  // log2 |z|
+  if (smooth != nullptr) {
+    // Where the finishing steps ran out inside, the count itself.
+    const double nu = log2Radius > 1.0 ? static_cast<double>(state.count) + k - exactLog2(log2Radius)
+                                       : static_cast<double>(state.count);
+    *smooth = static_cast<float>(nu);
+  }
+  if (distance != nullptr) {
+    const double dz = std::sqrt(dx * dx + dy * dy);
+    const double d = std::sqrt(r2) * (log2Radius * 0.69314718055994531) / dz / step;
+    // An overflowing derivative (a pixel on a filament) is on the set.
+    *distance = d >= 0.0 && d < 1e30 ? static_cast<float>(d) : 0.0f;
+  }
+}
