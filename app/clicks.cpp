@@ -15,6 +15,7 @@
 #include "ui/panel.h"
 #include "ui/widgets.h"
 
+using kelp::app::PlotsStarted;
 using namespace kelp::fractal;
 using namespace kelp::ui;
 
@@ -133,6 +134,7 @@ void onLeftHeld() {
 // destructor would slow the scan's inner loop down (fractal/plot.cpp).
 void plotScan() {
   hidePointer();
+  ++PlotsStarted;
   drawPlot();
   drawPointer();
 }

@@ -14,6 +14,10 @@ using namespace kelp::fractal;
 using namespace kelp::gfx;
 using namespace kelp::ui;
 
+namespace kelp::app {
+uint32_t PlotsStarted = 0;
+}  // namespace kelp::app
+
 void initInterfaceState() {
   Mouse = MouseState{};
   Modal = ModalState{};
@@ -26,4 +30,5 @@ void initInterfaceState() {
   Drag = DragState{};
   Progress = PlotProgress{};
   PlottedParams = FractalParams{};
+  kelp::app::PlotsStarted = 0;
 }

@@ -29,6 +29,8 @@ int16_t nearestMultiplier(int16_t value) {
   return 100;
 }
 
+}  // namespace
+
 // A file may bring any 16-bit values; the panel's sliders and readouts are drawn only for
 // the values the panel itself produces, so the loaded ones are brought into those ranges.
 void keepInPanelRanges(FractalParams& params) {
@@ -36,8 +38,6 @@ void keepInPanelRanges(FractalParams& params) {
   params.magnification = clampWord(params.magnification, 1, 100);
   params.multiplier = nearestMultiplier(params.multiplier);
 }
-
-}  // namespace
 
 bool paramFileSizeLoads(size_t size) { return size == OlderLayoutBytes || size >= CurrentLayoutBytes; }
 

@@ -30,6 +30,9 @@ double joinReal(int16_t whole, int16_t fraction);
 // The current layout of params: marker 11, mode, magnification, limit, multiplier, then
 // the centre and the Julia constant as split reals.
 void encodeParams(const FractalParams& params, uint8_t (&bytes)[CurrentLayoutBytes]);
+// Brings iterationLimit into 1..256, magnification into 1..100 and multiplier to the nearest
+// of 1, 10, 100 (the smaller on a tie): the ranges the panel is drawn for.
+void keepInPanelRanges(FractalParams& params);
 // params from the bytes of a file of that length: the older layout when it is 14 bytes
 // (zoom, limit and centre; Mandelbrot mode; the Julia constant stays), else the current
 // one, of which the first 26 bytes are read. Either way iterationLimit is brought into

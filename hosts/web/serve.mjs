@@ -15,18 +15,20 @@ const Types = {
   ".css": "text/css; charset=utf-8",
   ".png": "image/png",
   ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
 };
 
-// Serves root until the returned server is closed; resolves once it listens.
-export function serveSite(root, port = 0) {
+// Serves root until the returned server is closed; resolves once it listens. Without
+// isolation it sends the files as a plain static host does, without the two headers.
+export function serveSite(root, port = 0, { isolation = true } = {}) {
   const base = resolve(root);
   const server = createServer(async (request, response) => {
-    const headers = {
-      "Cross-Origin-Opener-Policy": "same-origin",
-      "Cross-Origin-Embedder-Policy": "require-corp",
-      "Cross-Origin-Resource-Policy": "same-origin",
-      "Cache-Control": "no-cache",
-    };
+    const headers = { "Cache-Control": "no-cache" };
+    if (isolation) {
+      headers["Cross-Origin-Opener-Policy"] = "same-origin";
+      headers["Cross-Origin-Embedder-Policy"] = "require-corp";
+      headers["Cross-Origin-Resource-Policy"] = "same-origin";
+    }
     let path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
     if (path.endsWith("/")) path += "index.html";
     const file = normalize(join(base, path));

@@ -40,6 +40,13 @@ EM_JS(double, pageNowMs, (), { return kelpWorker.nowMs(); });
 EM_JS(void, pageMode, (int graphics), { kelpWorker.mode(graphics); });
 EM_JS(void, pageText, (const char* text), { kelpWorker.text(UTF8ToString(text)); });
 EM_JS(void, pageEnded, (int code), { kelpWorker.ended(code); });
+EM_JS(int, pageStartView, (double* reals, int32_t* words), {
+  return kelpWorker.startView(HEAPF64.subarray(reals >> 3, (reals >> 3) + 4), HEAP32.subarray(words >> 2, (words >> 2) + 4));
+});
+EM_JS(void, pagePlotStarted, (const double* reals, const int32_t* words), {
+  kelpWorker.plotStarted(HEAPF64.slice(reals >> 3, (reals >> 3) + 4), HEAP32.slice(words >> 2, (words >> 2) + 4));
+});
+EM_JS(void, pageTyping, (int typing), { kelpWorker.typing(typing); });
 EM_JS(void, pageIcon, (const uint8_t* image, int width, int height, const uint8_t* palette), {
   kelpWorker.icon(HEAPU8.slice(image, image + width * height), width, height, HEAPU8.slice(palette, palette + 768));
 });
@@ -98,7 +105,25 @@ void showIfChanged() {
   Page.shownAtFrame = pageFrames();
 }
 
+bool startSettingsFromPage(HostSettings& settings) {
+  double reals[4];
+  int32_t words[4];
+  if (!pageStartView(reals, words)) return false;
+  settings = {reals[0], reals[1], reals[2], reals[3], words[0], words[1], words[2], words[3] != 0};
+  return true;
+}
+
+void tellPageOfNewPlot() {
+  if (plotsStarted() == Page.plotsTold) return;
+  Page.plotsTold = plotsStarted();
+  const HostSettings s = lastPlotSettings();
+  const double reals[4] = {s.centreX, s.centreY, s.juliaX, s.juliaY};
+  const int32_t words[4] = {s.iterationLimit, s.magnification, s.multiplier, s.julia ? 1 : 0};
+  pagePlotStarted(reals, words);
+}
+
 bool keyWaitingSlow() {
+  tellPageOfNewPlot();
   const uint64_t nowNs = nowNanos();
   driverReloadCountdown(nowNs, SlowIntervalNs);
   if (nowNs >= Page.nextPumpDueNs) {
@@ -139,6 +164,11 @@ bool mouseDriverPresent() { return true; }
 void resetMouse() { driverReset(); }
 
 void readMouse(int16_t& x, int16_t& y, uint16_t& buttons) {
+  tellPageOfNewPlot();
+  if (Page.typing) {
+    Page.typing = false;
+    pageTyping(0);
+  }
   driverPollBegins();
   drainPageEvents();
   showIfChanged();
@@ -157,8 +187,15 @@ bool keyWaiting() {
   return __builtin_expect(--KeyCountdown > 0, 1) ? __builtin_expect(KeysBuffered != 0, 0) : keyWaitingSlow();
 }
 
+// A readKey that has to wait is the name field waiting to be typed into (the main loop and
+// the colour cycling read only keys already there): a page without a keyboard offers the
+// device's own until the next poll.
 uint8_t readKey() {
   drainPageEvents();
+  if (KeysBuffered == 0 && !Page.typing) {
+    Page.typing = true;
+    pageTyping(1);
+  }
   while (KeysBuffered == 0) {
     showIfChanged();
     waitForPage(FrameWaitLimitMs);

@@ -18,12 +18,18 @@
 
 #include <cstdint>
 
+#include "app/hostfiles.h"
+
 // The slow half of keyWaiting: adapts the countdown, drains the page's events, shows a due frame.
 [[gnu::cold]] bool keyWaitingSlow();
 // Takes every event the page has put in the shared ring.
 void drainPageEvents();
 // Shows the display memory through the colour registers when either changed since it was last shown.
 void showIfChanged();
+// The settings of the view the page's address names, when it names one the page found valid.
+bool startSettingsFromPage(HostSettings& settings);
+// Tells the page the settings of a plot that started since it was last told (for its address).
+void tellPageOfNewPlot();
 
 // --- Globals ---------------------------------------------------------------------------
 namespace kelp::web {
@@ -34,6 +40,8 @@ struct PageDisplay {
   int polledAtFrame = -1;      // the page's frame count at the last poll
   uint64_t nextPumpDueNs = 0;  // keyWaitingSlow drains events once nowNanos() passes this
   uint64_t frames = 0;         // pictures handed to the page
+  uint32_t plotsTold = 0;      // plotsStarted() when the page was last told of a plot
+  bool typing = false;         // a readKey waits for keys, and the page was told so
 };
 extern PageDisplay Page;
 }  // namespace kelp::web

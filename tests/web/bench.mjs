@@ -22,8 +22,9 @@ const Loads = 5;
 function siteSize(site) {
   let raw = 0,
     gzipped = 0;
-  for (const name of readdirSync(site)) {
-    const bytes = readFileSync(join(site, name));
+  for (const entry of readdirSync(site, { recursive: true, withFileTypes: true })) {
+    if (!entry.isFile()) continue;
+    const bytes = readFileSync(join(entry.parentPath ?? entry.path, entry.name));
     raw += bytes.length;
     gzipped += gzipSync(bytes, { level: 9 }).length;
   }

@@ -13,6 +13,7 @@ import { join, resolve } from "node:path";
 import { after, afterEach, before, test } from "node:test";
 import { parseArgs } from "node:util";
 
+import { serveSite } from "../../hosts/web/serve.mjs";
 import { openPage, SkipCode, startBrowser, startServer, waitForState } from "./browser.mjs";
 
 const { values: options } = parseArgs({ options: { site: { type: "string" }, replay: { type: "string" } } });
@@ -67,8 +68,8 @@ afterEach(async () => {
   problems = [];
 });
 
-async function newPage(viewport, prepare) {
-  const { context, page } = await openPage(browser, url, problems, viewport, prepare);
+async function newPage(viewport, prepare, address = url) {
+  const { context, page } = await openPage(browser, address, problems, viewport, prepare);
   contexts.push(context);
   await waitForState(page, "running");
   return page;
@@ -169,13 +170,17 @@ async function pagePoint(page, [column, row]) {
 
 // Waits until the canvas shows exactly the dumped screen through its palette widened to
 // 8 bits as the window widens it; on a timeout keeps both pictures and names them.
-async function expectPicture(page, dumpPath, label, timeout = WaitMs) {
+// The picture itself (0-based columns and rows, inclusive), which a comparison of the panel
+// alone leaves out.
+const PlotPicture = [131, 10, 310, 189];
+
+async function expectPicture(page, dumpPath, label, timeout = WaitMs, without = null) {
   const dump = readFileSync(dumpPath);
   assert.equal(dump.length, 64768, `${dumpPath} is not a dump`);
   const encoded = dump.toString("base64");
   try {
     await page.waitForFunction(
-      (data) => {
+      (data, without) => {
         if (!self.kelpExpected || self.kelpExpected.data !== data) {
           const raw = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
           const widen = (c) => (((c & 63) * 259 + 33) >> 6) & 255;
@@ -188,11 +193,16 @@ async function expectPicture(page, dumpPath, label, timeout = WaitMs) {
         }
         const shown = document.getElementById("screen").getContext("2d").getImageData(0, 0, 320, 200).data;
         const want = self.kelpExpected.rgba;
-        for (let i = 0; i < want.length; ++i) if (shown[i] !== want[i]) return false;
+        for (let i = 0; i < want.length; ++i) {
+          const x = (i >> 2) % 320, y = Math.floor(i / 1280);
+          if (without && x >= without[0] && x <= without[2] && y >= without[1] && y <= without[3]) continue;
+          if (shown[i] !== want[i]) return false;
+        }
         return true;
       },
       { polling: 50, timeout },
       encoded,
+      without,
     );
   } catch (error) {
     const dir = temporary("failure");
@@ -309,6 +319,15 @@ test("the mouse maps through the 4:3 picture, and a right click brings no menu",
   assert.equal(await menus, 0);
 });
 
+// The exit question's black frame over the panel's slider area.
+const exitQuestionShown = (page) =>
+  page.$eval("#screen", (c) => {
+    const d = c.getContext("2d").getImageData(81, 74, 45, 2).data;
+    let black = 0;
+    for (let i = 0; i < d.length; i += 4) black += d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 0;
+    return black >= 80;
+  });
+
 // Starts a plot and presses Escape delayMs after the release. True when that stopped the
 // plot; false when the main loop read the key instead and asked the exit question.
 async function plotStoppedByEscape(page, delayMs) {
@@ -320,14 +339,7 @@ async function plotStoppedByEscape(page, delayMs) {
   await sleep(delayMs);
   await page.keyboard.press("Escape");
   await sleep(300);
-  const asked = await page.$eval("#screen", (c) => {
-    // The exit question's black frame over the panel's slider area.
-    const d = c.getContext("2d").getImageData(81, 74, 45, 2).data;
-    let black = 0;
-    for (let i = 0; i < d.length; i += 4) black += d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 0;
-    return black >= 80;
-  });
-  if (!asked) return true;
+  if (!(await exitQuestionShown(page))) return true;
   await page.mouse.move(...(await pagePoint(page, ExitCancel)));
   await page.mouse.down();
   await sleep(HoldMs);
@@ -485,4 +497,244 @@ test("an upload over a listed name asks first, and many files at once are all li
   await noticeSays(page, /^300 files are in the working directory/);
   await page.waitForFunction(() => document.querySelectorAll("#files li:not(.unkept)").length === 301);
   await play(loadThroughDialog(new Session(), "many299").expect("loaded"), page, { "MANY299.SET": SlowView });
+});
+
+// --- The first visit, and views as links ---------------------------------------------------
+
+const hintText = (page) => page.$eval("#hint", (h) => (h.hidden ? "" : h.textContent));
+
+test("a plot's view goes into the address exactly; its link opens on those settings and plots the same picture", { timeout: 120000 }, async () => {
+  const a = await newPage();
+  assert.match(await hintText(a), /^To draw, click the start icon/);
+  // At magnification 7 the step is 0.024 / 7: a recentre gives a centre of many decimals,
+  // which a parameter file would round to four.
+  const s = new Session().leftClick(StartIcon).expect("first-plot");
+  for (let i = 0; i < 6; ++i) s.rightClick(MagnifyUp);
+  s.leftClick(StartIcon).expect("magnified").leftClick(PlotArea).moveTo(StartIcon);
+  const beforePlot = s.steps.filter((step) => step.kind === "expect").at(-1).n;
+  s.leftClick(StartIcon).expect("plotted");
+  const plotted = s.steps.filter((step) => step.kind === "expect").at(-1).n;
+  await play(s, a);
+  assert.equal(await hintText(a), "", "the hint stays after the first plot");
+  const hash = await a.evaluate(() => location.hash);
+  assert.match(hash, /^#mandelbrot&centre=-?\d+\.\d{8,},-?[\d.]+&zoom=7x1&limit=15$/);
+
+  await a.browserContext().overridePermissions(url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+  await a.click("#copy");
+  assert.equal(await a.evaluate(() => navigator.clipboard.readText()), url + hash);
+  await a.reload();
+  await waitForState(a, "running");
+  assert.equal(await hintText(a), "Press the start icon to draw this view.", "the hint of the first visit is remembered");
+
+  const b = await newPage(undefined, undefined, url + hash);
+  assert.equal(await hintText(b), "Press the start icon to draw this view.");
+  const dir = replay(s.script());
+  // The panel shows the settings before anything is plotted; the picture is still empty.
+  await b.mouse.move(...(await pagePoint(b, StartIcon)));
+  await expectPicture(b, join(dir, `expect-${beforePlot}.bin`), "linked-panel", WaitMs, PlotPicture);
+  await b.mouse.down();
+  await sleep(HoldMs);
+  await b.mouse.up();
+  await expectPicture(b, join(dir, `expect-${plotted}.bin`), "linked-plot");
+  assert.equal(await b.evaluate(() => location.hash), hash);
+});
+
+// Fragments a link may bring, and why each is not a view.
+const HostileFragments = [
+  ["#%", "it is not a valid address"],
+  ["#mandelbrot%E0%A4%A", "it is not a valid address"],
+  ["#" + "mandelbrot&".repeat(40), "it is too long to be a view"],
+  ["#spiral&centre=0,0&zoom=1x1&limit=15", 'it does not start with "mandelbrot" or "julia"'],
+  ["#<img src=x onerror=alert(1)>", 'it does not start with "mandelbrot" or "julia"'],
+  ["#julia", "centre= is missing"],
+  ["#mandelbrot&centre=0,0&zoom=1x1", "limit= is missing"],
+  ["#mandelbrot&centre=0,0&zoom=1x1&limit=15&limit=16", "limit is given twice"],
+  ["#mandelbrot&centre=0,0&zoom=1x1&limit=15&colour=red", '"colour=red" is none of centre=, constant=, zoom=, limit='],
+  ["#mandelbrot&centre=0,0&zoom=1x1&limit=15&", '"" is none of centre=, constant=, zoom=, limit='],
+  ["#mandelbrot&centre=NaN,0&zoom=1x1&limit=15", "the centre is two decimal numbers with a comma between them"],
+  ["#mandelbrot&centre=Infinity,0&zoom=1x1&limit=15", "the centre is two decimal numbers with a comma between them"],
+  ["#mandelbrot&centre=0x10,0&zoom=1x1&limit=15", "the centre is two decimal numbers with a comma between them"],
+  ["#mandelbrot&centre=1,2,3&zoom=1x1&limit=15", "the centre is two decimal numbers with a comma between them"],
+  ["#mandelbrot&centre=%201,2&zoom=1x1&limit=15", "the centre is two decimal numbers with a comma between them"],
+  ["#mandelbrot&centre=%D9%A1,0&zoom=1x1&limit=15", "the centre is two decimal numbers with a comma between them"],
+  ["#julia&centre=0,0&constant=,&zoom=1x1&limit=15", "the constant is two decimal numbers with a comma between them"],
+  ["#mandelbrot&centre=1e999,0&zoom=1x1&limit=15", "the centre lies within ±32768"],
+  ["#julia&centre=0,0&constant=0,-40000&zoom=1x1&limit=15", "the constant lies within ±32768"],
+  ["#mandelbrot&centre=0,0&zoom=0x1&limit=15", "the zoom is a magnification from 1 to 100, x, and a multiplier of 1, 10 or 100"],
+  ["#mandelbrot&centre=0,0&zoom=101x10&limit=15", "the zoom is a magnification from 1 to 100, x, and a multiplier of 1, 10 or 100"],
+  ["#mandelbrot&centre=0,0&zoom=5x7&limit=15", "the zoom is a magnification from 1 to 100, x, and a multiplier of 1, 10 or 100"],
+  ["#mandelbrot&centre=0,0&zoom=1x1&limit=0", "the limit is a whole number from 1 to 256"],
+  ["#mandelbrot&centre=0,0&zoom=1x1&limit=257", "the limit is a whole number from 1 to 256"],
+  ["#mandelbrot&centre=0,0&zoom=1x1&limit=1.5", "the limit is a whole number from 1 to 256"],
+  ["#mandelbrot&centre=0,0&zoom=1x1&limit=-3", "the limit is a whole number from 1 to 256"],
+];
+
+test("a link whose fragment is no view is ignored with a message: the program starts as it always does", { timeout: 120000 }, async () => {
+  const page = await newPage();
+  const dir = replay(new Session().expect("start-up").script());
+  for (const [fragment, reason] of HostileFragments) {
+    await page.goto("about:blank");
+    await page.goto(url + fragment);
+    await waitForState(page, "running");
+    assert.equal(await hintText(page), `To draw, click the start icon (the little set at the bottom left of the panel). A right click on any icon (on a touch screen a long press) explains it; Escape (or Esc) leaves. The view in this address was not used: ${reason}.`, fragment);
+    await expectPicture(page, join(dir, "expect-0.bin"), "start-up");
+  }
+});
+
+// --- Phones and touch ------------------------------------------------------------------------
+
+const Phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Fingers on the page through the DevTools protocol: each call lists the fingers down.
+async function touchScreen(page) {
+  const cdp = await page.createCDPSession();
+  const down = (points) => cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+  const up = () => cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  return { cdp, down, up };
+}
+
+const ring = (page) => page.$eval("#ring", (r) => (r.hidden ? "hidden" : r.className));
+
+// A session done with fingers: a left click is a tap, a right click a long press (the ring
+// closing is looked at on the way), typing goes through the field the device's keyboard types
+// into. A finger has no place before it touches, so the pointer's moves are not looked at.
+async function playByTouch(session, page, files = {}) {
+  const dir = replay(session.script(), files);
+  const { cdp, down, up } = await touchScreen(page);
+  let at = [160, 100];
+  for (const s of session.steps) {
+    if (s.kind === "move") at = s.at;
+    else if (s.kind === "press") {
+      await down([await pagePoint(page, at)]);
+      if (s.button === "right") {
+        await sleep(250);
+        assert.equal(await ring(page), "pressing", "no ring closes while a finger is held");
+        await sleep(450);
+        assert.equal(await ring(page), "done", "the ring does not show the long press is taken");
+      }
+    } else if (s.kind === "release") {
+      await up();
+      assert.equal(await ring(page), "hidden");
+    } else if (s.kind === "fieldText") {
+      await page.waitForFunction(() => document.activeElement?.id === "keys", { timeout: 5000 });
+      await cdp.send("Input.insertText", { text: s.text });
+    } else if (s.kind === "fieldKey") await page.keyboard.press(s.key);
+    else if (s.kind === "pause") await sleep(s.ms);
+    else if (s.kind === "expect" && !s.label.includes("pointer-at")) await expectPicture(page, join(dir, `expect-${s.n}.bin`), s.label);
+  }
+}
+
+test("on a phone the picture spans the width above the rest, and taps, long presses and two fingers reach every button", { timeout: 180000 }, async () => {
+  const page = await newPage(Phone);
+  const look = await page.evaluate(() => {
+    const c = document.getElementById("screen").getBoundingClientRect();
+    return { width: c.width, height: c.height, bottom: c.bottom, aside: document.querySelector("aside").getBoundingClientRect().top, rendering: getComputedStyle(document.getElementById("screen")).imageRendering };
+  });
+  // 390 CSS pixels are 1170 device pixels: 3x (960) would leave a sixth empty, so the whole width.
+  assert.deepEqual(look, { width: 390, height: 243.75, bottom: 243.75, aside: 243.75, rendering: "pixelated" });
+
+  // The program's own buttons by touch; the file name typed on the device's keyboard.
+  const s = new Session().rightClick(MagnifyUp).expect("magnified");
+  loadThroughDialog(s, "slow").expect("loaded");
+  await uploadFile(page, "slow.set", SlowView);
+  await page.waitForFunction(() => document.querySelector('#files li[data-name="SLOW.SET"]'));
+  await playByTouch(s, page, { "SLOW.SET": SlowView });
+  assert.equal(await page.evaluate(() => document.activeElement?.id), "screen", "the keyboard's field is left once the name is typed");
+
+  // The on-screen Escape stops a plot; two fingers tapped over the picture resume it.
+  const { down, up } = await touchScreen(page);
+  const escapeKey = await page.$eval("#escape", (e) => {
+    const b = e.getBoundingClientRect();
+    return [b.left + b.width / 2, b.top + b.height / 2];
+  });
+  let stopped = false;
+  for (const delayMs of [25, 15, 35, 20, 30, 10, 40, 5]) {
+    await down([await pagePoint(page, StartIcon)]);
+    await sleep(40);
+    await up();
+    await sleep(delayMs);
+    await down([escapeKey]);
+    await up();
+    await sleep(300);
+    if (!(await exitQuestionShown(page))) {
+      stopped = true;
+      break;
+    }
+    await down([await pagePoint(page, ExitCancel)]);
+    await sleep(40);
+    await up();
+    await sleep(300);
+  }
+  assert.ok(stopped, "no tap on Esc landed during a plot in 8 attempts");
+  const whole = loadThroughDialog(new Session().rightClick(MagnifyUp), "slow").leftClick(StartIcon).bothButtons(ResumeSpot).expect("resumed");
+  const dir = replay(whole.script(), { "SLOW.SET": SlowView });
+  const [x, y] = await pagePoint(page, ResumeSpot);
+  await down([[x, y]]);
+  await down([[x, y], [x + 40, y + 10]]);
+  await sleep(60);
+  await up();
+  await expectPicture(page, join(dir, `expect-${whole.steps.at(-1).n}.bin`), "resumed");
+});
+
+// --- Installed, offline, and on a static host --------------------------------------------------
+
+test("the site installs with the program's icons and, once visited, starts without a network", { timeout: 120000 }, async () => {
+  const own = await startServer(options.site);  // a server of its own, to be stopped
+  const { context, page } = await openPage(browser, own.url, problems);
+  contexts.push(context);
+  await waitForState(page, "running");
+  const icons = await page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector("link[rel=manifest]").href)).json();
+    return Promise.all(manifest.icons.map(async ({ src, sizes, type }) => {
+      const image = new Image();
+      image.src = src;
+      await image.decode();
+      return { sizes, type, shown: `${image.naturalWidth}x${image.naturalHeight}` };
+    }));
+  });
+  assert.ok(icons.some((i) => i.sizes === "256x256"));
+  for (const icon of icons) assert.deepEqual(icon, { sizes: icon.shown, type: "image/png", shown: icon.shown });
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+
+  // Offline: the page's network and its service worker's, and the server gone too.
+  const offline = { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.enable");
+  await cdp.send("Network.emulateNetworkConditions", offline);
+  const worker = await browser.waitForTarget((t) => t.type() === "service_worker" && t.url().startsWith(own.url));
+  const workerCdp = await worker.createCDPSession();
+  await workerCdp.send("Network.enable");
+  await workerCdp.send("Network.emulateNetworkConditions", offline);
+  own.server.closeAllConnections();
+  await new Promise((done) => own.server.close(done));
+  await page.reload();
+  await waitForState(page, "running");
+  assert.equal(await page.evaluate(() => navigator.onLine), false);
+  await play(new Session().expect("start-up").leftClick(StartIcon).expect("plotted"), page);
+});
+
+test("served without the two headers the page starts through its service worker, and without one says what is missing", { timeout: 120000 }, async () => {
+  const bare = await serveSite(options.site, 0, { isolation: false });
+  const bareUrl = `http://127.0.0.1:${bare.address().port}/`;
+  try {
+    const { context, page } = await openPage(browser, bareUrl, problems);
+    contexts.push(context);
+    await waitForState(page, "running");
+    await play(new Session().expect("start-up"), page);
+
+    const hidden = await openPage(browser, bareUrl, problems, undefined, (p) =>
+      p.evaluateOnNewDocument(() => Object.defineProperty(Navigator.prototype, "serviceWorker", { get: () => undefined })),
+    );
+    contexts.push(hidden.context);
+    await waitForState(hidden.page, "unisolated");
+    assert.equal(
+      await hidden.page.$eval("#message", (m) => m.textContent),
+      "Kelp Orbit cannot start here: its program shares memory with the page, which a browser allows only when the server sends the headers " +
+        "Cross-Origin-Opener-Policy: same-origin (it sent none) and Cross-Origin-Embedder-Policy: require-corp (it sent none), and this " +
+        "browser's service worker could not add them. See the README on serving the page.",
+    );
+  } finally {
+    bare.closeAllConnections();
+    bare.close();
+  }
 });

@@ -210,16 +210,101 @@ async function upload(chosen) {
   if (entries.length > 0) await keepFiles(entries);
 }
 
+// --- The first visit's hint and the view in the address --------------------------------
+
+const hint = document.getElementById("hint");
+const HintSeen = "kelp-orbit-hint-seen";
+let linkedView = null;  // the view the address named at the load, for the program's start
+let addressWritten = location.hash;
+
+function remembered(key) {
+  try {
+    return localStorage.getItem(key) !== null;
+  } catch {
+    return false;  // storage refused: every visit is a first one
+  }
+}
+
+function remember(key) {
+  try {
+    localStorage.setItem(key, "1");
+  } catch {}
+}
+
+function say(html) {
+  hint.innerHTML = html;
+  hint.hidden = html === "";
+}
+
+const FirstVisit =
+  "To draw, click the <b>start icon</b> (the little set at the bottom left of the panel). " +
+  "A right click on any icon (on a touch screen a long press) explains it; Escape (or Esc) leaves.";
+
+function readAddress() {
+  const { view, error } = KelpLink.parse(location.hash);
+  linkedView = view ?? null;
+  if (view) say("Press the <b>start icon</b> to draw this view.");
+  else say(remembered(HintSeen) ? "" : FirstVisit);
+  if (error) {
+    const line = document.createElement("span");
+    line.textContent = ` The view in this address was not used: ${error}.`;
+    if (hint.hidden) hint.replaceChildren();
+    hint.append(line);
+    hint.hidden = false;
+  }
+}
+
+// A plot has started: the address names its view from now on, and the hint has done its work.
+function plotStarted(view) {
+  addressWritten = "#" + KelpLink.format(view);
+  history.replaceState(null, "", addressWritten);
+  remember(HintSeen);
+  say("");
+}
+
+// An address edited by hand, or a link followed into this page: the program starts again on it.
+window.addEventListener("hashchange", () => {
+  if (location.hash === addressWritten) return;
+  addressWritten = location.hash;
+  readAddress();
+  if (worker) {
+    ended(0, { quiet: true });
+    start();
+  }
+});
+
+async function copyLink() {
+  try {
+    await navigator.clipboard.writeText(location.href);
+    notice("The link to this view is copied.");
+  } catch {
+    // Without the clipboard's permission the address is shown to be copied by hand.
+    notice(`Copy this link: ${location.href}`);
+  }
+}
+
 // --- The display -----------------------------------------------------------------------
+
+// A portrait screen's picture takes the screen's width at the least as a whole multiple fills
+// this much of it; one that fills less (a phone's 390 pixels hold 320 once) takes the whole
+// width instead, its pixels then one device pixel apart in width at the most.
+const PortraitFill = 7 / 8;
 
 function layout() {
   const base = tallPixels ? 240 : 200;
   const ratio = window.devicePixelRatio || 1;
-  const w = stage.clientWidth * ratio, h = stage.clientHeight * ratio;
+  const portrait = window.matchMedia("(orientation: portrait)").matches;
+  const w = stage.clientWidth * ratio;
+  // In portrait the picture is above the rest and may take most of the height.
+  const h = portrait ? window.innerHeight * 0.75 * ratio : stage.clientHeight * ratio;
   // The largest whole multiple of the picture in device pixels, so every pixel is as wide as
   // the next; below 1x, a proportional fit.
-  const whole = Math.floor(Math.min(w / 320, h / base));
-  const scale = whole >= 1 ? whole : Math.min(w / 320, h / base);
+  const fit = Math.min(w / 320, h / base);
+  const whole = Math.floor(fit);
+  let scale = whole >= 1 ? whole : fit;
+  if (portrait && whole * 320 < PortraitFill * w) scale = Math.floor(fit * 320) / 320;
+  if (portrait) stage.style.height = `${(base * scale) / ratio}px`;
+  else stage.style.height = "";
   canvas.style.width = `${(320 * scale) / ratio}px`;
   canvas.style.height = `${(base * scale) / ratio}px`;
 }
@@ -247,8 +332,11 @@ function wake() {
   Atomics.notify(control, L.wake);
 }
 
-function frame() {
-  if (!control) return;
+// Each start of the program has its own run of frames; an earlier one's stops.
+let run = 0;
+
+function frame(ofRun) {
+  if (!control || ofRun !== run) return;
   if (draw() && document.body.dataset.state === "loading") {
     // For the browser's performance timeline (and the page's benchmark).
     performance.mark("kelp-first-frame");
@@ -258,7 +346,7 @@ function frame() {
   sendMail();
   Atomics.add(control, L.frames, 1);
   wake();
-  requestAnimationFrame(frame);
+  requestAnimationFrame(() => frame(ofRun));
 }
 
 function saveScreenshot() {
@@ -341,15 +429,95 @@ function pointer(event) {
   }
 }
 
-stage.addEventListener("pointermove", pointer);
+function setButtons(buttons, time) {
+  if (buttons === sentButtons) return;
+  sentButtons = buttons;
+  send(L.eventButtons, buttons, 0, time);
+}
+
+// Touch: a finger is the pointer. A tap is a left click; a finger held still for LongPressMs
+// (while a ring closes around it) is the right button, let go with the finger; a finger
+// that moves first holds the left button (a drag); a second finger before the first is let
+// go makes the gesture both buttons, pressed and let go together when the last finger lifts
+// (a resume).
+const LongPressMs = 500;
+const TouchSlop = 10;  // CSS pixels a tapping finger may stray
+const ring = document.getElementById("ring");
+const fingers = new Set();
+let gesture = null;  // { id, x, y, kind: "tap" | "right" | "drag" | "both", timer }
+let lastPointerType = "mouse";
+
+function showRing(event) {
+  ring.style.left = `${event.clientX}px`;
+  ring.style.top = `${event.clientY}px`;
+  ring.className = "";
+  ring.hidden = false;
+  void ring.offsetWidth;  // the animation starts again from its beginning
+  ring.className = "pressing";
+}
+
+function touchDown(event) {
+  fingers.add(event.pointerId);
+  if (fingers.size === 1) {
+    const [x, y] = driverPosition(event);
+    send(L.eventMove, x, y, event.timeStamp);
+    gesture = { id: event.pointerId, x: event.clientX, y: event.clientY, kind: "tap" };
+    gesture.timer = setTimeout(() => {
+      gesture.kind = "right";
+      ring.className = "done";
+      setButtons(2, performance.now());
+    }, LongPressMs);
+    showRing(event);
+  } else if (gesture?.kind === "tap") {
+    clearTimeout(gesture.timer);
+    gesture.kind = "both";
+    ring.hidden = true;
+  }
+}
+
+function touchMove(event) {
+  if (!gesture || event.pointerId !== gesture.id || gesture.kind === "both") return;
+  const [x, y] = driverPosition(event);
+  send(L.eventMove, x, y, event.timeStamp);
+  if (gesture.kind === "tap" && Math.hypot(event.clientX - gesture.x, event.clientY - gesture.y) > TouchSlop) {
+    clearTimeout(gesture.timer);
+    gesture.kind = "drag";
+    ring.hidden = true;
+    setButtons(1, event.timeStamp);
+  }
+}
+
+function touchUp(event, cancelled = false) {
+  fingers.delete(event.pointerId);
+  if (!gesture) return;
+  if (gesture.kind === "both") {
+    if (fingers.size > 0) return;
+    if (!cancelled) setButtons(3, event.timeStamp);
+  } else if (event.pointerId === gesture.id) {
+    clearTimeout(gesture.timer);
+    if (gesture.kind === "tap" && !cancelled) setButtons(1, event.timeStamp);
+  } else {
+    return;
+  }
+  setButtons(0, event.timeStamp);
+  ring.hidden = true;
+  gesture = null;
+}
+
+stage.addEventListener("pointermove", (event) => (event.pointerType === "touch" ? touchMove(event) : pointer(event)));
 stage.addEventListener("pointerdown", (event) => {
   if (event.target.closest("#ended")) return;
+  lastPointerType = event.pointerType;
   stage.setPointerCapture(event.pointerId);
   canvas.focus({ preventScroll: true });
   event.preventDefault();
-  pointer(event);
+  if (event.pointerType === "touch") touchDown(event);
+  else pointer(event);
 });
-stage.addEventListener("pointerup", pointer);
+stage.addEventListener("pointerup", (event) => (event.pointerType === "touch" ? touchUp(event) : pointer(event)));
+stage.addEventListener("pointercancel", (event) => {
+  if (event.pointerType === "touch") touchUp(event, true);
+});
 stage.addEventListener("contextmenu", (event) => event.preventDefault());
 window.addEventListener("blur", () => {
   if (sentButtons === 0) return;
@@ -404,7 +572,7 @@ function pageShortcut(event) {
 window.addEventListener("keydown", (event) => {
   const target = event.target;
   // A focused control of the page keeps its own activation keys.
-  if (target !== canvas && target.closest("aside") && (event.key === "Enter" || event.key === " ")) return;
+  if (target !== canvas && target.id !== "keys" && target.closest("aside") && (event.key === "Enter" || event.key === " ")) return;
   if (pageShortcut(event)) {
     event.preventDefault();
     return;
@@ -418,6 +586,33 @@ window.addEventListener("keydown", (event) => {
 document.getElementById("shape").onclick = toggleShape;
 document.getElementById("full").onclick = toggleFullscreen;
 document.getElementById("shot").onclick = saveScreenshot;
+document.getElementById("copy").onclick = copyLink;
+document.getElementById("escape").onclick = () => send(L.eventKey, KeyWords.Escape, 0, performance.now());
+
+// The name field's keys from a device's own keyboard, which reports most keys only as text
+// put into a field: what the field gains is typed, what it loses is Backspace. A keyboard
+// with real keys goes through the window's keydown, which keeps them out of the field.
+const keys = document.getElementById("keys");
+let typed = "";
+
+function typing(on) {
+  document.getElementById("typing").hidden = !on;
+  keys.value = typed = "";
+  if (on && lastPointerType !== "mouse") keys.focus({ preventScroll: true });
+  else if (!on && document.activeElement === keys) canvas.focus({ preventScroll: true });
+}
+
+keys.addEventListener("input", () => {
+  const now = keys.value;
+  let same = 0;
+  while (same < typed.length && same < now.length && typed[same] === now[same]) ++same;
+  for (let i = same; i < typed.length; ++i) send(L.eventKey, KeyWords.Backspace, 0, performance.now());
+  for (const c of now.slice(same)) {
+    const code = c.charCodeAt(0);
+    if (code >= 32 && code < 127) send(L.eventKey, code, 0, performance.now());
+  }
+  typed = now;
+});
 document.getElementById("again").onclick = () => start();
 document.getElementById("upload").onchange = (event) => {
   upload([...event.target.files]);
@@ -437,22 +632,59 @@ window.addEventListener("resize", layout);
 
 // --- The program -----------------------------------------------------------------------
 
-function ended(code) {
+function ended(code, { quiet = false } = {}) {
   worker.terminate();
   worker = null;
   control = null;
+  if (quiet) return;
   canvas.hidden = true;
   document.getElementById("ended").hidden = false;
   setState("ended");
   if (code !== 0) document.getElementById("text").textContent += `Exit code ${code}.\n`;
 }
 
+// The two headers the page needs to share memory with its program, and what they must say.
+const IsolationHeaders = { "Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp" };
+const ReloadedForHeaders = "kelp-orbit-reloaded-for-headers";
+
+// A host that does not send the headers: once the site's service worker answers for the
+// page, it adds them, and the page is loaded again (once) to have them.
+async function isolateThroughServiceWorker() {
+  try {
+    if (!navigator.serviceWorker || sessionStorage.getItem(ReloadedForHeaders)) return false;
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((done) => navigator.serviceWorker.addEventListener("controllerchange", done, { once: true }));
+    sessionStorage.setItem(ReloadedForHeaders, "1");
+    location.reload();
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// What the host sent in the place of the two headers, as a person can act on it.
+async function sayWhatIsMissing() {
+  let sent = null;
+  try {
+    sent = (await fetch(location.href, { method: "HEAD", cache: "no-store" })).headers;
+  } catch {}
+  const missing = Object.entries(IsolationHeaders)
+    .filter(([name, value]) => sent?.get(name)?.toLowerCase() !== value)
+    .map(([name, value]) => `${name}: ${value}` + (sent?.get(name) ? ` (it sent "${sent.get(name)}")` : " (it sent none)"));
+  setState("unisolated");
+  document.getElementById("message").textContent =
+    "Kelp Orbit cannot start here: its program shares memory with the page, which a browser allows only " +
+    (missing.length
+      ? `when the server sends the headers ${missing.join(" and ")}, and this browser's service worker could not add them. `
+      : "on a secure address (https:, or http://localhost), with the two headers the server sends. ") +
+    "See the README on serving the page.";
+}
+
 async function start() {
   setState("loading");
   if (!self.crossOriginIsolated) {
-    document.getElementById("message").textContent =
-      "This page needs to be served with the headers Cross-Origin-Opener-Policy: same-origin and " +
-      "Cross-Origin-Embedder-Policy: require-corp (make serve-web does so).";
+    if (!(await isolateThroughServiceWorker())) await sayWhatIsMissing();
     return;
   }
   document.getElementById("ended").hidden = true;
@@ -472,6 +704,10 @@ async function start() {
       await keepFiles([{ name: data.file, data: data.data }], { mailed: true });
     } else if ("text" in data) {
       document.getElementById("text").textContent += data.text + "\n";
+    } else if ("plot" in data) {
+      plotStarted(data.plot);
+    } else if ("typing" in data) {
+      typing(data.typing);
     } else if ("icon" in data) {
       showIcon(data.icon);
     } else if ("ended" in data) {
@@ -487,10 +723,17 @@ async function start() {
   };
   await storedFilesRead;
   const handed = [...files].map(([name, { data }]) => ({ name, data }));
-  worker.postMessage({ shared, timeOrigin: performance.timeOrigin, files: handed });
-  requestAnimationFrame(frame);
+  worker.postMessage({ shared, timeOrigin: performance.timeOrigin, files: handed, view: linkedView });
+  const thisRun = ++run;
+  requestAnimationFrame(() => frame(thisRun));
 }
 
+// The site's own service worker keeps the site for offline starts (and adds the headers).
+navigator.serviceWorker?.register("sw.js").catch(() => {});
+try {
+  if (self.crossOriginIsolated) sessionStorage.removeItem(ReloadedForHeaders);
+} catch {}
+readAddress();
 layout();
 const storedFilesRead = readStoredFiles();
 start();

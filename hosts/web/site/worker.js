@@ -71,6 +71,21 @@ self.kelpWorker = {
   ended(code) {
     postMessage({ ended: code });
   },
+  // The view the page's address names: its four reals and four words, or 0 for none.
+  startView(reals, words) {
+    if (!linkedView) return 0;
+    reals.set([linkedView.centreX, linkedView.centreY, linkedView.juliaX, linkedView.juliaY]);
+    words.set([linkedView.iterationLimit, linkedView.magnification, linkedView.multiplier, linkedView.julia ? 1 : 0]);
+    return 1;
+  },
+  plotStarted(reals, words) {
+    const [centreX, centreY, juliaX, juliaY] = reals;
+    const [iterationLimit, magnification, multiplier, julia] = words;
+    postMessage({ plot: { centreX, centreY, juliaX, juliaY, iterationLimit, magnification, multiplier, julia: julia !== 0 } });
+  },
+  typing(on) {
+    postMessage({ typing: on !== 0 });
+  },
   icon(image, width, height, palette) {
     postMessage({ icon: { image, width, height, palette } });
   },
@@ -94,6 +109,7 @@ function mirrorWrites() {
 // the runtime and the page's first message are there.
 let runtimeReady = false;
 let files = null;
+let linkedView = null;  // the settings the page's address names, or null
 
 function startWhenReady() {
   if (!runtimeReady || !files) return;
@@ -117,6 +133,7 @@ self.onmessage = (event) => {
   epoch = event.data.timeOrigin;
   lastWake = Atomics.load(control, L.wake);
   files = event.data.files;
+  linkedView = event.data.view ?? null;
   startWhenReady();
 };
 
