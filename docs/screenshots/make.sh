@@ -6,3 +6,4 @@ here=$(cd "$(dirname "$0")" && pwd)
 replay=${1:-$here/../../build/hosts/replay/kelp-orbit-replay}
 cd "$here"
 for script in *.txt; do "$replay" "$script"; done
+# page-phone.png is the page itself, in headless Chromium: node docs/screenshots/page-phone.mjs
