@@ -9,6 +9,7 @@
 // How the pixels of a picture are stored.
 enum class PixelFormat {
   Indexed8,  // one palette index a pixel
+  Count32,   // the count itself, 32 bits little-endian
 };
 // Bytes a pixel of the format takes.
 size_t bytesPerPixel(PixelFormat format);
@@ -31,6 +32,13 @@ class BandsColouring final : public Colouring {
 
  private:
   int32_t limit_;
+};
+
+// No colour: each count as it is, for a counts file to re-colour or check later.
+class CountsColouring final : public Colouring {
+ public:
+  PixelFormat format() const override { return PixelFormat::Count32; }
+  void colour(const KernelRows& in, size_t n, uint8_t* out) const override;
 };
 
 // The plot's colour of a count: count mod 15 + 1 below the limit, 0 at it.

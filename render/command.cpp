@@ -101,6 +101,19 @@ void drawProgress(int32_t rowsDone, const RenderView& view, std::chrono::steady_
   std::fflush(stderr);
 }
 
+// "[=====>    ]  45%  reference orbit 45000/100000", redrawn in place.
+void drawReferenceProgress(int64_t done, int64_t total) {
+  constexpr int BarWidth = 30;
+  const double share = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
+  char bar[BarWidth + 1];
+  const int filled = static_cast<int>(share * BarWidth);
+  for (int i = 0; i < BarWidth; ++i) bar[i] = i < filled ? '=' : i == filled ? '>' : ' ';
+  bar[BarWidth] = 0;
+  std::fprintf(stderr, "\r[%s] %3d%%  reference orbit %lld/%lld ", bar, static_cast<int>(share * 100),
+               static_cast<long long>(done), static_cast<long long>(total));
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::string& message) {
@@ -235,7 +248,12 @@ int renderCommand(int argc, char** argv) {
   // handler: the picture being written has no name yet, and goes with the process.
   const auto start = std::chrono::steady_clock::now();
   RenderProgress bar;
-  if (!quiet && isatty(STDERR_FILENO)) bar.tick = [&](int32_t rows) { drawProgress(rows, view, start); };
+  if (!quiet && isatty(STDERR_FILENO)) {
+    bar.tick = [&](int32_t rows) { drawProgress(rows, view, start); };
+    bar.referenceTick = [&](int64_t done, int64_t total) { drawReferenceProgress(done, total); };
+  }
+  std::string drawnBy;
+  bar.drawnBy = [&](const std::string& kernel) { drawnBy = kernel; };
   std::string reason;
   ThreadPool pool(threads);
   const bool ok = renderToFile(view, pool, output, reason, &bar);
@@ -248,7 +266,7 @@ int renderCommand(int argc, char** argv) {
   if (!quiet) {
     std::printf("%s: %dx%d, %s, limit %d, %.3f s on %d thread%s (%s)\n", output.c_str(), view.width,
                 view.height, view.julia ? "Julia" : "Mandelbrot", view.limit, seconds, threads,
-                threads == 1 ? "" : "s", simdTargetName());
+                threads == 1 ? "" : "s", drawnBy.c_str());
   }
   return 0;
 }

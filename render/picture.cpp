@@ -208,6 +208,38 @@ class PcxSink final : public FrameSink {
   FrameInfo frame_;
 };
 
+// --- NumPy ---
+class NpySink final : public FrameSink {
+ public:
+  explicit NpySink(ByteOutput out) : out_(std::move(out)) {}
+
+  bool begin(const FrameInfo& frame) override {
+    width_ = static_cast<size_t>(frame.width);
+    std::string dict = "{'descr': '<u4', 'fortran_order': False, 'shape': (" + std::to_string(frame.height) +
+                       ", " + std::to_string(frame.width) + "), }";
+    // The header is padded with spaces to a multiple of 64 bytes and ends in a newline.
+    const size_t total = (10 + dict.size() + 1 + 63) / 64 * 64;
+    dict.append(total - 10 - dict.size() - 1, ' ');
+    dict += '\n';
+    std::string head("\x93NUMPY\x01\x00", 8);
+    head += static_cast<char>(dict.size() & 0xFF);
+    head += static_cast<char>(dict.size() >> 8);
+    head += dict;
+    return out_(head.data(), head.size());
+  }
+  void encode(const uint8_t* rows, int32_t, int32_t count, SinkScratch&, std::vector<uint8_t>& out) const override {
+    out.assign(rows, rows + static_cast<size_t>(count) * width_ * 4);
+  }
+  bool write(const std::vector<uint8_t>& band, int32_t, int32_t) override {
+    return band.empty() || out_(band.data(), band.size());
+  }
+  bool end() override { return true; }
+
+ private:
+  ByteOutput out_;
+  size_t width_ = 0;
+};
+
 bool endsWith(const std::string& s, const char* tail) {
   const size_t n = std::strlen(tail);
   if (s.size() < n) return false;
@@ -220,10 +252,12 @@ bool endsWith(const std::string& s, const char* tail) {
 
 std::unique_ptr<FrameSink> makePngSink(ByteOutput out) { return std::make_unique<PngSink>(std::move(out)); }
 std::unique_ptr<FrameSink> makePcxSink(ByteOutput out) { return std::make_unique<PcxSink>(std::move(out)); }
+std::unique_ptr<FrameSink> makeNpySink(ByteOutput out) { return std::make_unique<NpySink>(std::move(out)); }
 
 PictureType pictureTypeOf(const std::string& path) {
   if (endsWith(path, ".png")) return PictureType::Png;
   if (endsWith(path, ".pcx")) return PictureType::Pcx;
+  if (endsWith(path, ".npy")) return PictureType::Npy;
   return PictureType::Unknown;
 }
 
@@ -237,7 +271,7 @@ bool renderToFile(const RenderView& view, ThreadPool& pool, const std::string& p
                   const RenderProgress* progress) {
   const PictureType type = pictureTypeOf(path);
   if (type == PictureType::Unknown) {
-    reason = "the picture's name must end in .png or .pcx";
+    reason = "the picture's name must end in .png, .pcx or .npy";
     return false;
   }
   // What the name stands for is looked at before the picture is made, not after.
@@ -265,10 +299,15 @@ bool renderIntoFile(const RenderView& view, ThreadPool& pool, PictureType type, 
   bool ok = false;
   try {
     ByteOutput out = [&file](const void* data, size_t length) { return putBytes(file, data, length); };
-    const std::unique_ptr<FrameSink> sink = type == PictureType::Png ? makePngSink(out) : makePcxSink(out);
-    const std::unique_ptr<Kernel> kernel = makeDoubleKernel(view);
-    const BandsColouring colouring(view.limit);
+    const std::unique_ptr<FrameSink> sink = type == PictureType::Png   ? makePngSink(out)
+                                            : type == PictureType::Pcx ? makePcxSink(out)
+                                                                       : makeNpySink(out);
+    const std::unique_ptr<Kernel> kernel = kernelFor(view, progress);
+    const BandsColouring bands(view.limit);
+    const CountsColouring counts;
+    const Colouring& colouring = type == PictureType::Npy ? static_cast<const Colouring&>(counts) : bands;
     FrameInfo frame = bandsFrameOf(view);
+    frame.format = colouring.format();
     // Every picture is its own recipe: its view, to the last digit, rides along.
     frame.text.emplace_back(ViewTextKey, viewFileText(view));
     ok = renderFrame(*kernel, colouring, frame, *sink, pool, progress);

@@ -11,7 +11,7 @@
 // A PCX line holds its width rounded up to even, which 16 bits must hold.
 constexpr int32_t MaxPcxWidth = 65534;
 
-enum class PictureType { Png, Pcx, Unknown };
+enum class PictureType { Png, Pcx, Npy, Unknown };
 // The type a file name asks for by its ending, in any case.
 PictureType pictureTypeOf(const std::string& path);
 
@@ -19,8 +19,11 @@ PictureType pictureTypeOf(const std::string& path);
 std::unique_ptr<FrameSink> makePngSink(ByteOutput out);
 // A 256-colour PCX of the frame, its palette at the end.
 std::unique_ptr<FrameSink> makePcxSink(ByteOutput out);
+// The counts of a Count32 frame as NumPy's format 1.0: uint32, shape (height, width), rows
+// top first, readable by numpy.load.
+std::unique_ptr<FrameSink> makeNpySink(ByteOutput out);
 
-// Renders the view into path (".png" or ".pcx" by its ending) through the program's atomic
+// Renders the view into path (".png", ".pcx" or, for the counts, ".npy" by its ending) through the program's atomic
 // writer (platform/filewriter.h): the picture has no name until it is complete, so nothing
 // is left by a failure or a signal, and any old file is kept until then. A path that
 // stands for what cannot be replaced (a directory, a FIFO, a device, a file the user may

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "gfx/screen.h"
+#include "render/deep.h"
 
 namespace {
 
@@ -175,8 +176,16 @@ FrameInfo bandsFrameOf(const RenderView& view) {
   return frame;
 }
 
+std::unique_ptr<Kernel> kernelFor(const RenderView& view, const RenderProgress* progress) {
+  DeepOptions options;
+  if (progress != nullptr) options.watch.tick = progress->referenceTick;
+  std::unique_ptr<Kernel> kernel = makeKernel(view, options);
+  if (progress != nullptr && progress->drawnBy) progress->drawnBy(kernel->describe());
+  return kernel;
+}
+
 bool renderPicture(const RenderView& view, int threads, FrameSink& sink, const RenderProgress* progress) {
-  const std::unique_ptr<Kernel> kernel = makeDoubleKernel(view);
+  const std::unique_ptr<Kernel> kernel = kernelFor(view, progress);
   const BandsColouring colouring(view.limit);
   ThreadPool pool(std::max(threads, 1));
   return renderFrame(*kernel, colouring, bandsFrameOf(view), sink, pool, progress);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "render/colouring.h"
 #include "render/kernel.h"
@@ -15,6 +17,10 @@
 struct RenderProgress {
   // Called on the thread that asked for the picture, ten times a second and once at the end.
   std::function<void(int32_t rowsDone)> tick;
+  // While a deep picture's reference orbit is computed, before any row, now and then.
+  std::function<void(int64_t done, int64_t total)> referenceTick;
+  // Once, before any row: how the pixels are computed (the kernel's description).
+  std::function<void(const std::string& kernel)> drawnBy;
 };
 
 // Computes the frame's pixels with the kernel and the colouring on every thread of the pool,
@@ -26,6 +32,10 @@ bool renderFrame(const Kernel& kernel, const Colouring& colouring, const FrameIn
 
 // The frame of a view in the program's colours: its size and the program's palette.
 FrameInfo bandsFrameOf(const RenderView& view);
+// The kernel that draws the view (render/deep.h's choice of the double or the deep path),
+// its reference orbit's progress and its description reported to progress when given.
+std::unique_ptr<Kernel> kernelFor(const RenderView& view, const RenderProgress* progress);
+
 // The view in the program's colours through the sink, on a pool of `threads`.
 bool renderPicture(const RenderView& view, int threads, FrameSink& sink,
                    const RenderProgress* progress = nullptr);

@@ -1,0 +1,36 @@
+// The deep kernel: pictures past the reach of doubles, by perturbation. One reference orbit
+// at the centre in MPFR (render/reference.h); every pixel iterates its difference delta from
+// it in hardware numbers, delta <- (2 Z + delta) delta + dc, and goes back to the reference's
+// start with delta = z - Z_0 whenever |z - Z_0| < |delta| or the reference ends (rebasing),
+// so one reference serves every pixel. Where the differences fall below the range of
+// doubles they are carried with exponents of their own (render/floatexp.h), and bilinear
+// steps skip runs of updates while a pixel is near the reference.
+//
+// The pixel of row r and column k is c = (X + (r - H/2) step) + i (Y + (k - W/2) step),
+// step = (0.024 / zoom) (180 / min(W, H)), from the view's decimals; its count is the plot's
+// (1 + the updates before |z|^2 > 4, capped at the limit).
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "render/kernel.h"
+#include "render/reference.h"
+
+// How a deep kernel computes.
+struct DeepOptions {
+  bool skipping = true;  // bilinear steps
+  bool vectors = true;   // the vector unit, where the picture's differences fit doubles
+  ReferenceWatch watch;  // the reference orbit's progress and cancelling
+};
+
+// Whether the view needs the deep path: when a pixel's step is below 2^-40 of the larger of
+// 1, |X| and |Y|, the double mapping's repeated additions and the doubles' own resolution
+// no longer draw it faithfully. Every view the program itself shows stays on the double path.
+bool drawsDeep(const RenderView& view);
+// The kernel for the view: the double kernel, or the deep one where drawsDeep says so.
+// Nothing when the reference orbit was cancelled.
+std::unique_ptr<Kernel> makeKernel(const RenderView& view, const DeepOptions& options = {});
+// The deep kernel whatever the depth; nothing when cancelled.
+std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions& options = {});

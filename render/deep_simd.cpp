@@ -1,0 +1,165 @@
+// The deep kernel's loop across vector lanes, compiled for every instruction set Highway
+// knows here and chosen at run time. Each lane runs the scalar loop's operations in its
+// order (escape test, limit test, rebasing, then the update), with no fused multiply-add,
+// and reads its point of the reference by a gather, so every count equals the scalar
+// loop's. A lane whose pixel is done takes the next one at once and stops counting.
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE KELP_DEEP_SIMD_SOURCE
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "render/deep_tables.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace kelp_deep {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Two vectors in flight hide the gathers' and multiplies' latency.
+constexpr int InFlight = 2;
+constexpr int Unroll = 2;
+
+template <bool Julia>
+void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* out) {
+  const hn::ScalableTag<double> d;
+  const hn::RebindToSigned<decltype(d)> di;
+  using V = hn::Vec<decltype(d)>;
+  using VI = hn::Vec<decltype(di)>;
+  using M = hn::Mask<decltype(d)>;
+  const size_t lanes = hn::Lanes(d);
+  constexpr size_t MaxLanes = HWY_MAX_BYTES / sizeof(double);
+
+  const double* zxs = t.orbit.x.data();
+  const double* zys = t.orbit.y.data();
+  const double* sxs = t.orbit.sx.data();
+  const double* sys = t.orbit.sy.data();
+  constexpr bool julia = Julia;
+  const size_t width = static_cast<size_t>(t.view.width);
+  const size_t total = static_cast<size_t>(rows) * width;
+  size_t next = 0;
+  size_t nextRow = static_cast<size_t>(firstRow);
+  size_t nextColumn = 0;
+
+  HWY_ALIGN double dxs[MaxLanes] = {}, dys[MaxLanes] = {}, dcxs[MaxLanes] = {}, dcys[MaxLanes] = {},
+                   ns[MaxLanes] = {}, live[MaxLanes] = {};
+  HWY_ALIGN int64_t ms[MaxLanes] = {};
+  size_t pixelOf[InFlight][MaxLanes];
+  size_t busy[InFlight];
+  V dx[InFlight], dy[InFlight], dcx[InFlight], dcy[InFlight], n[InFlight];
+  VI m[InFlight];
+  M alive[InFlight];
+
+  const V four = hn::Set(d, 4.0);
+  const V one = hn::Set(d, 1.0);
+  const V limit = hn::Set(d, static_cast<double>(t.view.limit));
+  const V zero = hn::Zero(d);
+  const V zx0 = hn::Set(d, zxs[0]), zy0 = hn::Set(d, zys[0]);
+  const VI last = hn::Set(di, t.orbit.last);
+  const VI oneI = hn::Set(di, 1);
+  const VI zeroI = hn::Zero(di);
+  constexpr size_t Idle = ~size_t{0};
+
+  auto take = [&](size_t l, size_t& pixel) {
+    if (next == total) {
+      pixel = Idle;
+      live[l] = 0.0;
+      ms[l] = 0;
+      return;
+    }
+    const double ox = t.rowOffsetDouble[nextRow], oy = t.columnOffsetDouble[nextColumn];
+    if (julia) {
+      dxs[l] = ox, dys[l] = oy, dcxs[l] = 0.0, dcys[l] = 0.0;
+    } else {
+      dxs[l] = 0.0, dys[l] = 0.0, dcxs[l] = ox, dcys[l] = oy;
+    }
+    ms[l] = 0;
+    ns[l] = 1.0;
+    live[l] = 1.0;
+    pixel = next++;
+    if (++nextColumn == width) nextColumn = 0, ++nextRow;
+  };
+  auto load = [&](int j) {
+    dx[j] = hn::Load(d, dxs), dy[j] = hn::Load(d, dys);
+    dcx[j] = hn::Load(d, dcxs), dcy[j] = hn::Load(d, dcys);
+    n[j] = hn::Load(d, ns);
+    m[j] = hn::Load(di, ms);
+    alive[j] = hn::Gt(hn::Load(d, live), zero);
+    busy[j] = 0;
+    for (size_t l = 0; l < lanes; ++l) busy[j] += pixelOf[j][l] != Idle;
+  };
+
+  for (int j = 0; j < InFlight; ++j) {
+    for (size_t l = 0; l < lanes; ++l) take(l, pixelOf[j][l]);
+    load(j);
+  }
+
+  for (;;) {
+    for (int s = 0; s < Unroll; ++s) {
+      for (int j = 0; j < InFlight; ++j) {
+        const V zx = hn::GatherIndex(d, zxs, m[j]);
+        const V zy = hn::GatherIndex(d, zys, m[j]);
+        const V x = hn::Add(zx, dx[j]), y = hn::Add(zy, dy[j]);
+        const M done = hn::Or(hn::Gt(hn::Add(hn::Mul(x, x), hn::Mul(y, y)), four), hn::Ge(n[j], limit));
+        alive[j] = hn::AndNot(done, alive[j]);
+        // z - Z_0: z itself for a Mandelbrot picture, whose Z_0 is 0.
+        const V rx = Julia ? hn::Add(hn::GatherIndex(d, sxs, m[j]), dx[j]) : x;
+        const V ry = Julia ? hn::Add(hn::GatherIndex(d, sys, m[j]), dy[j]) : y;
+        const M nearer = hn::Lt(hn::Add(hn::Mul(rx, rx), hn::Mul(ry, ry)),
+                                hn::Add(hn::Mul(dx[j], dx[j]), hn::Mul(dy[j], dy[j])));
+        const M rebase = hn::Or(hn::RebindMask(d, hn::Eq(m[j], last)), nearer);
+        dx[j] = hn::IfThenElse(rebase, rx, dx[j]);
+        dy[j] = hn::IfThenElse(rebase, ry, dy[j]);
+        const V bx = hn::IfThenElse(rebase, zx0, zx), by = hn::IfThenElse(rebase, zy0, zy);
+        const VI mi = hn::IfThenElse(hn::RebindMask(di, rebase), zeroI, m[j]);
+        const V ax = hn::Add(hn::Add(bx, bx), dx[j]), ay = hn::Add(hn::Add(by, by), dy[j]);
+        const V nx = hn::Add(hn::Sub(hn::Mul(ax, dx[j]), hn::Mul(ay, dy[j])), dcx[j]);
+        dy[j] = hn::Add(hn::Add(hn::Mul(ax, dy[j]), hn::Mul(ay, dx[j])), dcy[j]);
+        dx[j] = nx;
+        // A finished lane's index stays where it is, inside the reference.
+        const M aliveNow = alive[j];
+        m[j] = hn::Add(mi, hn::IfThenElseZero(hn::RebindMask(di, aliveNow), oneI));
+        n[j] = hn::Add(n[j], hn::IfThenElseZero(aliveNow, one));
+      }
+    }
+    bool working = false;
+    for (int j = 0; j < InFlight; ++j) {
+      if (hn::CountTrue(d, alive[j]) != busy[j]) {
+        hn::Store(dx[j], d, dxs), hn::Store(dy[j], d, dys);
+        hn::Store(dcx[j], d, dcxs), hn::Store(dcy[j], d, dcys);
+        hn::Store(n[j], d, ns);
+        hn::Store(m[j], di, ms);
+        hn::Store(hn::IfThenElseZero(alive[j], one), d, live);
+        for (size_t l = 0; l < lanes; ++l) {
+          if (pixelOf[j][l] == Idle || live[l] != 0.0) continue;
+          out[pixelOf[j][l]] = static_cast<uint32_t>(ns[l]);
+          take(l, pixelOf[j][l]);
+        }
+        load(j);
+      }
+      working = working || busy[j] != 0;
+    }
+    if (!working) return;
+  }
+}
+
+void countRowsHere(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* out) {
+  if (t.view.julia)
+    countRows<true>(t, firstRow, rows, out);
+  else
+    countRows<false>(t, firstRow, rows, out);
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace kelp_deep
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace kelp_deep {
+HWY_EXPORT(countRowsHere);
+}  // namespace kelp_deep
+
+void simdDeepCounts(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* counts) {
+  HWY_DYNAMIC_DISPATCH(kelp_deep::countRowsHere)(t, firstRow, rows, counts);
+}
+#endif

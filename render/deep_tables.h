@@ -1,0 +1,28 @@
+// What a deep kernel shares between its threads and its two loops (the scalar one in
+// deep.cpp, the vector one in deep_simd.cpp): read-only once made.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "render/floatexp.h"
+#include "render/reference.h"
+#include "render/view.h"
+
+struct DeepTables {
+  RenderView view;
+  ReferenceOrbit orbit;
+  BilinearTable table;
+  bool skipping = true;
+  // Differences below the range of doubles occur: pixels start with exponents of their own.
+  bool exponents = false;
+  // Each row's and column's offset from the centre, (r - H/2) step and (k - W/2) step.
+  std::vector<FloatExp> rowOffset, columnOffset;
+  std::vector<double> rowOffsetDouble, columnOffsetDouble;
+};
+
+// Counts of rows [firstRow, firstRow + rows), one pixel after the other: the loop every
+// faster way equals.
+void scalarDeepCounts(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* counts);
+// The same counts on the widest vector unit here (tables without exponents, no skipping).
+void simdDeepCounts(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* counts);

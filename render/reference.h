@@ -1,0 +1,60 @@
+// The deep kernel's tables: one orbit computed in MPFR at the precision the view needs, and
+// the bilinear steps built from it, shared read-only by every thread of a picture.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "render/floatexp.h"
+#include "render/view.h"
+
+// The orbit of the view's centre: Z_0 = 0 and Z_n+1 = Z_n^2 + centre for a Mandelbrot
+// picture, Z_0 = centre and Z_n+1 = Z_n^2 + constant for a Julia picture; Z_0 .. Z_last,
+// where Z_last escaped (|Z|^2 > 4) or is the last the limit can need (last = limit - 1).
+struct ReferenceOrbit {
+  std::vector<double> x, y;       // each Z rounded to the nearest double
+  std::vector<FloatExp> fx, fy;   // the same with exponents of their own, when asked for
+  // A Julia picture's Z_n - Z_0, rounded from the exact difference: where a pixel is
+  // compared with the reference's start, z - Z_0 formed from z would lose the digits a
+  // deep picture is made of. (For a Mandelbrot picture Z_0 = 0 and these are x, y, fx, fy.)
+  std::vector<double> sx, sy;
+  std::vector<FloatExp> sfx, sfy;
+  int64_t last = 0;
+  long bits = 0;                  // the precision it was computed at
+};
+
+// Watching and stopping a reference orbit: tick(done, total) now and then on the caller's
+// thread; cancel, when set, read every few hundred updates.
+struct ReferenceWatch {
+  std::function<void(int64_t done, int64_t total)> tick;
+  const std::atomic<bool>* cancel = nullptr;
+};
+
+// The bits a view's reference needs: about log2(zoom) + log2(its longer side) + 64.
+long referenceBits(const RenderView& view);
+// The view's reference orbit at bits, its exponent form too when withExponents. False when
+// cancelled (out is then incomplete).
+bool computeReference(const RenderView& view, long bits, bool withExponents, ReferenceOrbit& out,
+                      const ReferenceWatch& watch = {});
+// The pixel step (0.024 / zoom) * (180 / shorter side) from the decimals at bits.
+FloatExp pixelStep(const RenderView& view, long bits);
+
+// One bilinear step: from reference index m, 2^(level + 1) updates at once as
+// delta <- A delta + B dc, valid while |delta|^2 < radius2.
+struct BilinearStep {
+  FloatExp ax, ay, bx, by;
+  FloatExp radius2;
+  double radius2Double = 0.0;  // radius2 as a double (0 where it is below their range)
+};
+// Steps of 2, 4, 8, ... updates: levels[k][j] starts at first + j * 2^(k + 1) and ends at or
+// before the reference's last index. The radii keep the dropped term delta^2 below 2^-53 of
+// the term kept at every update, and every Z the step passes inside |Z|^2 < 4 by a margin,
+// so that a pixel neither escapes nor rebases inside a step.
+struct BilinearTable {
+  int64_t first = 1;
+  std::vector<std::vector<BilinearStep>> levels;
+};
+// The table of the orbit, for pixels whose |dc| is at most dcMax (0 for a Julia picture).
+BilinearTable buildBilinearTable(const ReferenceOrbit& orbit, bool julia, FloatExp dcMax);

@@ -1,0 +1,240 @@
+// The deep kernel: sampled pixels of deep views against direct MPFR iteration (written for
+// the tests, sharing nothing with the renderer), its vector loop against its scalar loop on
+// every instruction set and thread count, and the switch from the double path.
+#include <gtest/gtest.h>
+#include <hwy/targets.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/decimal.h"
+#include "render/deep.h"
+#include "render/pipeline.h"
+#include "tests/support/direct.h"
+#include "tests/support/run.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+constexpr char SeahorseX[] = "-0.743643887037158704752191506114774";
+constexpr char SeahorseY[] = "0.131825904205311970493132056385139";
+
+DirectView directOf(const char* x, const char* y, const char* zoom, int64_t limit, int32_t w, int32_t h) {
+  DirectView v;
+  v.x = x, v.y = y, v.zoom = zoom, v.limit = limit, v.width = w, v.height = h;
+  return v;
+}
+DirectView juliaOf(DirectView v, const char* jx, const char* jy) {
+  v.julia = true, v.juliaX = jx, v.juliaY = jy;
+  return v;
+}
+
+// The renderer's view of the same decimals.
+RenderView renderViewOf(const DirectView& d) {
+  RenderView v;
+  setViewValue(v, ViewValue::CentreX, d.x);
+  setViewValue(v, ViewValue::CentreY, d.y);
+  setViewValue(v, ViewValue::Zoom, d.zoom);
+  if (d.julia) {
+    setViewValue(v, ViewValue::JuliaX, d.juliaX);
+    setViewValue(v, ViewValue::JuliaY, d.juliaY);
+    v.julia = true;
+  }
+  v.limit = static_cast<int32_t>(d.limit), v.width = d.width, v.height = d.height;
+  return v;
+}
+
+std::vector<uint32_t> countsOf(const Kernel& kernel, const RenderView& view) {
+  std::vector<uint32_t> counts(static_cast<size_t>(view.width) * view.height);
+  KernelRows rows;
+  rows.counts = counts.data();
+  kernel.countRows(0, view.height, rows);
+  return counts;
+}
+
+DeepOptions optionsOf(bool skipping, bool vectors) {
+  DeepOptions o;
+  o.skipping = skipping, o.vectors = vectors;
+  return o;
+}
+
+// Pixels spread over the picture by a fixed sequence, the same on every run.
+std::vector<std::pair<int32_t, int32_t>> samplesOf(const DirectView& v, int n) {
+  std::vector<std::pair<int32_t, int32_t>> at;
+  uint64_t s = 0x9E3779B97F4A7C15u;
+  for (int i = 0; i < n; ++i) {
+    s = s * 6364136223846793005u + 1442695040888963407u;
+    at.emplace_back(static_cast<int32_t>((s >> 33) % static_cast<uint64_t>(v.height)),
+                    static_cast<int32_t>((s >> 13) % static_cast<uint64_t>(v.width)));
+  }
+  return at;
+}
+
+}  // namespace
+
+TEST(DeepZoom, SampledPixelsEqualDirectIteration) {
+  const struct Case {
+    const char* what;
+    DirectView view;
+    int samples;
+  } cases[] = {
+      {"seahorse valley at 1e20", directOf(SeahorseX, SeahorseY, "1e20", 5000, 96, 72), 200},
+      {"c = i at 1e50", directOf("0", "1", "1e50", 5000, 64, 48), 300},
+      {"c = i at 1e290", directOf("0", "1", "1e290", 5000, 64, 48), 300},
+      {"c = i at 1e1000, past doubles", directOf("0", "1", "1e1000", 5000, 64, 48), 150},
+      // A minibrot of period 998 3.6e-16 from the centre; its pixels outlive the reference
+      // (which escapes at 20000) and go on only by rebasing.
+      {"beside a minibrot", directOf(SeahorseX, SeahorseY, "2e15", 25000, 64, 48), 150},
+      {"Julia set of c = i at 1e40", juliaOf(directOf("0", "1", "1e40", 5000, 64, 48), "0", "1"), 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RenderView view = renderViewOf(c.view);
+    ASSERT_TRUE(drawsDeep(view));
+    const long bits = directBits(c.view);
+    std::vector<std::vector<uint32_t>> ways;
+    for (const bool skipping : {true, false}) {
+      const std::unique_ptr<Kernel> kernel = makeKernel(view, optionsOf(skipping, true));
+      ASSERT_NE(kernel, nullptr);
+      EXPECT_NE(kernel->describe().find("perturbation"), std::string::npos) << kernel->describe();
+      ways.push_back(countsOf(*kernel, view));
+    }
+    int equal[2] = {0, 0};
+    std::string differences;
+    for (const auto& [r, k] : samplesOf(c.view, c.samples)) {
+      const int64_t direct = directCount(c.view, r, k, bits);
+      for (int w = 0; w < 2; ++w) {
+        const uint32_t found = ways[w][static_cast<size_t>(r) * c.view.width + k];
+        if (found == direct) {
+          ++equal[w];
+        } else if (differences.size() < 400) {
+          differences += " (" + std::to_string(r) + "," + std::to_string(k) + "): " + std::to_string(found) +
+                         " not " + std::to_string(direct) + (w == 0 ? " skipping;" : ";");
+        }
+      }
+    }
+    // Double differences lose a long chaotic orbit now and then; 99 in 100 must hold.
+    for (int w = 0; w < 2; ++w)
+      EXPECT_GE(equal[w] * 100, c.samples * 99) << equal[w] << " of " << c.samples << differences;
+  }
+}
+
+TEST(DeepZoom, VectorsAndThreadsGiveTheScalarLoopsCounts) {
+  const RenderView views[] = {
+      renderViewOf(directOf(SeahorseX, SeahorseY, "1e20", 3000, 61, 37)),
+      renderViewOf(directOf(SeahorseX, SeahorseY, "2e15", 25000, 40, 30)),
+      renderViewOf(juliaOf(directOf("0", "1", "1e40", 2000, 37, 61), "0", "1")),
+  };
+  std::vector<std::string> tried;
+  for (const RenderView& view : views) {
+    const std::vector<uint32_t> scalar = countsOf(*makeDeepKernel(view, optionsOf(false, false)), view);
+    for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+      hwy::SetSupportedTargetsForTest(target);
+      const std::unique_ptr<Kernel> kernel = makeDeepKernel(view, optionsOf(false, true));
+      tried.push_back(kernel->describe());
+      EXPECT_TRUE(countsOf(*kernel, view) == scalar) << tried.back();
+    }
+    hwy::SetSupportedTargetsForTest(0);
+    // On many threads through the pipeline, the default kernel's picture is its own scalar
+    // loop's, whoever computed which rows.
+    const std::vector<uint32_t> own = countsOf(*makeDeepKernel(view, optionsOf(true, false)), view);
+    std::vector<uint8_t> colours(own.size());
+    coloursOfCounts(own.data(), own.size(), view.limit, colours.data());
+    for (const int threads : {1, 7}) {
+      struct Keep final : FrameSink {
+        std::vector<uint8_t> picture;
+        int32_t width = 0;
+        bool begin(const FrameInfo& f) override { return width = f.width, true; }
+        void encode(const uint8_t* rows, int32_t, int32_t n, SinkScratch&, std::vector<uint8_t>& out) const override {
+          out.assign(rows, rows + static_cast<size_t>(n) * width);
+        }
+        bool write(const std::vector<uint8_t>& band, int32_t, int32_t) override {
+          picture.insert(picture.end(), band.begin(), band.end());
+          return true;
+        }
+        bool end() override { return true; }
+      } keep;
+      ASSERT_TRUE(renderPicture(view, threads, keep));
+      EXPECT_TRUE(keep.picture == colours) << threads << " threads";
+    }
+  }
+  EXPECT_GE(tried.size(), 2u);
+}
+
+TEST(DeepZoom, TheSwitchFromDoublesSitsAtItsThreshold) {
+  // At 180 pixels the step is 0.024 / zoom: the double path holds while it is at least 2^-40.
+  const double edge = 0.024 / 0x1p-40;
+  const struct {
+    const char* what;
+    double zoom;
+    int32_t side;
+    bool deep;
+  } cases[] = {
+      {"the program's deepest view", 32767, 180, false},
+      {"the program's deepest view on a poster", 32767, 65535, false},
+      {"just above the threshold", edge / (1 + 0x1p-40), 180, false},
+      {"just below the threshold", edge * (1 + 0x1p-40), 180, true},
+      {"1e15", 1e15, 180, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RenderView view;
+    view.centreX = -0.743643887037151, view.centreY = 0.131825904205330;
+    view.zoom = c.zoom, view.limit = 300, view.width = c.side, view.height = c.side;
+    EXPECT_EQ(drawsDeep(view), c.deep);
+    if (c.side > 1000) continue;
+    view.width = view.height = 40;
+    view.zoom = c.zoom * 180 / 40;  // the same step at 40 pixels
+    EXPECT_EQ(drawsDeep(view), c.deep);
+    const std::unique_ptr<Kernel> kernel = makeKernel(view);
+    EXPECT_EQ(kernel->describe().find("perturbation") != std::string::npos, c.deep) << kernel->describe();
+    const std::vector<uint32_t> counts = countsOf(*kernel, view);
+    if (!c.deep) {
+      // The double path's own counts, bit for bit.
+      EXPECT_TRUE(counts == countsOf(*makeDoubleKernel(view), view));
+      continue;
+    }
+    // Either side draws what the numbers say: the deep side against direct iteration.
+    DirectView direct = directOf("-0.743643887037151", "0.13182590420533", "", 300, 40, 40);
+    direct.zoom = shortestDecimal(view.zoom);
+    int equal = 0;
+    for (const auto& [r, k] : samplesOf(direct, 100))
+      equal += counts[static_cast<size_t>(r) * 40 + k] == directCount(direct, r, k, directBits(direct));
+    EXPECT_GE(equal, 99);
+  }
+}
+
+TEST(DeepZoom, TheSeahorseValleyAt1e15IsDrawnAndItsCountsWritten) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const RunResult r = runCommand(std::string("'") + KELP_RENDER_EXE +
+                                     "' --centre -0.743643887037151,0.131825904205330 --zoom 1e15 --limit 5000 "
+                                     "--size 96x54 -o valley.npy",
+                                 dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("perturbation"), std::string::npos) << r.out;
+  const std::vector<uint8_t> npy = readBytes(dir + "/valley.npy");
+  ASSERT_GE(npy.size(), 128u);
+  ASSERT_EQ(std::string(npy.begin() + 1, npy.begin() + 6), "NUMPY");
+  const size_t header = 10 + (npy[8] | (npy[9] << 8));
+  const std::string dict(npy.begin() + 10, npy.begin() + static_cast<long>(header));
+  EXPECT_NE(dict.find("'descr': '<u4'"), std::string::npos) << dict;
+  EXPECT_NE(dict.find("'shape': (54, 96)"), std::string::npos) << dict;
+  ASSERT_EQ(npy.size(), header + 96 * 54 * 4);
+  // The valley: many counts, not one flat colour; and the counts are direct iteration's.
+  std::vector<uint32_t> counts(96 * 54);
+  std::memcpy(counts.data(), npy.data() + header, counts.size() * 4);
+  std::vector<uint32_t> distinct(counts);
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  EXPECT_GT(distinct.size(), 100u);
+  const DirectView direct = directOf("-0.743643887037151", "0.131825904205330", "1e15", 5000, 96, 54);
+  int equal = 0;
+  for (const auto& [row, column] : samplesOf(direct, 100))
+    equal += counts[static_cast<size_t>(row) * 96 + column] == directCount(direct, row, column, directBits(direct));
+  EXPECT_GE(equal, 99);
+}
