@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
+
+#include "platform/filehead.h"
 
 std::string environmentValue(const char* name) {
   const char* value = std::getenv(name);
@@ -28,7 +30,14 @@ namespace {
 // or starting with $HOME/. Empty when the file names none or names the home folder itself,
 // which is how a desktop says it has no such folder.
 std::string picturesFolder(const std::string& home, const std::string& configHome) {
-  std::ifstream in((configHome.empty() ? home + "/.config" : configHome) + "/user-dirs.dirs");
+  // Read without waiting, only when regular and only so far: a FIFO or a device by that
+  // name must not hold the start up, a huge file not fill the memory.
+  constexpr size_t MostBytes = 65536;
+  std::string text(MostBytes + 1, '\0');
+  const std::string path = (configHome.empty() ? home + "/.config" : configHome) + "/user-dirs.dirs";
+  const FileHead head = readFileHead(path.c_str(), reinterpret_cast<uint8_t*>(text.data()), text.size());
+  text.resize(head.outcome == FileHead::Read && head.size <= MostBytes ? head.size : 0);
+  std::istringstream in(text);
   std::string line, found;
   const std::string key = "XDG_PICTURES_DIR=";
   while (std::getline(in, line)) {

@@ -9,10 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "hosts/window/options.h"
+#include "hosts/window/title.h"
+#include "platform/filehead.h"
 #include "platform/filewriter.h"
 
 using namespace kelp::window;
@@ -28,10 +29,13 @@ bool yesNo(const std::string& value, bool& out) {
   return true;
 }
 
+// A part of a line as a warning quotes it: short, and nothing a terminal would act on.
+std::string quoted(const std::string& text) { return "'" + printableText(text, 40) + "'"; }
+
 // A line's fault, "" when it is good.
 std::string takeLine(const std::string& line, RememberedSettings& s) {
   const size_t eq = line.find('=');
-  if (eq == std::string::npos) return "'" + line + "' is not key=value";
+  if (eq == std::string::npos) return quoted(line) + " is not key=value";
   const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
   bool ok = false;
   if (key == "scale") {
@@ -44,9 +48,9 @@ std::string takeLine(const std::string& line, RememberedSettings& s) {
     ok = value == "4:3" || value == "square";
     s.tallPixels = value == "4:3";
   } else {
-    return "unknown setting '" + key + "'";
+    return "unknown setting " + quoted(key);
   }
-  return ok ? "" : "bad value '" + value + "' for " + key;
+  return ok ? "" : "bad value " + quoted(value) + " for " + key;
 }
 
 bool makeParents(const std::string& path) {
@@ -66,8 +70,8 @@ void keepSettingsNow() {
   if (Settings.path.empty()) return;
   std::string problem;
   if (!writeSettings(Settings.path, Settings.kept, problem) && !Settings.warned) {
-    std::fprintf(stderr, "kelp-orbit: cannot remember the settings in %s: %s\n", Settings.path.c_str(),
-                 problem.c_str());
+    std::fprintf(stderr, "kelp-orbit: cannot remember the settings in %s: %s\n",
+                 printableText(Settings.path).c_str(), problem.c_str());
     Settings.warned = true;
   }
 }
@@ -82,19 +86,30 @@ std::string settingsPath(const std::string& configHome, const std::string& home)
 SettingsFile readSettings(const std::string& path, RememberedSettings& settings, std::string& problem) {
   settings = RememberedSettings{};
   problem.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (errno == ENOENT) return SettingsFile::Missing;
-    problem = std::strerror(errno);
+  // Opened without waiting and read only when regular, and only so far: a FIFO, a device
+  // or a huge file in its place must neither hold the window up nor fill its memory.
+  std::string whole(MaxSettingsBytes + 1, '\0');
+  const FileHead head = readFileHead(path.c_str(), reinterpret_cast<uint8_t*>(whole.data()), whole.size());
+  switch (head.outcome) {
+    case FileHead::Read:
+      break;
+    case FileHead::CannotOpen:
+      if (head.error == ENOENT) return SettingsFile::Missing;
+      problem = std::strerror(head.error);
+      return SettingsFile::Faulty;
+    case FileHead::NotRegular:
+      problem = "it is not a regular file";
+      return SettingsFile::Unusable;
+    default:
+      problem = std::strerror(head.error);
+      return SettingsFile::Faulty;
+  }
+  if (head.size > MaxSettingsBytes) {
+    problem = "it is longer than " + std::to_string(MaxSettingsBytes) + " bytes";
     return SettingsFile::Faulty;
   }
-  std::stringstream whole;
-  whole << in.rdbuf();
-  if (in.bad()) {
-    problem = "it cannot be read";
-    return SettingsFile::Faulty;
-  }
-  std::istringstream lines(whole.str());
+  whole.resize(head.size);
+  std::istringstream lines(whole);
   std::string line;
   RememberedSettings read;
   for (int number = 1; std::getline(lines, line); ++number) {

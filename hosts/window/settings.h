@@ -3,6 +3,7 @@
 // Only the window's own choices are kept; the program inside it keeps nothing.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The remembered choices; a scale of 0 means none is remembered.
@@ -13,13 +14,19 @@ struct RememberedSettings {
   bool operator==(const RememberedSettings&) const = default;
 };
 
-// How reading the settings file went.
-enum class SettingsFile { Missing, Read, Faulty };
+// Settings are a few lines; a longer file is not theirs.
+constexpr size_t MaxSettingsBytes = 4096;
+
+// How reading the settings file went: Unusable is a name that is not a regular file (a
+// folder, a FIFO, a device), which is neither read nor written.
+enum class SettingsFile { Missing, Read, Faulty, Unusable };
 
 // The settings file's path from XDG_CONFIG_HOME and HOME; "" when neither is set.
 std::string settingsPath(const std::string& configHome, const std::string& home);
-// Reads the file. Faulty (an unreadable file, a line that is not key=value, an unknown
-// key, a value out of range) leaves settings at their defaults and says why in one line.
+// Reads the file, never waiting for it. Faulty (an unreadable or too long file, a line that
+// is not key=value, an unknown key, a value out of range) and Unusable leave settings at
+// their defaults and say why in one line, which quotes at most a short, escaped part of
+// the file.
 SettingsFile readSettings(const std::string& path, RememberedSettings& settings, std::string& problem);
 // The settings as the file's lines: "scale=N" (when one is remembered), "fullscreen=yes|no",
 // "aspect=4:3|square".

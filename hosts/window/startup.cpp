@@ -25,8 +25,11 @@ SettingsFile startWithSettings(const std::string& path, const WindowOptions& opt
   const SettingsFile state = path.empty() ? SettingsFile::Read : readSettings(path, kept, problem);
   if (state == SettingsFile::Faulty)
     std::fprintf(stderr, "kelp-orbit: ignoring the settings in %s (%s); they are written again\n",
-                 path.c_str(), problem.c_str());
-  rememberIn(path, kept);
+                 printableText(path).c_str(), problem.c_str());
+  if (state == SettingsFile::Unusable)
+    std::fprintf(stderr, "kelp-orbit: ignoring the settings in %s (%s); nothing is kept there\n",
+                 printableText(path).c_str(), problem.c_str());
+  rememberIn(state == SettingsFile::Unusable ? "" : path, kept);
   Window.startScale = options.scale > 0 ? options.scale : kept.scale;
   Window.startFullscreen = options.fullscreen || kept.fullscreen;
   Window.tallPixels = kept.tallPixels;

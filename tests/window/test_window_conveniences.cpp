@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -185,6 +188,59 @@ TEST_F(WindowConveniences, ShiftF12SavesTheLastPlotsViewAtPosterSize) {
     EXPECT_EQ(pic.palette[i].green, widenComponent(DefaultPalette[3 * i + 1])) << i;
   EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"KELP0001.PNG", "KELP0002.PNG"}));
   EXPECT_EQ(KeysBuffered, 0);
+}
+
+// A Shift+F12 killed while the poster is drawn claims no name and leaves nothing.
+TEST_F(WindowConveniences, AShiftF12KilledHalfWayLeavesNothing) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    takePlotPoster();
+    _exit(0);
+  }
+  // Killed once it writes in the folder, unnamed or not, mid-picture.
+  auto writing = [&] {
+    std::error_code failed;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", failed))
+      if (std::filesystem::read_symlink(fd.path(), failed).string().rfind(dir + "/", 0) == 0) return true;
+    return false;
+  };
+  for (int waited = 0; !writing() && waited < 10000; waited += 1) usleep(1000);
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the poster was done before the kill";
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{});
+}
+
+// A name that is not UTF-8 is shown with its bytes escaped; SDL would refuse it as a title.
+TEST_F(WindowConveniences, AFolderNotInUtf8IsShownEscaped) {
+  const std::string folder = dir + "/Bilder-\xff\xfe";
+  ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+  keyDown(SDLK_F12);
+  drainEvents();
+  EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved " + dir + "/Bilder-\\xff\\xfe/KELP0001.PNG");
+  EXPECT_TRUE(exists(folder + "/KELP0001.PNG"));
+}
+
+TEST(WindowTitle, WhatATitleOrATerminalCannotShowIsEscaped) {
+  struct Case {
+    std::string text;
+    size_t most;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"saved /home/u/KELP0001.PNG", 100, "saved /home/u/KELP0001.PNG"},
+      {"\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8c\x8a", 100, "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8c\x8a"},
+      {"\x1b]0;OWNED\x07\t\x7f", 100, "\\x1b]0;OWNED\\x07\\x09\\x7f"},
+      {"\xc2\x9b" "2J", 100, "\\xc2\\x9b2J"},                   // a C1 control
+      {"\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80", 100,        // overlong, surrogate, past U+10FFFF
+       "\\xc0\\xaf \\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80"},
+      {"\xe2\x82", 100, "\\xe2\\x82"},                          // cut short
+      {"abcdef", 4, "abcd..."},
+      {"ab\xc3\xa9", 3, "ab\\xc3..."},                            // a sequence cut by the limit
+  };
+  for (const Case& c : cases) EXPECT_EQ(printableText(c.text, c.most), c.shown) << c.text;
 }
 
 TEST_F(WindowConveniences, ScreenshotsNeverReplaceWhatIsThere) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -349,7 +350,12 @@ TEST_F(WindowSettings, ACorruptFileIsIgnoredWithOneWarningAndWrittenAgain) {
       {"aspect=16:9\n", "line 1: bad value '16:9' for aspect"},
       {"colour=blue\n", "line 1: unknown setting 'colour'"},
       {"# fine\n\nscale 3\n", "line 3: 'scale 3' is not key=value"},
-      {std::string("\x89PNG\r\n\x1a\n", 8), "line 1: '\x89PNG\r' is not key=value"},
+      // What the warning quotes is short and escaped: a terminal acts on none of it.
+      {std::string("\x89PNG\r\n\x1a\n", 8), "line 1: '\\x89PNG\\x0d' is not key=value"},
+      {"\x1b]0;OWNED\x07\n", "line 1: '\\x1b]0;OWNED\\x07' is not key=value"},
+      {"scale=" + std::string(3000, '9') + "\n", "line 1: bad value '" + std::string(40, '9') + "...' for scale"},
+      {std::string(3000, 'k') + "=1\n", "line 1: unknown setting '" + std::string(40, 'k') + "...'"},
+      {"# " + std::string(MaxSettingsBytes, '#') + "\n", "it is longer than 4096 bytes"},
   };
   for (const Case& c : cases) {
     std::filesystem::create_directories(dir + "/config/kelp-orbit");
@@ -363,6 +369,37 @@ TEST_F(WindowSettings, ACorruptFileIsIgnoredWithOneWarningAndWrittenAgain) {
     EXPECT_FALSE(Window.tallPixels) << c.text;
     keepSettingsNow();
     EXPECT_EQ(readText(path), settingsText(RememberedSettings{})) << c.text;
+  }
+}
+
+// What is not a regular file by the name is neither waited for nor read nor replaced: one
+// warning, and the window's choices are not kept this run.
+TEST_F(WindowSettings, WhatIsNotAFileIsNeitherReadNorWrittenNorWaitedFor) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir + "/config");
+    std::filesystem::create_directories(dir + "/config/kelp-orbit");
+    c.make(path);
+    const auto type = std::filesystem::symlink_status(path).type();
+    alarm(20);  // a start that waits for ever ends the tests instead
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(startWithSettings(path, WindowOptions{}), SettingsFile::Unusable);
+    keepSettingsNow();
+    rememberScale(3);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kelp-orbit: ignoring the settings in " + path +
+                                                          " (it is not a regular file); nothing is kept there\n");
+    alarm(0);
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), type);
+    EXPECT_EQ(namesIn(dir + "/config/kelp-orbit"), std::vector<std::string>{"settings"});
   }
 }
 
@@ -420,8 +457,14 @@ TEST(WindowPlaces, TheDesktopsFolderIsKelpOrbitInThePicturesFolder) {
   struct Case {
     std::string userDirs;  // "" : no user-dirs.dirs
     std::string folder;
+    char kind = 'f';  // 'f' a file of userDirs, 'p' a FIFO, 'z' a link to /dev/zero, 'h' huge
   };
+  const std::string pictures = "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
+  // Neither waited for nor read: the home folder's.
   const Case cases[] = {
+      {"", home + "/Kelp Orbit", 'p'},
+      {"", home + "/Kelp Orbit", 'z'},
+      {pictures + std::string(1 << 20, '#'), home + "/Kelp Orbit", 'h'},
       {"", home + "/Kelp Orbit"},
       {"XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", home + "/Pictures/Kelp Orbit"},
       {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder/\"\n",
@@ -431,9 +474,16 @@ TEST(WindowPlaces, TheDesktopsFolderIsKelpOrbitInThePicturesFolder) {
       {"XDG_PICTURES_DIR=\"relative\"\n", home + "/Kelp Orbit"},
   };
   for (const Case& c : cases) {
-    std::filesystem::remove(conf + "/user-dirs.dirs");
-    if (!c.userDirs.empty()) spit(conf + "/user-dirs.dirs", c.userDirs);
-    EXPECT_EQ(desktopFolder(home, conf), c.folder) << c.userDirs;
+    const std::string file = conf + "/user-dirs.dirs";
+    std::filesystem::remove(file);
+    if (!c.userDirs.empty()) spit(file, c.userDirs);
+    if (c.kind == 'p') {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    }
+    if (c.kind == 'z') std::filesystem::create_symlink("/dev/zero", file);
+    alarm(20);  // a start that waits for ever ends the tests instead
+    EXPECT_EQ(desktopFolder(home, conf), c.folder) << c.userDirs.substr(0, 80) << " " << c.kind;
+    alarm(0);
   }
 }
 
