@@ -420,6 +420,13 @@ TEST(RenderCommand, WhatTheSystemCannotGiveIsAnErrorOrFewerThreadsNeverAnAbort) 
   }
   // The generous limits draw the picture whatever was asked.
   EXPECT_GE(drawn, 4) << refused << " refused";
+  // A limit on the file's size is a file error too, never the end of the run by SIGXFSZ.
+  writeBytes(dir + "/OLD.png", {'o', 'l', 'd'});
+  const RunResult big = runCommand("ulimit -f 100 && " + renderLine("--size 8000 -q -o OLD.png"), dir);
+  EXPECT_EQ(big.exitCode, 1);
+  EXPECT_EQ(big.err, "kelp-orbit-render: cannot write OLD.png: File too large\n");
+  EXPECT_EQ(readBytes(dir + "/OLD.png"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"OLD.png", "plain.png"}));
 }
 #endif
 
