@@ -15,6 +15,7 @@
 #include "movie/optiontable.h"
 #include "movie/path.h"
 #include "movie/work.h"
+#include "render/decimal.h"
 #include "render/view.h"
 
 namespace {
@@ -88,10 +89,8 @@ struct Request {
 // -1 to go on, or the exit code.
 int parse(int argc, char** argv, Request& request, std::string& message) {
   CLI::App app{"Makes a zoom movie of Kelp Orbit views, encoded by FFmpeg's libraries.", Program};
-  std::string from, to, size = "640x360", shard;
+  std::string from, to, size = "640x360", shard, seconds, fps, limit, crf, threads;
   std::vector<std::string> via;
-  int32_t limit = 0;
-  request.threads = coreCount();
   auto isSize = [](const std::string& t) {
     int32_t w, h;
     return sizeOf(t, w, h);
@@ -103,10 +102,25 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   addOptionRow(app, rows, "--from", from);
   addOptionRow(app, rows, "--to", to);
   addOptionRow(app, rows, "--via", via);
-  addOptionRow(app, rows, "--seconds", request.settings.seconds)->check(CLI::Range(0.001, 1e6));
-  addOptionRow(app, rows, "--fps", request.settings.fps)->check(CLI::Range(1, 240));
+  // Numbers as text, read in decimal: CLI11 would read "010" as eight.
+  auto whole = [](long low, long high, const char* wanted) {
+    return checkedBy(
+        [low, high](const std::string& t) {
+          const auto n = wholeOf(t);
+          return n && *n >= low && *n <= high;
+        },
+        wanted);
+  };
+  addOptionRow(app, rows, "--seconds", seconds)
+      ->check(checkedBy(
+          [](const std::string& t) {
+            const auto v = nearestDouble(t);
+            return v && *v >= 0.001 && *v <= 1e6;
+          },
+          "a decimal from 0.001 to 1000000"));
+  addOptionRow(app, rows, "--fps", fps)->check(whole(1, 240, "a whole number 1 to 240"));
   addOptionRow(app, rows, "--size", size)->check(checkedBy(isSize, "WxH, 1 to 32767 each"));
-  addOptionRow(app, rows, "--limit", limit)->check(CLI::Range(1, MaxRenderLimit));
+  addOptionRow(app, rows, "--limit", limit)->check(whole(1, MaxRenderLimit, "a whole number 1 to 100000000"));
   addFlagRow(app, rows, "--exact", request.settings.exact);
   addOptionRow(app, rows, "--work", request.work);
   addOptionRow(app, rows, "--shard", shard)
@@ -119,10 +133,10 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   addFlagRow(app, rows, "--plan", request.plan);
   addOptionRow(app, rows, "--encode", request.encodeFrom);
   addOptionRow(app, rows, "--output", request.output);
-  addOptionRow(app, rows, "--crf", request.encode.crf)->check(CLI::Range(0, 63));
+  addOptionRow(app, rows, "--crf", crf)->check(whole(0, 63, "a whole number 0 to 63"));
   addOptionRow(app, rows, "--preset", request.encode.preset)
       ->check(checkedBy(knownPreset, "a preset from ultrafast to veryslow"));
-  addOptionRow(app, rows, "--threads", request.threads)->check(CLI::Range(1, 4096));
+  addOptionRow(app, rows, "--threads", threads)->check(whole(1, 4096, "a whole number 1 to 4096"));
   addFlagRow(app, rows, "--quiet", request.quiet);
   addFlagRow(app, rows, "--version", version);
   app.allow_extras();
@@ -152,6 +166,10 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
     message = std::string(Program) + ": " + what + " (see --help)";
     return ExitUsage;
   };
+  if (!seconds.empty()) request.settings.seconds = *nearestDouble(seconds);
+  if (!fps.empty()) request.settings.fps = static_cast<int32_t>(*wholeOf(fps));
+  if (!crf.empty()) request.encode.crf = static_cast<int32_t>(*wholeOf(crf));
+  request.threads = threads.empty() ? coreCount() : static_cast<int>(*wholeOf(threads));
   request.workGiven = !request.work.empty();
   request.sharded = !shard.empty();
   if (request.sharded) shardOf(shard, request.shard, request.shards);
@@ -168,7 +186,11 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   if (!request.output.empty() && movieFormatOf(request.output) == MovieFormat::Unknown)
     return usage(request.output + ": the movie's name must end in .mp4, .webm or .mkv, or be a folder ending in /");
   sizeOf(size, request.settings.width, request.settings.height);
-  if (limit > 0) request.settings.limit = limit;
+  const MovieFormat format = request.output.empty() ? MovieFormat::Pictures : movieFormatOf(request.output);
+  if ((format == MovieFormat::Mp4 || format == MovieFormat::WebM) &&
+      (request.settings.width % 2 != 0 || request.settings.height % 2 != 0))
+    return usage("H.264 and VP9 frames need an even width and height, not " + size);
+  if (!limit.empty()) request.settings.limit = static_cast<int32_t>(*wholeOf(limit));
   std::vector<std::string> sources;
   if (!from.empty()) sources.push_back(from);
   sources.insert(sources.end(), via.begin(), via.end());

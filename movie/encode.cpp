@@ -70,7 +70,7 @@ class VideoWriter final : public MovieWriter {
     codec_->framerate = AVRational{fps, 1};
     codec_->thread_count = options.threads;
     // Lossless RGB keeps every pixel for checking; the others are the 4:2:0 that players take.
-    codec_->pix_fmt = kind == MovieFormat::Mkv ? AV_PIX_FMT_GBRP : AV_PIX_FMT_YUV420P;
+    codec_->pix_fmt = kind == MovieFormat::Mkv ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_YUV420P;
     codec_->gop_size = kind == MovieFormat::Mkv ? 1 : 10 * fps;
     if (kind != MovieFormat::Mkv) {
       // Full-scale BT.709, said in the stream, as HD players expect.

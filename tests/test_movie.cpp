@@ -1,0 +1,396 @@
+// kelp-orbit-movie: the path checked in MPFR of its own, the frames against the renderer's
+// pictures, the movie as ffprobe and ffmpeg's decoder see it, shares and resumes, failures.
+#include <gtest/gtest.h>
+#include <mpfr.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "movie/path.h"
+#include "movie/picture.h"
+#include "movie/view.h"
+#include "render/decimal.h"
+#include "tests/support/run.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Movie = shellQuoted(KELP_MOVIE_EXE);
+const std::string Render = shellQuoted(KELP_RENDER_EXE);
+
+// A small zoom into the seahorse valley, cheap enough for every case here.
+constexpr char Valley[] = "'centre=-0.743643887037151,0.131825904205330 zoom=20000 limit=300'";
+
+RenderView viewOf(const std::string& line) {
+  std::string reason;
+  const auto view = viewOfLine(line, reason);
+  EXPECT_TRUE(view.has_value()) << line << ": " << reason;
+  return view.value_or(RenderView{});
+}
+
+MovieSettings settingsOf(std::vector<std::string> stops, double seconds, int32_t fps, bool exact = false) {
+  MovieSettings s;
+  for (const std::string& stop : stops) s.stops.push_back(viewOf(stop));
+  s.seconds = seconds;
+  s.fps = fps;
+  s.width = 64;
+  s.height = 36;
+  s.exact = exact;
+  return s;
+}
+
+// The test's own arithmetic, at 4000 bits: a view's value.
+struct Big {
+  mpfr_t v;
+  Big() { mpfr_init2(v, 4000); }
+  explicit Big(const std::string& decimal) : Big() { mpfr_set_str(v, decimal.c_str(), 10, MPFR_RNDN); }
+  ~Big() { mpfr_clear(v); }
+};
+
+// Where the point at (x, y) is on the frame, in the frame's shorter sides from its centre.
+std::pair<double, double> onScreen(const RenderView& frame, const std::string& x, const std::string& y) {
+  Big px(x), py(y), cx(decimalOf(frame, ViewValue::CentreX)), cy(decimalOf(frame, ViewValue::CentreY)),
+      z(decimalOf(frame, ViewValue::Zoom));
+  // The shorter side spans 0.024 * 180 / zoom.
+  mpfr_sub(px.v, px.v, cx.v, MPFR_RNDN);
+  mpfr_sub(py.v, py.v, cy.v, MPFR_RNDN);
+  mpfr_mul(px.v, px.v, z.v, MPFR_RNDN);
+  mpfr_mul(py.v, py.v, z.v, MPFR_RNDN);
+  return {mpfr_get_d(px.v, MPFR_RNDN) / 4.32, mpfr_get_d(py.v, MPFR_RNDN) / 4.32};
+}
+
+double log2ZoomOf(const RenderView& view) {
+  Big z(decimalOf(view, ViewValue::Zoom));
+  mpfr_log2(z.v, z.v, MPFR_RNDN);
+  return mpfr_get_d(z.v, MPFR_RNDN);
+}
+
+// The frames of a movie file as ffmpeg decodes them: 8-bit RGB, one after the other.
+std::vector<uint8_t> decoded(const std::string& movie, const std::string& dir) {
+  const std::string raw = dir + "/decoded.rgb";
+  const RunResult r =
+      runCommand("ffmpeg -v error -y -i " + shellQuoted(movie) + " -f rawvideo -pix_fmt rgb24 " + shellQuoted(raw), dir);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::vector<uint8_t> bytes = readBytes(raw);
+  std::remove(raw.c_str());
+  return bytes;
+}
+
+MoviePicture pictureAt(const std::string& path) {
+  MoviePicture picture;
+  std::string reason;
+  EXPECT_TRUE(readPicture(path, picture, reason)) << path << ": " << reason;
+  return picture;
+}
+
+TEST(MoviePath, FirstAndLastFramesAreTheStopsAndTheZoomGrowsByTheSameFactorEachFrame) {
+  const struct Case {
+    std::vector<std::string> stops;
+    double seconds;
+  } cases[] = {
+      {{"centre=0,0 zoom=1 limit=15", Valley + std::string()}, 2.0},
+      {{"centre=0,0 zoom=1 limit=100", "centre=0,1 zoom=1e50 limit=5000"}, 3.0},
+      {{"centre=0,1 zoom=1e40 limit=100", "centre=0,0 zoom=1 limit=100"}, 1.0},  // out
+      {{"centre=0,0 zoom=1 limit=15", "centre=-0.75,0.1 zoom=1e3 limit=100", "centre=0,1 zoom=1e30 limit=5000"},
+       4.0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> stops = c.stops;
+    for (std::string& s : stops)
+      if (s.front() == '\'') s = s.substr(1, s.size() - 2);
+    const MovieSettings settings = settingsOf(stops, c.seconds, 30);
+    const MoviePlan plan = planMovie(settings);
+    ASSERT_EQ(plan.frames.size(), static_cast<size_t>(std::lround(c.seconds * 30))) << stops[0];
+    EXPECT_EQ(lineOfView(plan.frames.front().view), lineOfView(settings.stops.front()));
+    EXPECT_EQ(lineOfView(plan.frames.back().view), lineOfView(settings.stops.back()));
+    // A constant zoom speed: the same factor from each frame to the next, throughout.
+    const double total = [&] {
+      double t = 0;
+      for (size_t s = 0; s + 1 < settings.stops.size(); ++s)
+        t += std::fabs(log2ZoomOf(settings.stops[s + 1]) - log2ZoomOf(settings.stops[s]));
+      return t;
+    }();
+    const double perFrame = total / static_cast<double>(plan.frames.size() - 1);
+    for (size_t f = 1; f < plan.frames.size(); ++f)
+      EXPECT_NEAR(std::fabs(log2ZoomOf(plan.frames[f].view) - log2ZoomOf(plan.frames[f - 1].view)), perFrame, 1e-9)
+          << stops.back() << " frame " << f;
+  }
+}
+
+TEST(MoviePath, TheLastCentreMovesOnlyTowardsTheScreensCentreAtAnyDepth) {
+  for (const char* end : {"centre=-0.743643887037151,0.131825904205330 zoom=20000 limit=300",
+                          "centre=0,1 zoom=1e50 limit=5000", "centre=0.25,0.5 zoom=1e300 limit=100"}) {
+    const MovieSettings settings = settingsOf({"centre=0.1,0.4 zoom=2 limit=50", end}, 5.0, 24);
+    const MoviePlan plan = planMovie(settings);
+    const std::string x = decimalOf(settings.stops[1], ViewValue::CentreX);
+    const std::string y = decimalOf(settings.stops[1], ViewValue::CentreY);
+    double before = INFINITY;
+    for (const MovieFrame& frame : plan.frames) {
+      const auto [px, py] = onScreen(frame.view, x, y);
+      const double distance = std::hypot(px, py);
+      EXPECT_LE(distance, before * (1 + 1e-9)) << end << ": " << lineOfView(frame.view);
+      EXPECT_LT(distance, 0.5) << "on the screen";
+      before = distance;
+    }
+    EXPECT_LT(before, 1e-12) << "the last frame is centred on it";
+  }
+}
+
+TEST(MoviePath, KeyframesAtEachDoublingServeAZoomAndAPanHasFramesOfItsOwn) {
+  const struct Case {
+    std::vector<std::string> stops;
+    bool exact;
+    size_t keyframes, frames;  // pieces of each kind
+  } cases[] = {
+      // 2^10 deep: a keyframe at each doubling, the first and the last.
+      {{"centre=0,0 zoom=1 limit=50", "centre=0,1 zoom=1024 limit=50"}, false, 11, 0},
+      {{"centre=0,0 zoom=1 limit=50", "centre=0,1 zoom=1024 limit=50"}, true, 0, 60},
+      // The same zoom: nothing to zoom about.
+      {{"centre=0,0 zoom=4 limit=50", "centre=0.2,0.1 zoom=4 limit=50"}, false, 0, 60},
+  };
+  for (const Case& c : cases) {
+    const MoviePlan plan = planMovie(settingsOf(c.stops, 2.0, 30, c.exact));
+    size_t keys = 0, own = 0;
+    for (const MoviePiece& piece : plan.pieces) (piece.keyframe ? keys : own) += 1;
+    EXPECT_EQ(keys, c.keyframes) << c.stops[1] << (c.exact ? " exact" : "");
+    EXPECT_EQ(own, c.frames) << c.stops[1] << (c.exact ? " exact" : "");
+  }
+}
+
+TEST(MovieCommand, ExactFramesAreTheRenderersPicturesAndKeyframedOnesStayClose) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  writeBytes(dir + "/end.toml", {});
+  {
+    const std::string text = "centre = [\"-0.743643887037151\", \"0.131825904205330\"]\nzoom = \"20000\"\nlimit = 300\n";
+    writeBytes(dir + "/end.toml", std::vector<uint8_t>(text.begin(), text.end()));
+  }
+  const std::string common = " --to end.toml --seconds 1 --fps 24 --size 96x54 --limit 300 -q";
+  RunResult r = runCommand(Movie + common + " --exact -o exact/", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = runCommand(Movie + common + " -o keyed/", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = runCommand(Render + " --size 96x54 --limit 300 -q -o start.png && " + Render +
+                     " end.toml --size 96x54 -q -o end.png",
+                 dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(pictureAt(dir + "/exact/000000.png").rgb, pictureAt(dir + "/start.png").rgb);
+  EXPECT_EQ(pictureAt(dir + "/exact/000023.png").rgb, pictureAt(dir + "/end.png").rgb);
+  // Each frame carries its view: the renderer draws the same picture from it.
+  r = runCommand(Render + " exact/000011.png -q -o again.png", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(pictureAt(dir + "/again.png").rgb, pictureAt(dir + "/exact/000011.png").rgb);
+  // A keyframed frame is the exact one, softened: compared in blocks of 6x6 pixels in linear
+  // light, where much of the exact frame's speckle averages out. Measured here: 0.021 on
+  // average over the frames, at most 0.039; keyframes misplaced by one of their pixels give
+  // 0.030 and 0.052, by two 0.046 and 0.072.
+  double sum = 0;
+  auto linear = [](uint8_t c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  for (int f = 0; f < 24; ++f) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%06d.png", f);
+    const MoviePicture exact = pictureAt(dir + "/exact" + name), keyed = pictureAt(dir + "/keyed" + name);
+    ASSERT_EQ(exact.rgb.size(), keyed.rgb.size());
+    constexpr int Block = 6;
+    double difference = 0;
+    int blocks = 0;
+    for (int by = 0; by + Block <= 54; by += Block)
+      for (int bx = 0; bx + Block <= 96; bx += Block, ++blocks)
+        for (int c = 0; c < 3; ++c) {
+          double a = 0, b = 0;
+          for (int y = by; y < by + Block; ++y)
+            for (int x = bx; x < bx + Block; ++x) {
+              a += linear(exact.rgb[static_cast<size_t>((y * 96 + x) * 3 + c)]);
+              b += linear(keyed.rgb[static_cast<size_t>((y * 96 + x) * 3 + c)]);
+            }
+          difference += std::fabs(a - b) / (Block * Block);
+        }
+    EXPECT_LT(difference / (blocks * 3), 0.045) << "frame " << f;
+    sum += difference / (blocks * 3);
+  }
+  EXPECT_LT(sum / 24, 0.025);
+  EXPECT_FALSE(exists(dir + "/exact.work")) << "the default work folder goes when the movie is made";
+}
+
+TEST(MovieCommand, FfprobeReportsTheCodecSizeFramesAndRate) {
+  const ScratchDir scratch;
+  const struct Case {
+    const char* name;
+    const char* codec;
+    const char* pixels;
+  } cases[] = {{"a.mp4", "h264", "yuv420p"}, {"a.webm", "vp9", "yuv420p"}, {"a.mkv", "ffv1", "bgr0"}};
+  for (const Case& c : cases) {
+    const RunResult r = runCommand(Movie + " --to " + Valley + " --seconds 1.5 --fps 12 --size 80x46 -q -o " +
+                                       c.name + " --preset ultrafast",
+                                   scratch.path());
+    ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+    const RunResult probe = runCommand(
+        "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+        "stream=codec_name,width,height,pix_fmt,r_frame_rate,nb_read_frames -of default=noprint_wrappers=1 " +
+            std::string(c.name),
+        scratch.path());
+    ASSERT_EQ(probe.exitCode, 0) << probe.err;
+    EXPECT_NE(probe.out.find(std::string("codec_name=") + c.codec + "\n"), std::string::npos) << probe.out;
+    EXPECT_NE(probe.out.find(std::string("pix_fmt=") + c.pixels + "\n"), std::string::npos) << probe.out;
+    EXPECT_NE(probe.out.find("width=80\nheight=46\n"), std::string::npos) << probe.out;
+    EXPECT_NE(probe.out.find("r_frame_rate=12/1\n"), std::string::npos) << probe.out;
+    EXPECT_NE(probe.out.find("nb_read_frames=18\n"), std::string::npos) << probe.out;
+  }
+}
+
+TEST(MovieCommand, SharesAssembleIntoTheOneRunMovieFrameForFrame) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string movie = " --to " + std::string(Valley) + " --seconds 1 --fps 20 --size 64x36 -q";
+  RunResult r = runCommand(Movie + movie + " -o one.mkv", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = runCommand(Movie + movie + " --work w --shard 2/3", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  // An incomplete folder: the pieces missing are named, no movie made.
+  r = runCommand(Movie + " --encode w -o many.mkv", dir);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("key-000000.png"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("key-000002.png"), std::string::npos) << r.err;
+  EXPECT_FALSE(exists(dir + "/many.mkv"));
+  r = runCommand(Movie + movie + " --work w --shard 0/3 && " + Movie + movie + " --work w --shard 1/3", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = runCommand(Movie + " --encode w -o many.mkv -q", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<uint8_t> one = decoded(dir + "/one.mkv", dir), many = decoded(dir + "/many.mkv", dir);
+  EXPECT_EQ(one.size(), static_cast<size_t>(20 * 64 * 36 * 3));
+  EXPECT_TRUE(one == many) << "the assembled movie differs from the one-run movie";
+}
+
+TEST(MovieCommand, AKilledMovieResumesWithoutComputingAFinishedPieceAgain) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  // Frames of a few milliseconds each on one thread, enough of them to be stopped halfway.
+  const std::string movie = Movie + " --to 'centre=-0.743643887037151,0.131825904205330 zoom=100000 limit=3000'"
+                                    " --exact --seconds 4 --fps 30 --size 160x90 --threads 1 --work w -o m.mkv";
+  const std::string pidFile = dir + "/pid";
+  runCommand("(" + movie + " -q & echo $! > pid; wait) >/dev/null 2>&1 &", dir);
+  // Wait for a few pieces, then kill it as a machine that goes away would.
+  std::vector<std::string> finished;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    finished.clear();
+    if (exists(dir + "/w"))
+      for (const std::string& name : namesIn(dir + "/w"))
+        if (name.rfind("frame-", 0) == 0) finished.push_back(name);
+    if (finished.size() >= 10 || std::chrono::steady_clock::now() > deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const pid_t pid = static_cast<pid_t>(std::atol(readText(pidFile).c_str()));
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGKILL);
+  for (int i = 0; i < 1000 && kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  finished.clear();
+  std::map<std::string, std::pair<ino_t, timespec>> before;
+  for (const std::string& name : namesIn(dir + "/w")) {
+    struct stat info;
+    ASSERT_EQ(stat((dir + "/w/" + name).c_str(), &info), 0);
+    if (name.rfind("frame-", 0) == 0) before[name] = {info.st_ino, info.st_mtim};
+  }
+  ASSERT_GE(before.size(), 10u);
+  ASSERT_LT(before.size(), 120u) << "the run ended before it was killed";
+  EXPECT_FALSE(exists(dir + "/m.mkv"));
+  const RunResult r = runCommand(movie, dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find(", " + std::to_string(120 - before.size()) + " made;"), std::string::npos) << r.out;
+  for (const auto& [name, was] : before) {
+    struct stat info;
+    ASSERT_EQ(stat((dir + "/w/" + name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_ino, was.first) << name << " was made again";
+    EXPECT_EQ(info.st_mtim.tv_nsec, was.second.tv_nsec) << name << " was made again";
+  }
+  // And nothing left to make: a third run makes none.
+  const RunResult again = runCommand(movie, dir);
+  EXPECT_NE(again.out.find(", 0 made;"), std::string::npos) << again.out;
+}
+
+TEST(MovieCommand, PlanPrintsEveryFramesViewAndRendersNothing) {
+  const RunResult r = runCommandInScratch(Movie + " --to " + Valley + " --seconds 2 --fps 5 --plan");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < r.out.size();) {
+    const size_t end = r.out.find('\n', at);
+    lines.push_back(r.out.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 10u);
+  for (size_t f = 0; f < lines.size(); ++f) {
+    const std::string prefix = std::to_string(f) + " ";
+    ASSERT_EQ(lines[f].rfind(prefix, 0), 0u) << lines[f];
+    std::string reason;
+    EXPECT_TRUE(viewOfLine(lines[f].substr(prefix.size()), reason)) << lines[f] << ": " << reason;
+  }
+  EXPECT_EQ(lines.back(), "9 centre=-0.743643887037151,0.131825904205330 zoom=20000 limit=300");
+  EXPECT_EQ(namesIn(r.dir), std::vector<std::string>{});
+}
+
+TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string note = "not a view\n";
+  writeBytes(dir + "/bad.toml", std::vector<uint8_t>(note.begin(), note.end()));
+  // A work folder of another movie.
+  RunResult r = runCommand(Movie + " --to " + Valley + " --seconds 0.2 --size 32x18 --work other --shard 0/1", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> fixtures = namesIn(dir);
+  const std::vector<std::string> otherPieces = namesIn(dir + "/other");
+  const std::string to = std::string(" --to ") + Valley;
+  struct Case {
+    std::string args;
+    int exitCode;
+    const char* says;
+  } cases[] = {
+      {"-o a.mp4", 2, "--to VIEW is required"},
+      {to, 2, "-o OUT is required"},
+      {to + " -o a.avi", 2, "must end in .mp4, .webm or .mkv"},
+      {to + " -o a.mp4 --size 33x18", 2, "even width and height"},
+      {to + " -o a.mp4 --size 0x10", 2, "--size"},
+      {to + " -o a.mp4 --size 10", 2, "--size"},
+      {to + " -o a.mp4 --fps 0", 2, "--fps"},
+      {to + " -o a.mp4 --fps 010x", 2, "--fps"},
+      {to + " -o a.mp4 --seconds -1", 2, "--seconds"},
+      {to + " -o a.mp4 --limit 0", 2, "--limit"},
+      {to + " -o a.mp4 --crf 64", 2, "--crf"},
+      {to + " -o a.mp4 --preset quick", 2, "--preset"},
+      {to + " --shard 1/1 --work w", 2, "--shard"},
+      {to + " --shard 3 --work w", 2, "--shard"},
+      {to + " --shard 0/2", 2, "--shard needs --work"},
+      {to + " --shard 0/2 --work w -o a.mp4", 2, "-o goes with --encode"},
+      {"--encode other", 2, "--encode needs -o"},
+      {"--encode other" + to + " -o a.mp4", 2, "no views"},
+      {"--encode missing -o a.mp4", 1, "missing/movie.txt"},
+      {"--to bad.toml -o a.mp4", 1, "cannot read the view bad.toml"},
+      {"--to nothing.toml -o a.mp4", 1, "cannot read the view nothing.toml"},
+      {"--to 'centre=0,0 zoom=0' -o a.mp4", 1, "zoom=0"},
+      {"--to 'centre=0 zoom=2' -o a.mp4", 1, "centre=0"},
+      {to + " --seconds 0.5 --work other -o a.mp4", 1, "another movie"},
+      {to + " -o a.mp4 --bogus", 2, "unknown option '--bogus'"},
+  };
+  for (const Case& c : cases) {
+    r = runCommand(Movie + " " + c.args, dir);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args << ": " << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    EXPECT_EQ(namesIn(dir), fixtures) << c.args;
+    EXPECT_EQ(namesIn(dir + "/other"), otherPieces) << c.args;
+  }
+}
+
+}  // namespace
