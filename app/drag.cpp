@@ -16,9 +16,7 @@ using namespace kelp::files;
 using namespace kelp::gfx;
 using namespace kelp::ui;
 
-namespace kelp::app {
-DragState Drag;
-}  // namespace kelp::app
+DragState kelp::app::Drag;
 
 namespace {
 

@@ -20,9 +20,7 @@
 using namespace kelp::files;
 using namespace kelp::ui;
 
-namespace kelp::files {
-FileDialog Dialog;
-}  // namespace kelp::files
+FileDialog kelp::files::Dialog;
 
 namespace {
 

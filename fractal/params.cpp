@@ -3,10 +3,8 @@
 
 using namespace kelp::fractal;
 
-namespace kelp::fractal {
-FractalParams Params;
-ViewMapping View;
-}  // namespace kelp::fractal
+FractalParams kelp::fractal::Params;
+ViewMapping kelp::fractal::View;
 
 void resetParams() { Params = FractalParams{}; }
 

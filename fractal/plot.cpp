@@ -11,10 +11,8 @@
 
 using namespace kelp::fractal;
 
-namespace kelp::fractal {
-PlotProgress Progress;
-FractalParams PlottedParams;
-}  // namespace kelp::fractal
+PlotProgress kelp::fractal::Progress;
+FractalParams kelp::fractal::PlottedParams;
 
 namespace {
 

@@ -8,9 +8,7 @@
 
 using namespace kelp::gfx;
 
-namespace kelp::gfx {
-PointerState Pointer;
-}  // namespace kelp::gfx
+PointerState kelp::gfx::Pointer;
 
 namespace {
 constexpr uint8_t Clear = 255;  // shows the screen through

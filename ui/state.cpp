@@ -1,7 +1,5 @@
 // The shared interface state.
 #include "ui/state.h"
 
-namespace kelp::ui {
-MouseState Mouse;
-ModalState Modal;
-}  // namespace kelp::ui
+kelp::ui::MouseState kelp::ui::Mouse;
+kelp::ui::ModalState kelp::ui::Modal;

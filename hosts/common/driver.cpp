@@ -8,10 +8,8 @@
 
 using namespace kelp::driver;
 
-namespace kelp::driver {
-MouseDriver MouseDrv;
-KeyboardBuffer Keyboard;
-}  // namespace kelp::driver
+MouseDriver kelp::driver::MouseDrv;
+KeyboardBuffer kelp::driver::Keyboard;
 int KeyCountdown = 1;
 int KeysBuffered = 0;
 

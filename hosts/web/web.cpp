@@ -11,9 +11,7 @@
 
 using namespace kelp::web;
 
-namespace kelp::web {
-PageDisplay Page;
-}  // namespace kelp::web
+PageDisplay kelp::web::Page;
 
 namespace {
 constexpr uint64_t SlowIntervalNs = 500'000;    // keyWaitingSlow runs about this often (ns)

@@ -6,9 +6,7 @@
 
 using namespace kelp::window;
 
-namespace kelp::window {
-ProgramIcon Icon;
-}  // namespace kelp::window
+ProgramIcon kelp::window::Icon;
 
 SDL_Surface* makeIconSurface(const uint8_t* image, int w, int h, int scale, int side,
                              const uint8_t* palette6bit) {

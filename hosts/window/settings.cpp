@@ -18,9 +18,7 @@
 
 using namespace kelp::window;
 
-namespace kelp::window {
-SettingsState Settings;
-}  // namespace kelp::window
+SettingsState kelp::window::Settings;
 
 namespace {
 bool yesNo(const std::string& value, bool& out) {

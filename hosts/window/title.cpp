@@ -7,9 +7,7 @@
 
 using namespace kelp::window;
 
-namespace kelp::window {
-TitleMessage TitleNote;
-}  // namespace kelp::window
+TitleMessage kelp::window::TitleNote;
 
 std::string currentTitle() {
   return TitleNote.shown ? std::string(WindowTitle) + " - " + TitleNote.note : WindowTitle;

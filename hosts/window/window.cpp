@@ -31,9 +31,7 @@
 using namespace kelp::driver;
 using namespace kelp::window;
 
-namespace kelp::window {
-WindowState Window;
-}  // namespace kelp::window
+WindowState kelp::window::Window;
 
 #if KELP_CHECKED
 // The display libraries keep allocations to the end of the process (D-Bus connections,
