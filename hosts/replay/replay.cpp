@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/filewriter.h"
 #include "platform/platform.h"
 #include "platform/png.h"
 
@@ -276,14 +277,13 @@ void checkConfined(const Command& c, const std::string& name) {
 void writeDump(const Command& c) {
   const std::string name = fileOf(c);
   checkConfined(c, name);
-  FILE* file = std::fopen(name.c_str(), "wb");
-  bool ok = file != nullptr;
-  if (ok) {
-    ok = std::fwrite(DisplayMemory, 1, DisplayBytes, file) == DisplayBytes;
-    ok = std::fwrite(Replay.palette, 1, RegisterBytes, file) == RegisterBytes && ok;
-    ok = std::fclose(file) == 0 && ok;
-  }
-  if (!ok) scriptFault(c.line, "cannot write dump " + name + ": " + std::strerror(errno));
+  AtomicFile file;
+  FileFault fault;
+  const bool ok = beginFile(file, name, fault) && putBytes(file, DisplayMemory, DisplayBytes) &&
+                  putBytes(file, Replay.palette, RegisterBytes) && finishFile(file, fault);
+  if (!ok)
+    scriptFault(c.line, "cannot write dump " + name + ": " +
+                            (fault.reason.empty() ? std::strerror(file.error) : fault.reason));
 }
 
 void writeShot(const Command& c) {

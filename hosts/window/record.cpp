@@ -11,6 +11,7 @@
 
 #include "hosts/window/options.h"
 #include "hosts/window/window.h"
+#include "platform/filewriter.h"
 #include "platform/platform.h"
 
 namespace {
@@ -127,16 +128,10 @@ std::string dumpNameFor(const std::string& path) {
 }
 
 void writeDumpFile(const uint8_t* bytes) {
-  errno = 0;
-  FILE* f = std::fopen(Rec.dumpPath.c_str(), "wb");
-  bool ok = f != nullptr;
-  if (ok) {
-    ok = std::fwrite(bytes, 1, DumpBytes, f) == DumpBytes;
-    ok = std::fclose(f) == 0 && ok;
-  }
-  if (!ok)
+  FileFault fault;
+  if (!writeFileAtomically(Rec.dumpPath, bytes, DumpBytes, fault))
     std::fprintf(stderr, "kelp-orbit: cannot write the dump %s: %s\n", Rec.dumpPath.c_str(),
-                 std::strerror(errno));
+                 fault.reason.c_str());
 }
 
 void finishAtExit() { finishRecording(); }
