@@ -66,37 +66,44 @@ struct Pixel {
 };
 
 // A bilinear step from the pixel's reference index, the longest whose radius holds; false
-// when none does.
+// when none does. The radii shrink as the steps grow, so the shortest is looked at first.
 template <typename T>
-bool skip(const DeepTables& t, T& dx, T& dy, const Pixel& p, int64_t& m, int64_t& count) {
+bool skip(const DeepTables& t, T& dx, T& dy, const FloatExp& dcx, const FloatExp& dcy, int64_t& m,
+          int64_t& count) {
   if (m < t.table.first) return false;
   const uint64_t j = static_cast<uint64_t>(m - t.table.first);
   const int levels = static_cast<int>(t.table.levels.size());
-  int top = j == 0 ? levels - 1 : std::min(levels - 1, __builtin_ctzll(j) - 1);
+  const int top = j == 0 ? levels - 1 : std::min(levels - 1, __builtin_ctzll(j) - 1);
   const int64_t limit = t.view.limit;
-  for (int level = top; level >= 0; --level) {
+  T norm;
+  FloatExp normExp;
+  if constexpr (std::is_same_v<T, double>) {
+    norm = dx * dx + dy * dy;
+  } else {
+    normExp = dx * dx + dy * dy;
+  }
+  auto holds = [&](int level) {
     const std::vector<BilinearStep>& steps = t.table.levels[static_cast<size_t>(level)];
     const uint64_t index = j >> (level + 1);
-    if (index >= steps.size()) continue;
-    const int64_t length = int64_t{2} << level;
-    if (count + length > limit) continue;
-    const BilinearStep& s = steps[index];
-    bool inside;
+    if (index >= steps.size() || count + (int64_t{2} << level) > limit) return false;
     if constexpr (std::is_same_v<T, double>) {
-      inside = dx * dx + dy * dy < s.radius2Double;
+      return norm < steps[index].radius2Double;
     } else {
-      inside = lessPositive(dx * dx + dy * dy, s.radius2);
+      return lessPositive(normExp, steps[index].radius2);
     }
-    if (!inside) continue;
-    FloatExp fx, fy;
-    convert(dx, fx), convert(dy, fy);
-    const FloatExp nx = (s.ax * fx - s.ay * fy) + (s.bx * p.dcx - s.by * p.dcy);
-    const FloatExp ny = (s.ax * fy + s.ay * fx) + (s.bx * p.dcy + s.by * p.dcx);
-    convert(nx, dx), convert(ny, dy);
-    m += length, count += length;
-    return true;
-  }
-  return false;
+  };
+  int level = -1;
+  while (level < top && holds(level + 1)) ++level;
+  if (level < 0) return false;
+  const BilinearStep& s = t.table.levels[static_cast<size_t>(level)][j >> (level + 1)];
+  FloatExp fx, fy;
+  convert(dx, fx), convert(dy, fy);
+  const FloatExp nx = (s.ax * fx - s.ay * fy) + (s.bx * dcx - s.by * dcy);
+  const FloatExp ny = (s.ax * fy + s.ay * fx) + (s.bx * dcy + s.by * dcx);
+  convert(nx, dx), convert(ny, dy);
+  const int64_t length = int64_t{2} << level;
+  m += length, count += length;
+  return true;
 }
 
 // Iterates the pixel in number type T until its count is known (true) or, with Switching,
@@ -133,7 +140,13 @@ bool iterate(const DeepTables& t, Pixel& p) {
         }
       }
     }
-    if (t.skipping && skip(t, dx, dy, p, m, count)) continue;
+    // Bilinear steps where a pixel starts on the reference, first and after each rebasing:
+    // as many as hold, one after the other.
+    if (t.skipping && m == t.table.first) {
+      bool jumped = false;
+      while (skip(t, dx, dy, p.dcx, p.dcy, m, count)) jumped = true;
+      if (jumped) continue;
+    }
     const T ax = (zx[m] + zx[m]) + dx, ay = (zy[m] + zy[m]) + dy;
     const T nx = (ax * dx - ay * dy) + dcx;
     dy = (ax * dy + ay * dx) + dcy;
@@ -206,6 +219,13 @@ class DeepKernel final : public Kernel {
 
 }  // namespace
 
+bool bilinearSteps(const DeepTables& t, double& dx, double& dy, double dcx, double dcy, int64_t& m, int64_t& count) {
+  const FloatExp fcx = toFloatExp(dcx), fcy = toFloatExp(dcy);
+  bool jumped = false;
+  while (skip(t, dx, dy, fcx, fcy, m, count)) jumped = true;
+  return jumped;
+}
+
 void scalarDeepCounts(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* counts) {
   for (int32_t r = firstRow; r < firstRow + rows; ++r)
     for (int32_t k = 0; k < t.view.width; ++k) *counts++ = pixelCount(t, r, k);
@@ -242,7 +262,7 @@ std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions
     const FloatExp corner = toFloatExp(0.5 * std::hypot(view.width, view.height) + 1.0) * step;
     t->table = buildBilinearTable(t->orbit, view.julia, view.julia ? FloatExp{} : corner);
   }
-  const bool vectors = options.vectors && !t->exponents && !t->skipping;
+  const bool vectors = options.vectors && !t->exponents;
   return std::make_unique<DeepKernel>(std::move(t), vectors);
 }
 

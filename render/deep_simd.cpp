@@ -18,7 +18,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 // Two vectors in flight hide the gathers' and multiplies' latency.
 constexpr int InFlight = 2;
-constexpr int Unroll = 2;
+constexpr int Unroll = 4;
 
 template <bool Julia>
 void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* out) {
@@ -44,11 +44,17 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* ou
   HWY_ALIGN double dxs[MaxLanes] = {}, dys[MaxLanes] = {}, dcxs[MaxLanes] = {}, dcys[MaxLanes] = {},
                    ns[MaxLanes] = {}, live[MaxLanes] = {};
   HWY_ALIGN int64_t ms[MaxLanes] = {};
+  HWY_ALIGN double holds[MaxLanes] = {}, trieds[MaxLanes] = {};
   size_t pixelOf[InFlight][MaxLanes];
   size_t busy[InFlight];
   V dx[InFlight], dy[InFlight], dcx[InFlight], dcy[InFlight], n[InFlight];
   VI m[InFlight];
   M alive[InFlight];
+  // Lanes waiting at the table's first index for their bilinear steps, which the scalar
+  // code takes between two looks; and lanes that have had theirs there.
+  M hold[InFlight], tried[InFlight];
+  const bool skipping = t.skipping;
+  const VI first = hn::Set(di, t.table.first);
 
   const V four = hn::Set(d, 4.0);
   const V one = hn::Set(d, 1.0);
@@ -76,6 +82,7 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* ou
     ms[l] = 0;
     ns[l] = 1.0;
     live[l] = 1.0;
+    trieds[l] = 0.0;
     pixel = next++;
     if (++nextColumn == width) nextColumn = 0, ++nextRow;
   };
@@ -85,6 +92,8 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* ou
     n[j] = hn::Load(d, ns);
     m[j] = hn::Load(di, ms);
     alive[j] = hn::Gt(hn::Load(d, live), zero);
+    tried[j] = hn::Gt(hn::Load(d, trieds), zero);
+    hold[j] = hn::FirstN(d, 0);
     busy[j] = 0;
     for (size_t l = 0; l < lanes; ++l) busy[j] += pixelOf[j][l] != Idle;
   };
@@ -100,13 +109,17 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* ou
         const V zx = hn::GatherIndex(d, zxs, m[j]);
         const V zy = hn::GatherIndex(d, zys, m[j]);
         const V x = hn::Add(zx, dx[j]), y = hn::Add(zy, dy[j]);
-        const M done = hn::Or(hn::Gt(hn::Add(hn::Mul(x, x), hn::Mul(y, y)), four), hn::Ge(n[j], limit));
+        const V zz = hn::Add(hn::Mul(x, x), hn::Mul(y, y));
+        const M done = hn::Or(hn::Gt(zz, four), hn::Ge(n[j], limit));
         alive[j] = hn::AndNot(done, alive[j]);
         // z - Z_0: z itself for a Mandelbrot picture, whose Z_0 is 0.
-        const V rx = Julia ? hn::Add(hn::GatherIndex(d, sxs, m[j]), dx[j]) : x;
-        const V ry = Julia ? hn::Add(hn::GatherIndex(d, sys, m[j]), dy[j]) : y;
-        const M nearer = hn::Lt(hn::Add(hn::Mul(rx, rx), hn::Mul(ry, ry)),
-                                hn::Add(hn::Mul(dx[j], dx[j]), hn::Mul(dy[j], dy[j])));
+        V rx = x, ry = y, rr = zz;
+        if (Julia) {
+          rx = hn::Add(hn::GatherIndex(d, sxs, m[j]), dx[j]);
+          ry = hn::Add(hn::GatherIndex(d, sys, m[j]), dy[j]);
+          rr = hn::Add(hn::Mul(rx, rx), hn::Mul(ry, ry));
+        }
+        const M nearer = hn::Lt(rr, hn::Add(hn::Mul(dx[j], dx[j]), hn::Mul(dy[j], dy[j])));
         const M rebase = hn::Or(hn::RebindMask(d, hn::Eq(m[j], last)), nearer);
         dx[j] = hn::IfThenElse(rebase, rx, dx[j]);
         dy[j] = hn::IfThenElse(rebase, ry, dy[j]);
@@ -114,22 +127,41 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* ou
         const VI mi = hn::IfThenElse(hn::RebindMask(di, rebase), zeroI, m[j]);
         const V ax = hn::Add(hn::Add(bx, bx), dx[j]), ay = hn::Add(hn::Add(by, by), dy[j]);
         const V nx = hn::Add(hn::Sub(hn::Mul(ax, dx[j]), hn::Mul(ay, dy[j])), dcx[j]);
-        dy[j] = hn::Add(hn::Add(hn::Mul(ax, dy[j]), hn::Mul(ay, dx[j])), dcy[j]);
-        dx[j] = nx;
+        const V ny = hn::Add(hn::Add(hn::Mul(ax, dy[j]), hn::Mul(ay, dx[j])), dcy[j]);
+        // A lane at the table's first index that has not had its steps there waits, as it
+        // is, for the next look; every other live lane makes its update.
+        M stepping = alive[j];
+        if (skipping) {
+          hold[j] = hn::AndNot(tried[j], hn::And(alive[j], hn::RebindMask(d, hn::Eq(mi, first))));
+          stepping = hn::AndNot(hold[j], alive[j]);
+          tried[j] = hn::AndNot(stepping, tried[j]);
+          dx[j] = hn::IfThenElse(hold[j], dx[j], nx);
+          dy[j] = hn::IfThenElse(hold[j], dy[j], ny);
+        } else {
+          dx[j] = nx, dy[j] = ny;
+        }
         // A finished lane's index stays where it is, inside the reference.
-        const M aliveNow = alive[j];
-        m[j] = hn::Add(mi, hn::IfThenElseZero(hn::RebindMask(di, aliveNow), oneI));
-        n[j] = hn::Add(n[j], hn::IfThenElseZero(aliveNow, one));
+        m[j] = hn::Add(mi, hn::IfThenElseZero(hn::RebindMask(di, stepping), oneI));
+        n[j] = hn::Add(n[j], hn::IfThenElseZero(stepping, one));
       }
     }
     bool working = false;
     for (int j = 0; j < InFlight; ++j) {
-      if (hn::CountTrue(d, alive[j]) != busy[j]) {
+      if (hn::CountTrue(d, alive[j]) != busy[j] || (skipping && !hn::AllFalse(d, hold[j]))) {
         hn::Store(dx[j], d, dxs), hn::Store(dy[j], d, dys);
         hn::Store(dcx[j], d, dcxs), hn::Store(dcy[j], d, dcys);
         hn::Store(n[j], d, ns);
         hn::Store(m[j], di, ms);
         hn::Store(hn::IfThenElseZero(alive[j], one), d, live);
+        hn::Store(hn::IfThenElseZero(hold[j], one), d, holds);
+        hn::Store(hn::IfThenElseZero(tried[j], one), d, trieds);
+        for (size_t l = 0; l < lanes; ++l) {
+          if (holds[l] == 0.0) continue;
+          int64_t count = static_cast<int64_t>(ns[l]);
+          // Where no step holds, the lane makes its update at the next turn.
+          if (!bilinearSteps(t, dxs[l], dys[l], dcxs[l], dcys[l], ms[l], count)) trieds[l] = 1.0;
+          ns[l] = static_cast<double>(count);
+        }
         for (size_t l = 0; l < lanes; ++l) {
           if (pixelOf[j][l] == Idle || live[l] != 0.0) continue;
           out[pixelOf[j][l]] = static_cast<uint32_t>(ns[l]);

@@ -24,5 +24,8 @@ struct DeepTables {
 // Counts of rows [firstRow, firstRow + rows), one pixel after the other: the loop every
 // faster way equals.
 void scalarDeepCounts(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* counts);
-// The same counts on the widest vector unit here (tables without exponents, no skipping).
+// The bilinear steps the scalar loop takes where a pixel is at the table's first index:
+// as many as hold, one after the other, in doubles. False when none held.
+bool bilinearSteps(const DeepTables& t, double& dx, double& dy, double dcx, double dcy, int64_t& m, int64_t& count);
+// The same counts on the widest vector unit here (tables without exponents).
 void simdDeepCounts(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* counts);

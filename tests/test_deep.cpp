@@ -131,14 +131,18 @@ TEST(DeepZoom, VectorsAndThreadsGiveTheScalarLoopsCounts) {
   };
   std::vector<std::string> tried;
   for (const RenderView& view : views) {
-    const std::vector<uint32_t> scalar = countsOf(*makeDeepKernel(view, optionsOf(false, false)), view);
-    for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
-      hwy::SetSupportedTargetsForTest(target);
-      const std::unique_ptr<Kernel> kernel = makeDeepKernel(view, optionsOf(false, true));
-      tried.push_back(kernel->describe());
-      EXPECT_TRUE(countsOf(*kernel, view) == scalar) << tried.back();
+    // With bilinear steps and without: the lanes wait for their steps where the scalar loop
+    // takes them, so both ways give its counts.
+    for (const bool skipping : {false, true}) {
+      const std::vector<uint32_t> scalar = countsOf(*makeDeepKernel(view, optionsOf(skipping, false)), view);
+      for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        const std::unique_ptr<Kernel> kernel = makeDeepKernel(view, optionsOf(skipping, true));
+        tried.push_back(kernel->describe());
+        EXPECT_TRUE(countsOf(*kernel, view) == scalar) << tried.back();
+      }
+      hwy::SetSupportedTargetsForTest(0);
     }
-    hwy::SetSupportedTargetsForTest(0);
     // On many threads through the pipeline, the default kernel's picture is its own scalar
     // loop's, whoever computed which rows.
     const std::vector<uint32_t> own = countsOf(*makeDeepKernel(view, optionsOf(true, false)), view);
