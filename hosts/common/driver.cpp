@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/platform.h"
+
 using namespace kelp::driver;
 
 MouseDriver kelp::driver::MouseDrv;
@@ -191,4 +193,14 @@ int readNewHundredths(void (*beforeWaiting)(), void (*wait)(int64_t micros)) {
   }
   previous = reading;
   return reading;
+}
+
+// --- The services this driver answers for its hosts ------------------------------------
+
+bool mouseDriverPresent() { return true; }
+
+void resetMouse() { driverReset(); }
+
+bool keyWaiting() {
+  return __builtin_expect(--KeyCountdown > 0, 1) ? __builtin_expect(KeysBuffered != 0, 0) : keyWaitingSlow();
 }

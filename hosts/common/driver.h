@@ -49,6 +49,13 @@ uint8_t driverTakeKey();
 // whatever the caller does between its calls.
 void driverReloadCountdown(uint64_t nowNs, uint64_t slowNs);
 
+// The slow half of keyWaiting, which each host that uses this driver defines: adapts the
+// countdown (driverReloadCountdown), takes the host's events, shows a frame that is due, and
+// answers whether a key is readable. This driver's keyWaiting (the fast path, a decrement
+// and a load, inlined into the plot by link-time optimisation) calls it when the countdown
+// runs out; its mouseDriverPresent answers true and its resetMouse is driverReset.
+[[gnu::cold]] bool keyWaitingSlow();
+
 // The 768 6-bit components the switch to the 320x200 mode leaves in the colour registers:
 // the 16 text colours in the first entries, black in the others.
 void modeSwitchColours(uint8_t* palette);

@@ -157,10 +157,6 @@ void setColourRegisters(const uint8_t* palette) {
   Page.registersNew = true;
 }
 
-bool mouseDriverPresent() { return true; }
-
-void resetMouse() { driverReset(); }
-
 void readMouse(int16_t& x, int16_t& y, uint16_t& buttons) {
   tellPageOfNewPlot();
   if (Page.typing) {
@@ -179,10 +175,6 @@ void readMouse(int16_t& x, int16_t& y, uint16_t& buttons) {
   x = answer.x;
   y = answer.y;
   buttons = answer.buttons;
-}
-
-bool keyWaiting() {
-  return __builtin_expect(--KeyCountdown > 0, 1) ? __builtin_expect(KeysBuffered != 0, 0) : keyWaitingSlow();
 }
 
 // A readKey that has to wait is the name field waiting to be typed into (the main loop and

@@ -20,8 +20,6 @@
 
 #include "app/hostfiles.h"
 
-// The slow half of keyWaiting: adapts the countdown, drains the page's events, shows a due frame.
-[[gnu::cold]] bool keyWaitingSlow();
 // Takes every event the page has put in the shared ring.
 void drainPageEvents();
 // Shows the display memory through the colour registers when either changed since it was last shown.

@@ -494,10 +494,6 @@ void setColourRegisters(const uint8_t* palette) {
   if (std::memcmp(Registers, palette, RegisterBytes) != 0) loadRegisters(palette);
 }
 
-bool mouseDriverPresent() { return true; }
-
-void resetMouse() { driverReset(); }
-
 void readMouse(int16_t& x, int16_t& y, uint16_t& buttons) {
   recordPassBegins();
   driverPollBegins();
@@ -516,10 +512,6 @@ void readMouse(int16_t& x, int16_t& y, uint16_t& buttons) {
   x = answer.x;
   y = answer.y;
   buttons = answer.buttons;
-}
-
-bool keyWaiting() {
-  return __builtin_expect(--KeyCountdown > 0, 1) ? __builtin_expect(KeysBuffered != 0, 0) : keyWaitingSlow();
 }
 
 uint8_t readKey() {

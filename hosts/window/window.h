@@ -46,8 +46,6 @@ void drainEvents();
 void presentIfChanged();
 // Puts a word in the keyboard buffer; dropped when the buffer holds KeyRingSize keys.
 void pushKeyWord(uint16_t word);
-// The slow half of keyWaiting: adapts the countdown, pumps events, shows a due frame.
-[[gnu::cold]] bool keyWaitingSlow();
 // --- Globals ---------------------------------------------------------------------------
 namespace kelp::window {
 struct WindowState {
