@@ -1,5 +1,14 @@
-// The program's own colouring.
+// The program's own colouring, gradients and their files, and the true-colour colourings.
 #include "render/colouring.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "gfx/screen.h"
+#include "platform/png.h"
+#include "render/exactmath.h"
 
 size_t bytesPerPixel(PixelFormat format) {
   switch (format) {
@@ -7,6 +16,10 @@ size_t bytesPerPixel(PixelFormat format) {
       return 1;
     case PixelFormat::Count32:
       return 4;
+    case PixelFormat::Rgb8:
+      return 3;
+    case PixelFormat::Rgb16:
+      return 6;
   }
   return 1;
 }
@@ -25,4 +38,339 @@ void CountsColouring::colour(const KernelRows& in, size_t n, uint8_t* out) const
     out[4 * i] = static_cast<uint8_t>(c), out[4 * i + 1] = static_cast<uint8_t>(c >> 8);
     out[4 * i + 2] = static_cast<uint8_t>(c >> 16), out[4 * i + 3] = static_cast<uint8_t>(c >> 24);
   }
+}
+
+// --- Gradients --------------------------------------------------------------------------
+namespace {
+
+Rgb programColour(int index) {
+  return {widenComponent(DefaultPalette[3 * index]), widenComponent(DefaultPalette[3 * index + 1]),
+          widenComponent(DefaultPalette[3 * index + 2])};
+}
+
+struct NamedGradient {
+  const char* name;
+  const char* stops;  // a gradient file's text; "" for the program's own
+};
+// Written as gradient files are, so that each reads as one would.
+const NamedGradient BuiltIn[] = {
+    {"program", ""},
+    {"kelp", "0 #071a10\n0.3 #1d6b3a\n0.55 #9ccc65\n0.75 #f4e285\n0.9 #4a2f1b\n"},
+    {"ember", "0 #000000\n0.25 #7a0a00\n0.5 #ff6a00\n0.7 #ffd23c\n0.85 #fff4d6\n"},
+    {"ocean", "0 #03045e\n0.3 #0077b6\n0.55 #90e0ef\n0.7 #f1faee\n0.85 #e9c46a\n"},
+    {"grey", "0 #000000\n0.5 #ffffff\n"},
+};
+
+bool hexByte(const std::string& text, size_t at, uint8_t& value) {
+  unsigned v = 0;
+  for (size_t i = at; i < at + 2; ++i) {
+    const char c = text[i];
+    v <<= 4;
+    if (c >= '0' && c <= '9')
+      v |= static_cast<unsigned>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      v |= static_cast<unsigned>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+      v |= static_cast<unsigned>(c - 'A' + 10);
+    else
+      return false;
+  }
+  value = static_cast<uint8_t>(v);
+  return true;
+}
+
+// The lines of a text, without their line ends (a carriage return before one too).
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+}  // namespace
+
+std::vector<std::string> gradientNames() {
+  std::vector<std::string> names;
+  for (const NamedGradient& g : BuiltIn) names.emplace_back(g.name);
+  return names;
+}
+
+bool builtInGradient(const std::string& name, Gradient& gradient) {
+  for (const NamedGradient& g : BuiltIn) {
+    if (name != g.name) continue;
+    gradient.stops.clear();
+    if (g.stops[0] == '\0') {
+      // Count c is colour c mod 15 + 1: stop i, at i / 15, is colour i + 1.
+      for (int i = 0; i < 15; ++i) gradient.stops.push_back({i / 15.0, programColour(i + 1)});
+      return true;
+    }
+    std::string reason;
+    return readGradientText(g.stops, gradient, reason);
+  }
+  return false;
+}
+
+bool colourOfText(const std::string& text, Rgb& colour) {
+  if (text == "black") return colour = {0, 0, 0}, true;
+  if (text == "white") return colour = {255, 255, 255}, true;
+  if (text.size() != 7 || text[0] != '#') return false;
+  Rgb c;
+  if (!hexByte(text, 1, c.r) || !hexByte(text, 3, c.g) || !hexByte(text, 5, c.b)) return false;
+  colour = c;
+  return true;
+}
+
+std::string textOfColour(const Rgb& colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.r, colour.g, colour.b);
+  return text;
+}
+
+bool readGradientText(const std::string& text, Gradient& gradient, std::string& reason) {
+  Gradient g;
+  const std::vector<std::string> lines = linesOf(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string line = trimmed(lines[i]);
+    if (line.empty() || line[0] == '#') continue;
+    const std::string where = "line " + std::to_string(i + 1) + ": ";
+    const size_t space = line.find_first_of(" \t");
+    if (space == std::string::npos) {
+      reason = where + "a stop is a position and a colour, \"0.5 #ff8800\"";
+      return false;
+    }
+    const std::string position = line.substr(0, space);
+    const std::string colour = trimmed(line.substr(space));
+    char* end = nullptr;
+    const double p = std::strtod(position.c_str(), &end);
+    if (end != position.c_str() + position.size() || !(p >= 0.0 && p < 1.0)) {
+      reason = where + "the position '" + position + "' is not a number from 0 up to 1";
+      return false;
+    }
+    if (!g.stops.empty() && !(p > g.stops.back().position)) {
+      reason = where + "the positions must rise from stop to stop";
+      return false;
+    }
+    Rgb c;
+    if (!colourOfText(colour, c)) {
+      reason = where + "the colour '" + colour + "' is not #RRGGBB";
+      return false;
+    }
+    g.stops.push_back({p, c});
+  }
+  if (g.stops.empty()) {
+    reason = "no stops: a gradient has one \"POSITION #RRGGBB\" a line";
+    return false;
+  }
+  gradient = g;
+  return true;
+}
+
+bool readMapText(const std::string& text, Gradient& gradient, std::string& reason) {
+  Gradient g;
+  const std::vector<std::string> lines = linesOf(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string line = trimmed(lines[i]);
+    if (line.empty()) continue;
+    int r = -1, gr = -1, b = -1;
+    if (std::sscanf(line.c_str(), "%d %d %d", &r, &gr, &b) != 3 || r < 0 || r > 255 || gr < 0 || gr > 255 ||
+        b < 0 || b > 255) {
+      reason = "line " + std::to_string(i + 1) + ": a colour is three numbers 0 to 255, \"R G B\"";
+      return false;
+    }
+    if (g.stops.size() == 256) {
+      reason = "more than 256 colours";
+      return false;
+    }
+    g.stops.push_back({g.stops.size() / 256.0,
+                       {static_cast<uint8_t>(r), static_cast<uint8_t>(gr), static_cast<uint8_t>(b)}});
+  }
+  if (g.stops.size() != 256) {
+    reason = "a .map palette has 256 colours, this one " + std::to_string(g.stops.size());
+    return false;
+  }
+  gradient = g;
+  return true;
+}
+
+std::string gradientText(const Gradient& gradient) {
+  std::string text;
+  for (const Gradient::Stop& s : gradient.stops) {
+    char position[32];
+    std::snprintf(position, sizeof position, "%.17g", s.position);
+    text += std::string(position) + " " + textOfColour(s.colour) + "\n";
+  }
+  return text;
+}
+
+// --- True colour ----------------------------------------------------------------------
+namespace {
+
+double linearOfSrgb(double u) { return u <= 0.04045 ? u / 12.92 : exactPow((u + 0.055) / 1.055, 2.4); }
+double srgbOfLinear(double l) { return l <= 0.0031308 ? 12.92 * l : 1.055 * exactPow(l, 1.0 / 2.4) - 0.055; }
+
+struct Linear {
+  float r = 0, g = 0, b = 0;
+};
+
+Linear linearOf(const Rgb& c) {
+  return {static_cast<float>(linearOfSrgb(c.r / 255.0)), static_cast<float>(linearOfSrgb(c.g / 255.0)),
+          static_cast<float>(linearOfSrgb(c.b / 255.0))};
+}
+
+// Entries of one pass of the gradient, and of the way back from linear light to sRGB.
+constexpr int PassEntries = 4096;
+constexpr int SrgbEntries = 4096;
+
+class TrueColouring final : public Colouring {
+ public:
+  TrueColouring(const ColourOptions& o, int32_t limit) : o_(o), limit_(limit) {
+    const std::vector<Gradient::Stop>& stops = o.gradient.stops;
+    pass_.resize(PassEntries + 1);
+    for (int i = 0; i <= PassEntries; ++i) {
+      const double t = static_cast<double>(i % PassEntries) / PassEntries;
+      // The stop at or before t (the last one, before the first), and the one after it.
+      size_t a = stops.size() - 1;
+      for (size_t s = 0; s < stops.size(); ++s)
+        if (stops[s].position <= t) a = s;
+      const size_t b = (a + 1) % stops.size();
+      const double from = stops[a].position;
+      double to = stops[b].position;
+      if (to <= from) to += 1.0;
+      double at = t;
+      if (at < from) at += 1.0;
+      const double f = to > from ? (at - from) / (to - from) : 0.0;
+      auto mix = [&](uint8_t x, uint8_t y) {
+        return static_cast<float>(linearOfSrgb((x + (y - x) * f) / 255.0));
+      };
+      const Rgb& x = stops[a].colour;
+      const Rgb& y = stops[b].colour;
+      pass_[static_cast<size_t>(i)] = {mix(x.r, y.r), mix(x.g, y.g), mix(x.b, y.b)};
+    }
+    toSrgb_.resize(SrgbEntries + 1);
+    for (int i = 0; i <= SrgbEntries; ++i)
+      toSrgb_[static_cast<size_t>(i)] = static_cast<float>(srgbOfLinear(static_cast<double>(i) / SrgbEntries));
+    for (int i = 0; i < 256; ++i) program_[i] = linearOf(programColour(i));
+    interior_ = linearOf(o.interior);
+    logOfScale_ = exactLog2(1.0 + o.scale);
+  }
+
+  PixelFormat format() const override { return o_.depth == 16 ? PixelFormat::Rgb16 : PixelFormat::Rgb8; }
+
+  void colour(const KernelRows& in, size_t n, uint8_t* out) const override {
+    const size_t samples = static_cast<size_t>(o_.samples) * static_cast<size_t>(o_.samples);
+    const float share = 1.0f / static_cast<float>(samples);
+    const bool deep = o_.depth == 16;
+    for (size_t p = 0, k = 0; p < n; ++p) {
+      float r = 0, g = 0, b = 0;
+      for (size_t s = 0; s < samples; ++s, ++k) {
+        const Linear c = sampleColour(in, k);
+        r += c.r, g += c.g, b += c.b;
+      }
+      const float rgb[3] = {r * share, g * share, b * share};
+      for (int i = 0; i < 3; ++i) {
+        const double v = srgb(rgb[i]);
+        if (deep) {
+          const auto w = static_cast<uint16_t>(v * 65535.0 + 0.5);
+          *out++ = static_cast<uint8_t>(w >> 8);
+          *out++ = static_cast<uint8_t>(w & 0xFF);
+        } else {
+          *out++ = static_cast<uint8_t>(v * 255.0 + 0.5);
+        }
+      }
+    }
+  }
+
+ private:
+  Linear sampleColour(const KernelRows& in, size_t k) const {
+    const uint32_t count = in.counts[k];
+    if (o_.kind == ColouringKind::Bands) return program_[colourOfCount(count, limit_)];
+    if (count >= static_cast<uint32_t>(limit_)) return interior_;
+    const double v = in.smooth[k];
+    double t = o_.logarithmic ? exactLog2(1.0 + std::max(v, 0.0)) / logOfScale_ : v / o_.scale;
+    t += o_.offset;
+    t -= std::floor(t);
+    const double at = t * PassEntries;
+    const auto i = std::min(static_cast<size_t>(at), static_cast<size_t>(PassEntries - 1));
+    const auto f = static_cast<float>(at - static_cast<double>(i));
+    const Linear& x = pass_[i];
+    const Linear& y = pass_[i + 1];
+    Linear c{x.r + (y.r - x.r) * f, x.g + (y.g - x.g) * f, x.b + (y.b - x.b) * f};
+    if (o_.kind == ColouringKind::Distance) {
+      // Within a pixel of the set the colour goes over to the interior's: filaments
+      // too thin for any sample to land inside are drawn as lines.
+      const float near = std::min(in.distance[k], 1.0f);
+      c = {interior_.r + (c.r - interior_.r) * near, interior_.g + (c.g - interior_.g) * near,
+           interior_.b + (c.b - interior_.b) * near};
+    }
+    return c;
+  }
+
+  double srgb(float linear) const {
+    const double at = std::clamp(static_cast<double>(linear), 0.0, 1.0) * SrgbEntries;
+    const auto i = std::min(static_cast<size_t>(at), static_cast<size_t>(SrgbEntries - 1));
+    const double f = at - static_cast<double>(i);
+    return toSrgb_[i] + (toSrgb_[i + 1] - toSrgb_[i]) * f;
+  }
+
+  ColourOptions o_;
+  int32_t limit_;
+  std::vector<Linear> pass_;
+  std::vector<float> toSrgb_;
+  Linear program_[256];
+  Linear interior_;
+  double logOfScale_ = 1.0;
+};
+
+const char* kindName(ColouringKind kind) {
+  switch (kind) {
+    case ColouringKind::Bands:
+      return "bands";
+    case ColouringKind::Smooth:
+      return "smooth";
+    case ColouringKind::Distance:
+      return "distance";
+  }
+  return "bands";
+}
+
+}  // namespace
+
+KernelWants wantsOf(const ColourOptions& options) {
+  KernelWants w;
+  w.smooth = options.kind != ColouringKind::Bands;
+  w.distance = options.kind == ColouringKind::Distance;
+  w.samples = options.samples;
+  return w;
+}
+
+bool isPaletted(const ColourOptions& options) {
+  return options.kind == ColouringKind::Bands && options.samples == 1 && options.depth == 8;
+}
+
+std::string optionsText(const ColourOptions& o) {
+  char numbers[160];
+  std::snprintf(numbers, sizeof numbers, " --palette-offset %.17g --palette-scale %s%.17g", o.offset,
+                o.logarithmic ? "log:" : "", o.scale);
+  std::string text = std::string("--colouring ") + kindName(o.kind);
+  if (o.kind != ColouringKind::Bands)
+    text += " --palette " + (o.paletteName.empty() ? std::string("program") : o.paletteName) + numbers +
+            " --interior " + textOfColour(o.interior);
+  text += " --samples " + std::to_string(o.samples) + " --depth " + std::to_string(o.depth);
+  return text;
+}
+
+std::unique_ptr<Colouring> makeTrueColouring(const ColourOptions& options, int32_t limit) {
+  ColourOptions o = options;
+  if (o.gradient.stops.empty()) builtInGradient("program", o.gradient);
+  return std::make_unique<TrueColouring>(o, limit);
 }

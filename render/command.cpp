@@ -85,6 +85,45 @@ CLI::Validator checkedBy(bool (*accepts)(const std::string&), const std::string&
       "");
 }
 
+std::optional<ColouringKind> kindOf(const std::string& text) {
+  if (text == "bands") return ColouringKind::Bands;
+  if (text == "smooth") return ColouringKind::Smooth;
+  if (text == "distance") return ColouringKind::Distance;
+  return std::nullopt;
+}
+
+// "S" or "log:S", S a finite number above 0: whether logarithmic, and S.
+std::optional<std::pair<bool, double>> scaleOf(std::string_view text) {
+  const bool logarithmic = text.starts_with("log:");
+  const auto s = numberOf<double>(logarithmic ? text.substr(4) : text);
+  if (!s || !std::isfinite(*s) || !(*s > 0.0)) return std::nullopt;
+  return std::pair{logarithmic, *s};
+}
+
+// The gradient --palette names: a built-in one, a .map file or a gradient file.
+bool gradientOfOption(const std::string& name, Gradient& gradient, std::string& reason) {
+  if (builtInGradient(name, gradient)) return true;
+  constexpr size_t MaxPaletteBytes = size_t{1} << 20;
+  std::vector<uint8_t> bytes(MaxPaletteBytes);
+  const FileHead head = readFileHead(name.c_str(), bytes.data(), bytes.size());
+  if (head.outcome != FileHead::Read) {
+    reason = head.outcome == FileHead::NotRegular ? "not a regular file" : std::strerror(head.error);
+    if (head.outcome == FileHead::CannotOpen && head.error == ENOENT) {
+      reason += " (nor a built-in one:";
+      for (const std::string& n : gradientNames()) reason += " " + n;
+      reason += ")";
+    }
+    return false;
+  }
+  if (head.size == bytes.size()) {
+    reason = "a palette file is at most 1 MB long";
+    return false;
+  }
+  const std::string text(reinterpret_cast<const char*>(bytes.data()), head.size);
+  const bool map = name.ends_with(".map") || name.ends_with(".MAP");
+  return map ? readMapText(text, gradient, reason) : readGradientText(text, gradient, reason);
+}
+
 // "[=====>    ]  45%  810/1800 rows  12.3 Mpx/s  0:03 left", redrawn in place.
 void drawProgress(int32_t rowsDone, const RenderView& view, std::chrono::steady_clock::time_point start) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -145,6 +184,34 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   addOptionRow(app, rows, "--threads", threads)
       ->check(checkedBy([](const std::string& t) { return wholeIn(t, 1, MaxThreads); },
                         "a whole number 1 to 4096"));
+  std::string colouring, palette, paletteOffset, paletteScale, interior;
+  int32_t samples = 1, depth = 8;
+  addOptionRow(app, rows, "--colouring", colouring)
+      ->check(checkedBy([](const std::string& t) { return kindOf(t).has_value(); },
+                        "one of bands, smooth and distance"));
+  addOptionRow(app, rows, "--palette", palette);
+  addOptionRow(app, rows, "--palette-offset", paletteOffset)
+      ->check(checkedBy(
+          [](const std::string& t) {
+            const auto v = numberOf<double>(t);
+            return v && std::isfinite(*v);
+          },
+          "a real number"));
+  addOptionRow(app, rows, "--palette-scale", paletteScale)
+      ->check(checkedBy([](const std::string& t) { return scaleOf(t).has_value(); },
+                        "a number above 0, or log: and one"));
+  addOptionRow(app, rows, "--interior", interior)
+      ->check(checkedBy(
+          [](const std::string& t) {
+            Rgb c;
+            return colourOfText(t, c);
+          },
+          "#RRGGBB, black or white"));
+  addOptionRow(app, rows, "--samples", samples)
+      ->check(checkedBy([](const std::string& t) { return wholeIn(t, 1, MaxSamples); },
+                        "a whole number 1 to 16"));
+  addOptionRow(app, rows, "--depth", depth)
+      ->check(checkedBy([](const std::string& t) { return t == "8" || t == "16"; }, "8 or 16"));
   addFlagRow(app, rows, "--quiet", quiet);
   bool version = false;
   addFlagRow(app, rows, "--version", version);
@@ -206,7 +273,40 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   request.output = output;
   request.threads = threads.empty() ? coreCount() : *numberOf<int>(threads);
   request.quiet = quiet;
+  ColourOptions& colours = request.colours;
+  colours.kind = colouring.empty() ? ColouringKind::Bands : *kindOf(colouring);
+  colours.samples = samples;
+  colours.depth = depth;
+  if (colours.kind == ColouringKind::Bands) {
+    for (const auto& [given, name] : {std::pair{&palette, "--palette"}, {&paletteOffset, "--palette-offset"},
+                                      {&paletteScale, "--palette-scale"}, {&interior, "--interior"}}) {
+      if (given->empty()) continue;
+      message = std::string(Program) + ": " + name + " needs --colouring smooth or distance (see --help)";
+      return ExitUsage;
+    }
+  } else {
+    colours.paletteName = palette.empty() ? "program" : palette;
+    std::string reason;
+    if (!gradientOfOption(colours.paletteName, colours.gradient, reason)) {
+      message = std::string(Program) + ": cannot read palette " + colours.paletteName + ": " + reason;
+      return ExitFileError;
+    }
+    colours.scale = colours.paletteName == "program" ? 15.0 : 24.0;
+    if (!paletteScale.empty()) std::tie(colours.logarithmic, colours.scale) = *scaleOf(paletteScale);
+    if (!paletteOffset.empty()) colours.offset = *numberOf<double>(paletteOffset);
+    if (!interior.empty()) colourOfText(interior, colours.interior);
+  }
+  if (depth == 16 && colours.kind == ColouringKind::Bands && samples == 1) {
+    message = std::string(Program) + ": --depth 16 needs an RGB picture: --colouring smooth or distance, "
+                                     "or --samples (see --help)";
+    return ExitUsage;
+  }
   if (output.empty()) return -1;
+  if (pictureTypeOf(output) == PictureType::Pcx && !isPaletted(colours)) {
+    message = std::string(Program) + ": " + output +
+              ": a PCX picture holds the program's bands only, without --colouring, --samples or --depth";
+    return ExitUsage;
+  }
   if (pictureTypeOf(output) == PictureType::Unknown) {
     message = std::string(Program) + ": " + output + ": the picture's name must end in .png, .pcx or .npy";
     return ExitUsage;
@@ -256,7 +356,7 @@ int renderCommand(int argc, char** argv) {
   bar.drawnBy = [&](const std::string& kernel) { drawnBy = kernel; };
   std::string reason;
   ThreadPool pool(threads);
-  const bool ok = renderToFile(view, pool, output, reason, &bar);
+  const bool ok = renderToFile(view, pool, output, reason, &bar, request.colours);
   if (bar.tick) std::fputs("\r\033[K", stderr);
   if (!ok) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", Program, output.c_str(), reason.c_str());

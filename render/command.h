@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "render/colouring.h"
 #include "render/view.h"
 
 // What a command line asks for.
@@ -11,6 +12,7 @@ struct RenderRequest {
   RenderView view;
   std::string output;    // ends in .png, .pcx or .npy, any case; "" to draw nothing
   std::string saveView;  // the view file to write first, or ""
+  ColourOptions colours;  // the program's bands unless options say otherwise
   int threads = 1;
   bool quiet = false;
 };

@@ -44,8 +44,9 @@ class PngSink final : public FrameSink {
     if (png_ == nullptr) return false;
     info_ = png_create_info_struct(png_);
     if (info_ == nullptr) return false;
+    const bool paletted = frame.format == PixelFormat::Indexed8;
     png_color colours[256];
-    for (int i = 0; i < 256; ++i) {
+    for (int i = 0; paletted && i < 256; ++i) {
       colours[i].red = widenComponent(frame.palette[3 * i]);
       colours[i].green = widenComponent(frame.palette[3 * i + 1]);
       colours[i].blue = widenComponent(frame.palette[3 * i + 2]);
@@ -61,9 +62,9 @@ class PngSink final : public FrameSink {
     if (setjmp(png_jmpbuf(png_))) return false;
     png_set_write_fn(png_, this, pngWrite, pngFlush);
     png_set_IHDR(png_, info_, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height),
-                 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png_, info_, colours, 256);
+                 frame.format == PixelFormat::Rgb16 ? 16 : 8, paletted ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (paletted) png_set_PLTE(png_, info_, colours, 256);
     if (!text_.empty()) png_set_text(png_, info_, text_.data(), static_cast<int>(text_.size()));
     png_write_info(png_, info_);
     return ok_;
@@ -75,7 +76,8 @@ class PngSink final : public FrameSink {
     // would come from the system and go back to it, at the cost of page faults on every core.
     std::vector<uint8_t>& filtered = scratch.first;
     std::vector<uint8_t>& compressed = scratch.second;
-    const size_t width = static_cast<size_t>(frame_.width);
+    // A row's bytes; the Up filter works byte by byte whatever a pixel holds.
+    const size_t width = static_cast<size_t>(frame_.width) * bytesPerPixel(frame_.format);
     filtered.resize(static_cast<size_t>(count) * (width + 1));
     // Each row as its difference from the row above (the Up filter): neighbouring rows of
     // these pictures are much alike, and the file comes out a tenth smaller at the same speed.
@@ -115,7 +117,8 @@ class PngSink final : public FrameSink {
 
   bool write(const std::vector<uint8_t>& band, int32_t firstRow, int32_t count) override {
     const uLong adler = (uLong{band[0]} << 24) | (uLong{band[1]} << 16) | (uLong{band[2]} << 8) | band[3];
-    const auto rawLength = static_cast<z_off_t>(count) * (frame_.width + 1);
+    const auto rawLength =
+        static_cast<z_off_t>(count) * (static_cast<z_off_t>(frame_.width * bytesPerPixel(frame_.format)) + 1);
     adler_ = firstRow == 0 ? adler : adler32_combine(adler_, adler, rawLength);
     const bool first = firstRow == 0;
     const bool last = firstRow + count == frame_.height;
@@ -268,7 +271,7 @@ bool renderToFile(const RenderView& view, int threads, const std::string& path, 
 }
 
 bool renderToFile(const RenderView& view, ThreadPool& pool, const std::string& path, std::string& reason,
-                  const RenderProgress* progress) {
+                  const RenderProgress* progress, const ColourOptions& colours) {
   const PictureType type = pictureTypeOf(path);
   if (type == PictureType::Unknown) {
     reason = "the picture's name must end in .png, .pcx or .npy";
@@ -281,7 +284,7 @@ bool renderToFile(const RenderView& view, ThreadPool& pool, const std::string& p
     reason = fault.reason;
     return false;
   }
-  if (!renderIntoFile(view, pool, type, file, reason, progress)) return false;
+  if (!renderIntoFile(view, pool, type, file, reason, progress, colours)) return false;
   if (!finishFile(file, fault)) {
     reason = fault.reason;
     return false;
@@ -290,7 +293,7 @@ bool renderToFile(const RenderView& view, ThreadPool& pool, const std::string& p
 }
 
 bool renderIntoFile(const RenderView& view, ThreadPool& pool, PictureType type, AtomicFile& file,
-                    std::string& reason, const RenderProgress* progress) {
+                    std::string& reason, const RenderProgress* progress, const ColourOptions& colours) {
   if (type == PictureType::Pcx && view.width > MaxPcxWidth) {
     reason = "a PCX picture is at most " + std::to_string(MaxPcxWidth) + " pixels wide";
     dropFile(file);
@@ -302,14 +305,33 @@ bool renderIntoFile(const RenderView& view, ThreadPool& pool, PictureType type, 
     const std::unique_ptr<FrameSink> sink = type == PictureType::Png   ? makePngSink(out)
                                             : type == PictureType::Pcx ? makePcxSink(out)
                                                                        : makeNpySink(out);
-    const std::unique_ptr<Kernel> kernel = kernelFor(view, progress);
+    const bool paletted = isPaletted(colours);
+    if (!paletted && type != PictureType::Png) {
+      reason = "only a PNG picture holds true colour";
+      dropFile(file);
+      return false;
+    }
+    const KernelWants wants = type == PictureType::Npy ? KernelWants{} : wantsOf(colours);
+    const std::unique_ptr<Kernel> kernel = kernelFor(view, progress, wants);
+    if (kernel != nullptr && !(kernel->wants() == wants)) {
+      reason = "the deep path draws the program's bands only, without --colouring or --samples";
+      dropFile(file);
+      return false;
+    }
     const BandsColouring bands(view.limit);
     const CountsColouring counts;
-    const Colouring& colouring = type == PictureType::Npy ? static_cast<const Colouring&>(counts) : bands;
+    const std::unique_ptr<Colouring> trueColour = paletted ? nullptr : makeTrueColouring(colours, view.limit);
+    const Colouring& colouring = type == PictureType::Npy ? static_cast<const Colouring&>(counts)
+                                 : paletted              ? static_cast<const Colouring&>(bands)
+                                                         : *trueColour;
     FrameInfo frame = bandsFrameOf(view);
     frame.format = colouring.format();
-    // Every picture is its own recipe: its view, to the last digit, rides along.
+    // Every picture is its own recipe: its view, to the last digit, its colours and the
+    // program that drew it ride along.
     frame.text.emplace_back(ViewTextKey, viewFileText(view));
+    frame.text.emplace_back(ColouringTextKey, optionsText(colours));
+    if (colours.kind != ColouringKind::Bands) frame.text.emplace_back(PaletteTextKey, gradientText(colours.gradient));
+    frame.text.emplace_back("Software", std::string("kelp-orbit-render ") + KELP_VERSION);
     ok = renderFrame(*kernel, colouring, frame, *sink, pool, progress);
     if (!ok) reason = file.error != 0 ? std::strerror(file.error) : "the picture could not be encoded";
   } catch (const std::bad_alloc&) {

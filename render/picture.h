@@ -28,12 +28,18 @@ std::unique_ptr<FrameSink> makeNpySink(ByteOutput out);
 // is left by a failure or a signal, and any old file is kept until then. A path that
 // stands for what cannot be replaced (a directory, a FIFO, a device, a file the user may
 // not write) is refused before anything is drawn. False and the reason otherwise.
+// colours other than the default (the program's bands, paletted) make an RGB PNG.
 bool renderToFile(const RenderView& view, ThreadPool& pool, const std::string& path, std::string& reason,
-                  const RenderProgress* progress = nullptr);
+                  const RenderProgress* progress = nullptr, const ColourOptions& colours = {});
 // The same on a pool of `threads` made for this picture.
 bool renderToFile(const RenderView& view, int threads, const std::string& path, std::string& reason,
                   const RenderProgress* progress = nullptr);
 // Renders the view as a picture of that type into a file begun by the caller, who names it
 // (finishFile or finishFileAsNew); on failure the file is dropped and the reason given.
 bool renderIntoFile(const RenderView& view, ThreadPool& pool, PictureType type, AtomicFile& file,
-                    std::string& reason, const RenderProgress* progress = nullptr);
+                    std::string& reason, const RenderProgress* progress = nullptr,
+                    const ColourOptions& colours = {});
+// The keys of the PNG text chunks that hold the colouring's options (as the command line
+// gives them) and, for a gradient, its stops (as a gradient file holds them).
+constexpr char ColouringTextKey[] = "Kelp Orbit colouring";
+constexpr char PaletteTextKey[] = "Kelp Orbit palette";

@@ -87,7 +87,10 @@ void writeReadyBands(Pipeline& p, std::unique_lock<std::mutex>& held) {
 // that aborts the process instead of throwing.
 void work(Pipeline& p) {
   const size_t width = static_cast<size_t>(p.width);
-  std::vector<uint32_t> counts(static_cast<size_t>(p.taskRows) * width);
+  const KernelWants wants = p.kernel->wants();
+  const size_t results = static_cast<size_t>(p.taskRows) * width * wants.samples * wants.samples;
+  std::vector<uint32_t> counts(results);
+  std::vector<float> smooth(wants.smooth ? results : 0), distance(wants.distance ? results : 0);
   SinkScratch scratch;
   for (;;) {
     const int32_t t = p.nextTask.fetch_add(1);
@@ -103,6 +106,8 @@ void work(Pipeline& p) {
     uint8_t* slot = slotOf(p, b);
     KernelRows found;
     found.counts = counts.data();
+    if (wants.smooth) found.smooth = smooth.data();
+    if (wants.distance) found.distance = distance.data();
     p.kernel->countRows(first, rows, found);
     p.colouring->colour(found, static_cast<size_t>(rows) * width,
                         slot + static_cast<size_t>(first - b * p.bandRows) * width * p.pixelBytes);
@@ -176,10 +181,13 @@ FrameInfo bandsFrameOf(const RenderView& view) {
   return frame;
 }
 
-std::unique_ptr<Kernel> kernelFor(const RenderView& view, const RenderProgress* progress) {
+std::unique_ptr<Kernel> kernelFor(const RenderView& view, const RenderProgress* progress, const KernelWants& wants) {
   DeepOptions options;
   if (progress != nullptr) options.watch.tick = progress->referenceTick;
-  std::unique_ptr<Kernel> kernel = makeKernel(view, options);
+  // Smooth counts, distances and samples come from the double kernel; the deep one finds
+  // counts, which its wants() says.
+  std::unique_ptr<Kernel> kernel =
+      wants == KernelWants{} || drawsDeep(view) ? makeKernel(view, options) : makeDoubleKernel(view, wants);
   if (progress != nullptr && progress->drawnBy) progress->drawnBy(kernel->describe());
   return kernel;
 }

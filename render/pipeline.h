@@ -34,7 +34,10 @@ bool renderFrame(const Kernel& kernel, const Colouring& colouring, const FrameIn
 FrameInfo bandsFrameOf(const RenderView& view);
 // The kernel that draws the view (render/deep.h's choice of the double or the deep path),
 // its reference orbit's progress and its description reported to progress when given.
-std::unique_ptr<Kernel> kernelFor(const RenderView& view, const RenderProgress* progress);
+// With wants beyond the counts, the double kernel finds them; where the deep path draws,
+// the kernel's wants() says it found counts only.
+std::unique_ptr<Kernel> kernelFor(const RenderView& view, const RenderProgress* progress,
+                                  const KernelWants& wants = {});
 
 // The view in the program's colours through the sink, on a pool of `threads`.
 bool renderPicture(const RenderView& view, int threads, FrameSink& sink,

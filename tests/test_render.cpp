@@ -23,6 +23,8 @@
 #include "render/kernel.h"
 #include "render/picture.h"
 #include "tests/support/dump.h"
+#include "tests/support/golden.h"
+#include "tests/support/png.h"
 #include "tests/support/pil.h"
 #include "tests/support/run.h"
 #include "tests/support/scratch.h"
@@ -526,6 +528,22 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {"-o a.png --julia 0.3,0.5 --mandelbrot", 2, "excludes"},
       {"-o a.png --threads 0", 2, "--threads"},
       {"-o a.png --frobnicate", 2, "frobnicate"},
+      {"-o a.png --colouring rainbow", 2, "--colouring"},
+      {"-o a.png --palette ember", 2, "--palette needs --colouring smooth or distance"},
+      {"-o a.png --interior '#ffffff'", 2, "--interior needs --colouring smooth or distance"},
+      {"-o a.png --colouring smooth --palette NOPE.map", 1, "cannot read palette NOPE.map: No such file"},
+      {"-o a.png --colouring smooth --palette folder.png", 1, "cannot read palette folder.png: not a regular"},
+      {"-o a.png --colouring smooth --palette SHORT.SET", 1, "cannot read palette SHORT.SET: line 1"},
+      {"-o a.png --colouring smooth --palette-scale 0", 2, "--palette-scale"},
+      {"-o a.png --colouring smooth --palette-scale log:-1", 2, "--palette-scale"},
+      {"-o a.png --colouring smooth --palette-offset nan", 2, "--palette-offset"},
+      {"-o a.png --colouring smooth --interior '#12345'", 2, "--interior"},
+      {"-o a.png --samples 0", 2, "--samples"},
+      {"-o a.png --samples 17", 2, "--samples"},
+      {"-o a.png --depth 12", 2, "--depth"},
+      {"-o a.png --depth 16", 2, "--depth 16 needs an RGB picture"},
+      {"-o a.pcx --samples 2", 2, "a PCX picture holds the program's bands only"},
+      {"-o a.pcx --colouring smooth", 2, "a PCX picture holds the program's bands only"},
       {"-o a.png A.SET B.SET", 2, "B.SET"},
       {"-o a.bmp", 2, "must end in .png, .pcx or .npy"},
       {"-o a", 2, "must end in .png, .pcx or .npy"},
@@ -638,4 +656,127 @@ TEST(RenderCommand, AProgressBarOnlyOnATerminalAndNotWhenQuiet) {
   EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
   EXPECT_EQ(quiet.out, "");
   EXPECT_EQ(readText(dir + "/summary.txt"), "");
+}
+
+// --- Colours ------------------------------------------------------------------------------
+
+// Each colouring as a small picture kept in tests/golden (the file a person looked at is
+// the file compared, by its decoded pixels), the same on one thread and on many.
+TEST(RenderColours, EveryColouringIsItsGoldenPictureAtAnyThreadCount) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string dusk = "# sea at dusk\n0 #03045e\n0.4 #90e0ef\n\n0.7 #ffd166\n";
+  writeBytes(dir + "/dusk.txt", Bytes(dusk.begin(), dusk.end()));
+  std::string map;
+  for (int i = 0; i < 256; ++i)
+    map += std::to_string(i) + " " + std::to_string(255 - i) + " " + std::to_string((i * 7) % 256) + " entry\n";
+  writeBytes(dir + "/ramp.map", Bytes(map.begin(), map.end()));
+  const std::string view = "--centre -0.7453,0.1127 --zoom 400 --limit 600 --size 96x64 -q ";
+  struct Case {
+    const char* golden;
+    const char* options;
+    const char* mode;  // as PIL names it
+  } cases[] = {
+      {"render_bands_samples", "--samples 3", "RGB"},
+      {"render_smooth", "--colouring smooth", "RGB"},
+      {"render_smooth_samples", "--colouring smooth --palette kelp --samples 3", "RGB"},
+      {"render_smooth_log_file", "--colouring smooth --palette dusk.txt --palette-scale log:40 --interior '#402000'",
+       "RGB"},
+      {"render_smooth_map_16", "--colouring smooth --palette ramp.map --palette-offset 0.25 --depth 16", "RGB"},
+      {"render_distance", "--colouring distance --palette ocean --samples 2", "RGB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    const std::string golden = std::string(KELP_TESTS_DIR) + "/golden/" + c.golden + ".png";
+    std::vector<Bytes> pictures;
+    for (const char* threads : {"1", "7"}) {
+      const std::string name = std::string(c.golden) + "-" + threads + ".png";
+      const RunResult r = runCommand(renderLine(view + c.options + " --threads " + threads + " -o " + name), dir);
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      const PngPicture png = readPng(dir + "/" + name);
+      ASSERT_TRUE(png.ok);
+      EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_RGB);
+      EXPECT_EQ(png.bitDepth, std::string(c.options).find("--depth 16") != std::string::npos ? 16 : 8);
+      pictures.push_back(png.pixels);
+      EXPECT_EQ(decodeWithPil(dir, name).header, std::string("PNG ") + c.mode + " 96 64");
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "1 and 7 threads differ";
+    if (updatingGoldenFiles()) {
+      fs::copy_file(dir + "/" + c.golden + "-1.png", golden, fs::copy_options::overwrite_existing);
+      continue;
+    }
+    const PngPicture expected = readPng(golden);
+    ASSERT_TRUE(expected.ok) << golden << " is missing (KELP_UPDATE_GOLDEN=1 makes it)";
+    EXPECT_TRUE(expected.pixels == pictures[0]) << "differs from " << golden << "; the new one is in " << dir;
+  }
+}
+
+// The picture carries what made it: read back, its colour options make the same picture.
+TEST(RenderColours, ThePictureSaysHowToMakeItAgain) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const RunResult r = runCommand(
+      renderLine("--size 40x30 --colouring distance --palette ember --palette-scale log:30 --palette-offset 0.5 "
+                 "--interior '#102030' --samples 2 --depth 16 -q -o a.png"),
+      dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const RunResult text = runCommand(
+      "/usr/bin/python3 -c \"from PIL import Image; i = Image.open('a.png'); "
+      "print(i.info['Kelp Orbit colouring']); print(i.info['Software'])\"",
+      dir);
+  EXPECT_EQ(text.out,
+            "--colouring distance --palette ember --palette-offset 0.5 --palette-scale log:30 --interior #102030 "
+            "--samples 2 --depth 16\nkelp-orbit-render " KELP_VERSION "\n")
+      << text.err;
+  std::string again = text.out.substr(0, text.out.find('\n'));
+  again.replace(again.find('#'), 1, "\\#");  // not a comment to the shell
+  ASSERT_EQ(runCommand(renderLine("a.png " + again + " -q -o b.png"), dir).exitCode, 0);
+  EXPECT_TRUE(readPng(dir + "/a.png").pixels == readPng(dir + "/b.png").pixels);
+}
+
+TEST(RenderColours, GradientsReadAsTheyAreWritten) {
+  Gradient g;
+  std::string reason;
+  for (const std::string& name : gradientNames()) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(builtInGradient(name, g));
+    Gradient back;
+    ASSERT_TRUE(readGradientText(gradientText(g), back, reason)) << reason;
+    EXPECT_TRUE(back == g);
+  }
+  // The program's own: count c is the plot's colour c mod 15 + 1, at c / 15.
+  ASSERT_TRUE(builtInGradient("program", g));
+  ASSERT_EQ(g.stops.size(), 15u);
+  EXPECT_EQ(g.stops[14].colour, (Rgb{widenComponent(DefaultPalette[45]), widenComponent(DefaultPalette[46]),
+                                     widenComponent(DefaultPalette[47])}));
+  struct Bad {
+    const char* text;
+    const char* says;
+  } bad[] = {
+      {"", "no stops"},
+      {"# only a comment\n", "no stops"},
+      {"0.5\n", "line 1: a stop is a position and a colour"},
+      {"0 #000000\n1 #ffffff\n", "line 2: the position '1'"},
+      {"0.5 #000000\n0.2 #ffffff\n", "line 2: the positions must rise"},
+      {"0.5 #000000\n0.5 #ffffff\n", "must rise"},
+      {"-0.1 #000000\n", "'-0.1' is not a number from 0 up to 1"},
+      {"x #000000\n", "'x'"},
+      {"0 #00000\n", "the colour '#00000'"},
+      {"0 #00000g\n", "'#00000g'"},
+      {"0 red\n", "'red'"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.text);
+    EXPECT_FALSE(readGradientText(b.text, g, reason));
+    EXPECT_NE(reason.find(b.says), std::string::npos) << reason;
+  }
+  std::string map;
+  for (int i = 0; i < 255; ++i) map += "1 2 3\n";
+  EXPECT_FALSE(readMapText(map, g, reason));
+  EXPECT_NE(reason.find("256 colours, this one 255"), std::string::npos) << reason;
+  EXPECT_FALSE(readMapText(map + "1 2 256\n", g, reason));
+  EXPECT_NE(reason.find("line 256: a colour is three numbers 0 to 255"), std::string::npos) << reason;
+  EXPECT_TRUE(readMapText(map + "7 8 9 the last\n", g, reason)) << reason;
+  EXPECT_EQ(g.stops.back().colour, (Rgb{7, 8, 9}));
+  EXPECT_EQ(g.stops.back().position, 255 / 256.0);
 }
