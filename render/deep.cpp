@@ -140,9 +140,9 @@ bool iterate(const DeepTables& t, Pixel& p) {
         }
       }
     }
-    // Bilinear steps where a pixel starts on the reference, first and after each rebasing:
-    // as many as hold, one after the other.
-    if (t.skipping && m == t.table.first) {
+    // Bilinear steps where a pixel starts on the reference (first and after each rebasing)
+    // and every SkipEvery updates after that: as many as hold, one after the other.
+    if (t.skipping && ((m - t.table.first) & (SkipEvery - 1)) == 0) {
       bool jumped = false;
       while (skip(t, dx, dy, p.dcx, p.dcy, m, count)) jumped = true;
       if (jumped) continue;

@@ -50,11 +50,12 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* ou
   V dx[InFlight], dy[InFlight], dcx[InFlight], dcy[InFlight], n[InFlight];
   VI m[InFlight];
   M alive[InFlight];
-  // Lanes waiting at the table's first index for their bilinear steps, which the scalar
+  // Lanes waiting where bilinear steps are looked for (deep_tables.h), which the scalar
   // code takes between two looks; and lanes that have had theirs there.
   M hold[InFlight], tried[InFlight];
   const bool skipping = t.skipping;
   const VI first = hn::Set(di, t.table.first);
+  const VI everyMask = hn::Set(di, SkipEvery - 1);
 
   const V four = hn::Set(d, 4.0);
   const V one = hn::Set(d, 1.0);
@@ -128,11 +129,12 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* ou
         const V ax = hn::Add(hn::Add(bx, bx), dx[j]), ay = hn::Add(hn::Add(by, by), dy[j]);
         const V nx = hn::Add(hn::Sub(hn::Mul(ax, dx[j]), hn::Mul(ay, dy[j])), dcx[j]);
         const V ny = hn::Add(hn::Add(hn::Mul(ax, dy[j]), hn::Mul(ay, dx[j])), dcy[j]);
-        // A lane at the table's first index that has not had its steps there waits, as it
+        // A lane where steps are looked for that has not had its look there waits, as it
         // is, for the next look; every other live lane makes its update.
         M stepping = alive[j];
         if (skipping) {
-          hold[j] = hn::AndNot(tried[j], hn::And(alive[j], hn::RebindMask(d, hn::Eq(mi, first))));
+          const VI phase = hn::And(hn::Sub(mi, first), everyMask);
+          hold[j] = hn::AndNot(tried[j], hn::And(alive[j], hn::RebindMask(d, hn::Eq(phase, zeroI))));
           stepping = hn::AndNot(hold[j], alive[j]);
           tried[j] = hn::AndNot(stepping, tried[j]);
           dx[j] = hn::IfThenElse(hold[j], dx[j], nx);

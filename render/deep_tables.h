@@ -24,7 +24,11 @@ struct DeepTables {
 // Counts of rows [firstRow, firstRow + rows), one pixel after the other: the loop every
 // faster way equals.
 void scalarDeepCounts(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* counts);
-// The bilinear steps the scalar loop takes where a pixel is at the table's first index:
+// Where bilinear steps are looked for: at reference indices first + k * SkipEvery. Looking at
+// every index costs more than the steps save once a pixel has left the reference; looking
+// only at the start misses the runs after a near approach (inside a minibrot, above all).
+constexpr int64_t SkipEvery = 4096;
+// The bilinear steps the scalar loop takes where a pixel is at such an index:
 // as many as hold, one after the other, in doubles. False when none held.
 bool bilinearSteps(const DeepTables& t, double& dx, double& dy, double dcx, double dcy, int64_t& m, int64_t& count);
 // The same counts on the widest vector unit here (tables without exponents).

@@ -1,0 +1,221 @@
+// The deep kernel's figures: agreement with direct MPFR iteration at 1000 random pixels of
+// each deep view, time per update against the double kernel, the bilinear steps' gain beside
+// a minibrot, a 1920x1080 picture at zoom 1e1000, and c = i at 1e100 against direct MPFR
+// iteration of every pixel (what an arbitrary-precision renderer without perturbation does).
+// Timings share the machine with whatever else runs: look at the load before trusting them.
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "render/decimal.h"
+#include "render/deep.h"
+#include "render/picture.h"
+#include "tests/support/direct.h"
+
+namespace {
+
+constexpr char SeahorseX[] = "-0.743643887037158704752191506114774";
+constexpr char SeahorseY[] = "0.131825904205311970493132056385139";
+// The nucleus of the period-16014 minibrot 3.7e-33 from the point above (4.5e-33 across).
+constexpr char NucleusX[] =
+    "-0.74364388703715870475219150611477234432995829545907507090396341297618888627486868036392474669858948423116657582";
+constexpr char NucleusY[] =
+    "0.13182590420531197049313205638513570204655336574807139072088225757117038874916896326970902043411044040017568052";
+
+using Clock = std::chrono::steady_clock;
+double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+DirectView directOf(const char* x, const char* y, const char* zoom, int64_t limit, int32_t w, int32_t h,
+                    bool julia = false) {
+  DirectView v;
+  v.x = x, v.y = y, v.zoom = zoom, v.limit = limit, v.width = w, v.height = h;
+  if (julia) v.julia = true, v.juliaX = "0", v.juliaY = "1";
+  return v;
+}
+
+RenderView renderViewOf(const DirectView& d) {
+  RenderView v;
+  setViewValue(v, ViewValue::CentreX, d.x);
+  setViewValue(v, ViewValue::CentreY, d.y);
+  setViewValue(v, ViewValue::Zoom, d.zoom);
+  if (d.julia) {
+    setViewValue(v, ViewValue::JuliaX, d.juliaX);
+    setViewValue(v, ViewValue::JuliaY, d.juliaY);
+    v.julia = true;
+  }
+  v.limit = static_cast<int32_t>(d.limit), v.width = d.width, v.height = d.height;
+  return v;
+}
+
+// Rows from a shared counter on `threads` threads: the kernel alone, no colouring, no file.
+std::vector<uint32_t> countsOf(const Kernel& kernel, const RenderView& view, int threads, double& seconds) {
+  std::vector<uint32_t> counts(static_cast<size_t>(view.width) * view.height);
+  std::atomic<int32_t> next{0};
+  const auto start = Clock::now();
+  auto work = [&] {
+    for (int32_t r; (r = next.fetch_add(1)) < view.height;) {
+      KernelRows rows;
+      rows.counts = counts.data() + static_cast<size_t>(r) * view.width;
+      kernel.countRows(r, 1, rows);
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < threads; ++i) helpers.emplace_back(work);
+  work();
+  for (auto& t : helpers) t.join();
+  seconds = since(start);
+  return counts;
+}
+
+double updatesOf(const std::vector<uint32_t>& counts) {
+  double n = 0;
+  for (const uint32_t c : counts) n += c - 1.0;
+  return n;
+}
+
+DeepOptions optionsOf(bool skipping) {
+  DeepOptions o;
+  o.skipping = skipping;
+  return o;
+}
+
+void agreement(int threads) {
+  std::printf("\n== Agreement: 1000 random pixels of 640x480 against direct MPFR iteration\n");
+  const struct {
+    const char* what;
+    DirectView view;
+  } cases[] = {
+      {"seahorse valley 1e20, limit 20000", directOf(SeahorseX, SeahorseY, "1e20", 20000, 640, 480)},
+      {"seahorse valley 1e28, limit 50000", directOf(SeahorseX, SeahorseY, "1e28", 50000, 640, 480)},
+      {"c = i 1e50, limit 5000", directOf("0", "1", "1e50", 5000, 640, 480)},
+      {"c = i 1e290, limit 5000", directOf("0", "1", "1e290", 5000, 640, 480)},
+      {"c = i 1e1000, limit 5000", directOf("0", "1", "1e1000", 5000, 640, 480)},
+      {"beside a minibrot 2e15, limit 25000", directOf(SeahorseX, SeahorseY, "2e15", 25000, 640, 480)},
+      {"Julia c = i 1e40, limit 5000", directOf("0", "1", "1e40", 5000, 640, 480, true)},
+  };
+  for (const auto& c : cases) {
+    const RenderView view = renderViewOf(c.view);
+    double seconds = 0;
+    const std::unique_ptr<Kernel> kernel = makeKernel(view);
+    const std::vector<uint32_t> counts = countsOf(*kernel, view, threads, seconds);
+    std::vector<std::pair<int32_t, int32_t>> at;
+    uint64_t s = 12345;
+    for (int i = 0; i < 1000; ++i) {
+      s = s * 6364136223846793005u + 1442695040888963407u;
+      at.emplace_back(static_cast<int32_t>((s >> 33) % 480), static_cast<int32_t>((s >> 13) % 640));
+    }
+    std::atomic<int> next{0}, equal{0};
+    const long bits = directBits(c.view);
+    auto work = [&] {
+      for (int i; (i = next.fetch_add(1)) < 1000;)
+        equal += directCount(c.view, at[i].first, at[i].second, bits) == counts[at[i].first * 640 + at[i].second];
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i) helpers.emplace_back(work);
+    work();
+    for (auto& t : helpers) t.join();
+    std::printf("%-40s %4d of 1000 equal   (picture %.3f s, %s)\n", c.what, equal.load(), seconds,
+                kernel->describe().c_str());
+  }
+}
+
+void perUpdate(int threads) {
+  std::printf("\n== Time per update, seahorse valley 320x240, limit 20000\n");
+  const RenderView shallow = renderViewOf(directOf(SeahorseX, SeahorseY, "1e9", 20000, 320, 240));
+  const RenderView deep = renderViewOf(directOf(SeahorseX, SeahorseY, "1e20", 20000, 320, 240));
+  for (const int t : {1, threads}) {
+    double seconds = 0;
+    const std::vector<uint32_t> d = countsOf(*makeDoubleKernel(shallow), shallow, t, seconds);
+    const double doubleNs = seconds * t / updatesOf(d) * 1e9;
+    std::printf("%2d threads: double kernel at 1e9 %.2f ns an update a core\n", t, doubleNs);
+    for (const bool skipping : {false, true}) {
+      const std::unique_ptr<Kernel> kernel = makeDeepKernel(deep, optionsOf(skipping));
+      const std::vector<uint32_t> c = countsOf(*kernel, deep, t, seconds);
+      const double ns = seconds * t / updatesOf(c) * 1e9;
+      std::printf("            deep kernel at 1e20 %.2f ns an update a core, %.1fx the double kernel (%s)\n", ns,
+                  ns / doubleNs, kernel->describe().c_str());
+    }
+  }
+}
+
+void skipping(int threads) {
+  std::printf("\n== Bilinear steps beside a minibrot at 1e100, limit 1000000, 160x120\n");
+  const struct {
+    const char* what;
+    DirectView view;
+  } cases[] = {
+      {"3.7e-33 beside the period-16014 minibrot", directOf(SeahorseX, SeahorseY, "1e100", 1000000, 160, 120)},
+      {"at its nucleus, every pixel inside", directOf(NucleusX, NucleusY, "1e100", 1000000, 160, 120)},
+  };
+  for (const auto& c : cases) {
+    const RenderView view = renderViewOf(c.view);
+    double with = 0, without = 0;
+    const auto a = countsOf(*makeDeepKernel(view, optionsOf(true)), view, threads, with);
+    const auto b = countsOf(*makeDeepKernel(view, optionsOf(false)), view, threads, without);
+    size_t same = 0;
+    for (size_t i = 0; i < a.size(); ++i) same += a[i] == b[i];
+    std::printf("%-42s with %.3f s, without %.3f s: %.1fx; %zu of %zu counts the same\n", c.what, with, without,
+                without / with, same, a.size());
+  }
+}
+
+void poster(int threads) {
+  std::printf("\n== 1920x1080 at zoom 1e1000, limit 100000, c = i, PNG written, reference included\n");
+  const RenderView view = renderViewOf(directOf("0", "1", "1e1000", 100000, 1920, 1080));
+  const std::string path = "/tmp/kelp-bench-deep-" + std::to_string(getpid()) + ".png";
+  std::string reason;
+  const auto start = Clock::now();
+  const bool ok = renderToFile(view, threads, path, reason);
+  std::printf("%s %.3f s on %d threads\n", ok ? "written in" : reason.c_str(), since(start), threads);
+  unlink(path.c_str());
+}
+
+void againstDirect(int threads) {
+  std::printf("\n== c = i at 1e100, 640x480, limit 5000: perturbation against direct MPFR iteration\n");
+  const DirectView direct = directOf("0", "1", "1e100", 5000, 640, 480);
+  const RenderView view = renderViewOf(direct);
+  const auto start = Clock::now();
+  double seconds = 0;
+  const std::unique_ptr<Kernel> kernel = makeKernel(view);
+  const auto counts = countsOf(*kernel, view, 1, seconds);
+  const double ours = since(start);
+  // Direct iteration of every 64th pixel on one thread, scaled to the whole picture.
+  const long bits = directBits(direct) - 200 + 64;
+  const auto t = Clock::now();
+  int equal = 0, n = 0;
+  for (int32_t i = 0; i < 640 * 480; i += 64, ++n)
+    equal += directCount(direct, i / 640, i % 640, bits) == counts[static_cast<size_t>(i)];
+  const double theirs = since(t) * 64;
+  std::printf("one thread: perturbation %.3f s (reference included), direct MPFR at %ld bits %.1f s (from %d "
+              "pixels, %d equal): %.0fx\n",
+              ours, bits, theirs, n, equal, theirs / ours);
+  (void)threads;
+}
+
+}  // namespace
+
+// bench-deep [SECTION...]: the sections named (update, skipping, poster, direct, agreement),
+// every one without a name.
+int main(int argc, char** argv) {
+  const int threads = coreCount();
+  std::printf("deep kernel benchmarks on %d threads\n", threads);
+  const struct {
+    const char* name;
+    void (*run)(int);
+  } sections[] = {{"update", perUpdate},
+                  {"skipping", skipping},
+                  {"poster", poster},
+                  {"direct", againstDirect},
+                  {"agreement", agreement}};
+  for (const auto& s : sections) {
+    bool wanted = argc == 1;
+    for (int i = 1; i < argc; ++i) wanted = wanted || std::string(argv[i]) == s.name;
+    if (wanted) s.run(threads);
+  }
+  return 0;
+}
