@@ -4,10 +4,13 @@
 // - the worst-case plot (bench/worstcase.h) in the browser, with the page showing its
 //   frames, beside the window's BM_PlotScan of the same plot, both in this one run.
 //
+// - a 1800x1800 poster of the full view made in the page beside kelp-orbit-render's.
+//
 //   node tests/web/bench.mjs --site build-web/site --bench-site build-web/bench-site \
-//        [--native build-bench/bench/bench-window]
+//        [--native build-bench/bench/bench-window] [--render build/render/kelp-orbit-render]
 import { spawnSync } from "node:child_process";
-import { readdirSync, readFileSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { parseArgs } from "node:util";
 import { gzipSync } from "node:zlib";
@@ -15,7 +18,7 @@ import { gzipSync } from "node:zlib";
 import { openPage, startBrowser, startServer, waitForState } from "./browser.mjs";
 
 const { values: options } = parseArgs({
-  options: { site: { type: "string" }, "bench-site": { type: "string" }, native: { type: "string" } },
+  options: { site: { type: "string" }, "bench-site": { type: "string" }, native: { type: "string" }, render: { type: "string" } },
 });
 const Loads = 5;
 
@@ -67,6 +70,45 @@ function nativePlot(executable) {
   return { ms: median.real_time, ns: median.per_update * 1e9 };
 }
 
+const Posters = 5;
+
+// Milliseconds for each of Posters 1800x1800 posters of the start-up view in one page, from
+// the click to the PNG (the first also starts the poster's workers), and the time the
+// module's threads took alone.
+async function pagePosters(browser, url) {
+  const problems = [];
+  const { context, page } = await openPage(browser, url, problems);
+  await waitForState(page, "running");
+  const times = [];
+  for (let i = 0; i < Posters; ++i) {
+    await page.evaluate(() => (self.kelpLastPoster = null));
+    const startedAt = Date.now();
+    await page.click("#poster");
+    await page.waitForFunction(() => self.kelpLastPoster, { timeout: 120000, polling: 5 });
+    const { computedMs, totalMs } = await page.evaluate(() => self.kelpLastPoster);
+    times.push({ clickMs: Date.now() - startedAt, computedMs, totalMs });
+  }
+  await context.close();
+  if (problems.length) throw new Error(problems.join("\n"));
+  return times;
+}
+
+function nativePoster(executable) {
+  const dir = mkdtempSync(join(tmpdir(), "kelp-bench-poster-"));
+  const times = [];
+  try {
+    for (let i = 0; i < Posters; ++i) {
+      const startedAt = process.hrtime.bigint();
+      const run = spawnSync(executable, ["--size", "1800x1800", "-q", "-o", join(dir, "poster.png")]);
+      if (run.status !== 0) throw new Error(`${executable} failed: ${run.stderr}`);
+      times.push(Number(process.hrtime.bigint() - startedAt) / 1e6);
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+  return times.sort((a, b) => a - b);
+}
+
 const started = await startBrowser();
 if (!started.browser) {
   console.log(`no browser can be started: ${started.reason}`);
@@ -85,6 +127,15 @@ try {
     const native = nativePlot(options.native);
     console.log(`worst-case plot in the window:  ${native.ms.toFixed(2)} ms (${native.ns.toFixed(2)} ns per update), median of 5`);
     console.log(`browser / window: ${(web.ms / native.ms).toFixed(2)} (limit 2)`);
+  }
+  const posters = await pagePosters(started.browser, site.url);
+  const later = posters.slice(1).map((p) => p.totalMs).sort((a, b) => a - b);
+  console.log(`1800x1800 poster in the page: first ${posters[0].totalMs.toFixed(0)} ms (workers starting), then median ${later[later.length >> 1].toFixed(0)} ms ` +
+    `(threads ${posters.slice(1).map((p) => p.computedMs.toFixed(0)).join("/")} ms; click to file ${posters.slice(1).map((p) => p.clickMs).join("/")} ms)`);
+  if (options.render) {
+    const native = nativePoster(options.render);
+    console.log(`1800x1800 poster by kelp-orbit-render: median ${native[Posters >> 1].toFixed(0)} ms (the whole process)`);
+    console.log(`page / renderer: ${(later[later.length >> 1] / native[Posters >> 1]).toFixed(2)} (limit 3)`);
   }
 } finally {
   await started.close();

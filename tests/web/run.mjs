@@ -2,7 +2,8 @@
 // protocol: what the canvas shows must be what kelp-orbit-replay draws for the same actions,
 // the files must live in the browser's storage, and nothing may be reported as an error.
 //
-//   node tests/web/run.mjs --site build-web/site --replay build/hosts/replay/kelp-orbit-replay
+//   node tests/web/run.mjs --site build-web/site --replay build/hosts/replay/kelp-orbit-replay \
+//        --render build/render/kelp-orbit-render
 //
 // Exits with 77 (skipped) only when no browser can be started.
 import assert from "node:assert/strict";
@@ -16,8 +17,8 @@ import { parseArgs } from "node:util";
 import { serveSite } from "../../hosts/web/serve.mjs";
 import { openPage, SkipCode, startBrowser, startServer, waitForState } from "./browser.mjs";
 
-const { values: options } = parseArgs({ options: { site: { type: "string" }, replay: { type: "string" } } });
-assert.ok(options.site && options.replay, "usage: run.mjs --site DIR --replay EXE");
+const { values: options } = parseArgs({ options: { site: { type: "string" }, replay: { type: "string" }, render: { type: "string" } } });
+assert.ok(options.site && options.replay && options.render, "usage: run.mjs --site DIR --replay EXE --render EXE");
 
 const started = await startBrowser();
 if (!started.browser) {
@@ -736,5 +737,66 @@ test("served without the two headers the page starts through its service worker,
   } finally {
     bare.closeAllConnections();
     bare.close();
+  }
+});
+
+// --- Posters ---------------------------------------------------------------------------------
+
+// The text chunk under key of a PNG's bytes.
+function pngText(bytes, key) {
+  for (let at = 8; at < bytes.length; ) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString("latin1", at + 4, at + 8);
+    const data = bytes.subarray(at + 8, at + 8 + length);
+    const zero = data.indexOf(0);
+    if (type === "tEXt" && data.toString("latin1", 0, zero) === key) return data.toString("latin1", zero + 1);
+    at += 12 + length;
+  }
+  return null;
+}
+
+test("a poster of the last plot's view is the renderer's picture, pixel for pixel, and carries its view", { timeout: 180000 }, async () => {
+  const cases = [
+    ["#mandelbrot&centre=-0.75,0.1&zoom=3x1&limit=64", "360x240"],
+    ["#julia&centre=0.1,-0.2&constant=-0.8,0.156&zoom=2x1&limit=200", "97x301"],
+  ];
+  for (const [view, size] of cases) {
+    const page = await newPage(undefined, undefined, url + view);
+    await page.mouse.move(...(await pagePoint(page, StartIcon)));
+    await page.mouse.down();
+    await sleep(HoldMs);
+    await page.mouse.up();
+    await page.waitForFunction((v) => location.hash === v, {}, view);
+    await page.$eval("#poster-size", (input, s) => (input.value = s), size);
+    await page.click("#poster");
+    await page.waitForFunction(() => self.kelpLastPoster, { timeout: 60000 });
+    const made = Buffer.from(await page.evaluate(async () => [...new Uint8Array(await self.kelpLastPoster.picture.arrayBuffer())]));
+
+    const dir = temporary("poster");
+    kept.push(dir);
+    const { view: v } = await page.evaluate((h) => KelpLink.parse(h), view);
+    const args = ["--centre", `${v.centreX},${v.centreY}`, "--zoom", String(v.magnification * v.multiplier), "--limit", String(v.iterationLimit), "--size", size, "-q", "-o", join(dir, "native.png")];
+    if (v.julia) args.push("--julia", `${v.juliaX},${v.juliaY}`);
+    const run = spawnSync(resolve(options.render), args, { encoding: "utf8" });
+    assert.equal(run.status, 0, run.stderr);
+    const native = readFileSync(join(dir, "native.png"));
+    writeFileSync(join(dir, "page.png"), made);
+
+    assert.equal(pngText(made, "Kelp Orbit view"), pngText(native, "Kelp Orbit view"), view);
+    const differing = await page.evaluate(async (a, b) => {
+      const pixels = async (base64) => {
+        const image = await createImageBitmap(new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]));
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const g = canvas.getContext("2d");
+        g.drawImage(image, 0, 0);
+        return { size: `${image.width}x${image.height}`, data: g.getImageData(0, 0, image.width, image.height).data };
+      };
+      const [x, y] = [await pixels(a), await pixels(b)];
+      if (x.size !== y.size) return `${x.size} against ${y.size}`;
+      let n = 0;
+      for (let i = 0; i < x.data.length; ++i) n += x.data[i] !== y.data[i];
+      return n;
+    }, made.toString("base64"), native.toString("base64"));
+    assert.equal(differing, 0, `${view} at ${size}: the page's poster differs from the renderer's (see ${dir})`);
   }
 });

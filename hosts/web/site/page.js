@@ -254,8 +254,12 @@ function readAddress() {
   }
 }
 
+// The settings the last plot started from; the start-up view's before the first.
+let lastPlot = { centreX: 0, centreY: 0, juliaX: 0, juliaY: 0, iterationLimit: 15, magnification: 1, multiplier: 1, julia: false };
+
 // A plot has started: the address names its view from now on, and the hint has done its work.
 function plotStarted(view) {
+  lastPlot = view;
   addressWritten = "#" + KelpLink.format(view);
   history.replaceState(null, "", addressWritten);
   remember(HintSeen);
@@ -349,6 +353,40 @@ function frame(ofRun) {
   requestAnimationFrame(() => frame(ofRun));
 }
 
+function nextPictureName() {
+  return `KELP${String(++screenshots).padStart(4, "0")}.PNG`;
+}
+
+function download(blob, name) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// The last plot's view at the size beside the button, as a PNG that carries its view.
+async function savePoster() {
+  const size = KelpPoster.parseSize(document.getElementById("poster-size").value);
+  if (size.error) {
+    notice(`No poster: ${size.error}.`);
+    return;
+  }
+  const button = document.getElementById("poster");
+  button.disabled = true;
+  notice(`Drawing a ${size.width}x${size.height} poster...`);
+  const made = await KelpPoster.render(lastPlot, size.width, size.height);
+  button.disabled = false;
+  if (made.error) {
+    notice(`No poster: ${made.error}.`);
+    return;
+  }
+  const name = nextPictureName();
+  self.kelpLastPoster = { ...made, name };  // for the page's tests and benchmark
+  download(made.picture, name);
+  notice(`Poster ${name} saved (${size.width}x${size.height}, ${(made.totalMs / 1000).toFixed(1)} s on ${made.threads} threads).`);
+}
+
 function saveScreenshot() {
   if (!control) return;
   const copy = document.createElement("canvas");
@@ -356,12 +394,9 @@ function saveScreenshot() {
   copy.height = 200;
   copy.getContext("2d").putImageData(picture, 0, 0);
   copy.toBlob((blob) => {
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(blob);
-    link.download = `KELP${String(++screenshots).padStart(4, "0")}.PNG`;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    notice(`Screenshot ${link.download} saved.`);
+    const name = nextPictureName();
+    download(blob, name);
+    notice(`Screenshot ${name} saved.`);
   }, "image/png");
 }
 
@@ -562,7 +597,7 @@ function pageShortcut(event) {
   } else if (event.key === "F11") {
     if (!event.repeat) toggleShape();
   } else if (event.key === "F12") {
-    if (!event.repeat) saveScreenshot();
+    if (!event.repeat) (event.shiftKey ? savePoster : saveScreenshot)();
   } else {
     return false;
   }
@@ -587,6 +622,7 @@ document.getElementById("shape").onclick = toggleShape;
 document.getElementById("full").onclick = toggleFullscreen;
 document.getElementById("shot").onclick = saveScreenshot;
 document.getElementById("copy").onclick = copyLink;
+document.getElementById("poster").onclick = savePoster;
 document.getElementById("escape").onclick = () => send(L.eventKey, KeyWords.Escape, 0, performance.now());
 
 // The name field's keys from a device's own keyboard, which reports most keys only as text
