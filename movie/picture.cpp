@@ -17,6 +17,28 @@ struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
 };
 
+// libpng reports its faults by a long jump: this frame holds nothing with a destructor.
+bool writeRgbPng(png_structp png, png_infop info, AtomicFile& file, int32_t width, int32_t height,
+                 std::vector<png_text>& chunks, std::vector<png_bytep>& rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(
+      png, &file,
+      [](png_structp p, png_bytep data, size_t length) {
+        if (!putBytes(*static_cast<AtomicFile*>(png_get_io_ptr(p)), data, length)) png_error(p, "write");
+      },
+      [](png_structp) {});
+  // Pictures of smooth colour: the Paeth filter and a fast level keep a 1080p frame small
+  // at a fraction of the default's time.
+  png_set_compression_level(png, 3);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!chunks.empty()) png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
+  png_write_info(png, info);
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  return true;
+}
+
 }  // namespace
 
 bool readPicture(const std::string& path, MoviePicture& picture, std::string& reason, bool pixels) {
@@ -88,25 +110,7 @@ bool writeRgbPicture(const std::string& path, int32_t width, int32_t height, con
   std::vector<png_bytep> rows(static_cast<size_t>(height));
   for (int32_t r = 0; r < height; ++r)
     rows[static_cast<size_t>(r)] = const_cast<uint8_t*>(rgb) + static_cast<size_t>(r) * width * 3;
-  bool ok = info != nullptr;
-  if (ok && setjmp(png_jmpbuf(png))) ok = false;
-  if (ok) {
-    png_set_write_fn(
-        png, &file,
-        [](png_structp p, png_bytep data, size_t length) {
-          if (!putBytes(*static_cast<AtomicFile*>(png_get_io_ptr(p)), data, length)) png_error(p, "write");
-        },
-        [](png_structp) {});
-    // Pictures of smooth colour: the Paeth filter and a fast level keep a 1080p frame small
-    // at a fraction of the default's time.
-    png_set_compression_level(png, 3);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!chunks.empty()) png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-  }
+  const bool ok = info != nullptr && writeRgbPng(png, info, file, width, height, chunks, rows);
   png_destroy_write_struct(&png, &info);
   if (!ok) {
     reason = file.error != 0 ? std::strerror(file.error) : "the picture could not be encoded";
