@@ -78,14 +78,31 @@ std::string directoryOf(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
+// Whether the kernel's rule for links in shared folders lets this process follow the link:
+// in a sticky folder that everyone may write (/tmp), only a link of one's own or of the
+// folder's owner is followed, so that nobody can plant one there that leads a save of
+// another user's elsewhere. The kernel applies the rule to an open; links followed by hand
+// must apply it themselves.
+bool mayFollow(const std::string& link, const struct stat& info) {
+  struct stat folder {};
+  const std::string directory = directoryOf(link);
+  if (::stat(directory.empty() ? "." : directory.c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || info.st_uid == ::geteuid() || info.st_uid == folder.st_uid;
+}
+
 // Follows symbolic links from path to the name of what they lead to, which may not exist yet;
-// false and the errno when a link cannot be read or the links go round.
+// false and the errno when a link cannot be read or followed, or the links go round.
 bool followLinks(std::string path, std::string& out, int& error) {
   for (int hop = 0; hop < MaxLinkHops; ++hop) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
       out = path;
       return true;
+    }
+    if (!mayFollow(path, info)) {
+      error = EACCES;
+      return false;
     }
     std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());

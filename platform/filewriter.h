@@ -14,7 +14,9 @@
 // What a target name may stand for: nothing yet (a new file, created with 0666 less the
 // umask), a regular file the user may write (replaced: it keeps its permissions, and its
 // owner where that can be kept), or a symbolic link, which is followed to the file it names
-// and that file replaced beside it (the link stays a link). A directory, FIFO, device or
+// and that file replaced beside it (the link stays a link), unless it lies in a sticky folder
+// everyone may write (/tmp) and belongs to neither this user nor the folder's owner, which
+// the system's own rule for such folders forbids following. A directory, FIFO, device or
 // socket, or a file the user may not write, is refused before anything is made. Any name the
 // file system takes works: the temporary's name is short whatever the target's length.
 //

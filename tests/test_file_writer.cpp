@@ -167,6 +167,30 @@ TEST(FileWriter, WhatTheUserMayNotWriteIsRefused) {
   }
 }
 
+// A link that another user left in a folder everyone may write (/tmp) is not followed, as the
+// system does not follow it: a save through it could land anywhere that user chose.
+TEST(FileWriter, ALinkPlantedInASharedFolderIsNotFollowed) {
+  const ScratchDir scratch;
+  fs::create_directory(scratch / "shared");
+  fs::permissions(scratch / "shared", fs::perms(01777));
+  writeBytes(scratch / "MINE.SET", Old);
+  fs::create_symlink(scratch / "MINE.SET", scratch / "shared/L.SET");
+  if (::geteuid() != 0 || ::lchown((scratch / "shared/L.SET").c_str(), 65534, 65534) != 0)
+    GTEST_SKIP() << "only root can give a link to another user";
+  for (const bool unnamed : Ways) {
+    FileFault fault;
+    EXPECT_FALSE(write(scratch / "shared/L.SET", unnamed, fault));
+    EXPECT_EQ(fault.reason, "Permission denied");
+  }
+  EXPECT_EQ(readBytes(scratch / "MINE.SET"), Old);
+  EXPECT_EQ(namesIn(scratch / "shared"), std::vector<std::string>{"L.SET"});
+  // The folder's owner's link, or one's own, is followed.
+  ASSERT_EQ(::lchown((scratch / "shared/L.SET").c_str(), 0, 0), 0);
+  FileFault fault;
+  EXPECT_TRUE(write(scratch / "shared/L.SET", true, fault)) << fault.reason;
+  EXPECT_EQ(readBytes(scratch / "MINE.SET"), Fresh);
+}
+
 // A write that fails (here: a size limit) loses nothing and leaves nothing, and does not end
 // the program.
 TEST(FileWriter, AFailedWriteKeepsTheOldFile) {
