@@ -800,3 +800,13 @@ test("a poster of the last plot's view is the renderer's picture, pixel for pixe
     assert.equal(differing, 0, `${view} at ${size}: the page's poster differs from the renderer's (see ${dir})`);
   }
 });
+
+test("the program goes on while a large poster is drawn", { timeout: 180000 }, async () => {
+  const page = await newPage();
+  await page.$eval("#poster-size", (input) => (input.value = "7200x4800"));
+  await page.click("#poster");
+  await play(new Session().rightClick(MagnifyUp).expect("magnified"), page);
+  assert.equal(await page.evaluate(() => self.kelpLastPoster ?? null), null, "the poster was done before the program answered");
+  await page.waitForFunction(() => self.kelpLastPoster, { timeout: 120000 });
+  assert.match(await page.$eval("#notice", (n) => n.textContent), /^Poster KELP0001\.PNG saved \(7200x4800, /);
+});
