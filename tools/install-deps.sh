@@ -18,7 +18,7 @@ group[build]="cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libhwy
   zlib1g-dev libmpfr-dev libtomlplusplus-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev"
 group[test-build]="libgtest-dev libgmock-dev"
 group[package]="dpkg-dev file"
-group[web]="emscripten libhwy-dev"
+group[web]="cmake make emscripten libhwy-dev"
 # The tests' tools: pictures (python3-pil, imagemagick), the window under a private X server
 # (xvfb, xdotool), the page in a headless browser (chromium, npm for its DevTools client),
 # the fuzzers (clang, libclang-rt-14-dev, llvm), the install and package checks, the movie
