@@ -355,7 +355,7 @@ int renderCommand(int argc, char** argv) {
   std::string drawnBy;
   bar.drawnBy = [&](const std::string& kernel) { drawnBy = kernel; };
   std::string reason;
-  ThreadPool pool(threads);
+  ThreadPool pool(threadsWorthStarting(view, threads));
   const bool ok = renderToFile(view, pool, output, reason, &bar, request.colours);
   if (bar.tick) std::fputs("\r\033[K", stderr);
   if (!ok) {

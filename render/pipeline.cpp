@@ -173,6 +173,12 @@ bool renderFrame(const Kernel& kernel, const Colouring& colouring, const FrameIn
   return !p.failed && sink.end();
 }
 
+int threadsWorthStarting(const RenderView& view, int threads) {
+  const size_t pixels = static_cast<size_t>(view.width) * static_cast<size_t>(view.height);
+  const size_t tasks = (pixels + TaskPixels - 1) / TaskPixels;
+  return static_cast<int>(std::clamp<size_t>(tasks, 1, static_cast<size_t>(std::max(threads, 1))));
+}
+
 FrameInfo bandsFrameOf(const RenderView& view) {
   FrameInfo frame;
   frame.width = view.width;

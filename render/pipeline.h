@@ -30,6 +30,10 @@ struct RenderProgress {
 bool renderFrame(const Kernel& kernel, const Colouring& colouring, const FrameInfo& frame, FrameSink& sink,
                  ThreadPool& pool, const RenderProgress* progress = nullptr);
 
+// Of `threads`, those a picture of the view can keep busy: about one for each task of its
+// rows, at least one. A thread more than that only costs its start (for a small picture on
+// many cores, more than the picture itself).
+int threadsWorthStarting(const RenderView& view, int threads);
 // The frame of a view in the program's colours: its size and the program's palette.
 FrameInfo bandsFrameOf(const RenderView& view);
 // The kernel that draws the view (render/deep.h's choice of the double or the deep path),
