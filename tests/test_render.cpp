@@ -578,6 +578,15 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
     EXPECT_EQ(namesIn(dir), fixtures);
     EXPECT_EQ(readBytes(dir + "/OLD.png"), (Bytes{'o', 'l', 'd'}));
   }
+  // A picture the user may not write, for a user whom permissions bind.
+  const std::string render = asOrdinaryUser(KELP_RENDER_EXE, dir);
+  if (render.empty()) GTEST_SKIP() << "no ordinary user can reach " << dir;
+  fs::permissions(dir + "/OLD.png", fs::perms(0444));
+  const RunResult r = runCommand(render + " -q -o OLD.png", dir);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "kelp-orbit-render: cannot write OLD.png: Permission denied\n");
+  EXPECT_EQ(readBytes(dir + "/OLD.png"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(namesIn(dir), fixtures);
 }
 
 // Every number is read in decimal, whatever zeros lead it.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 std::string shellQuoted(const std::string& s) {
   std::string q = "'";
@@ -23,37 +24,41 @@ std::string shellQuoted(const std::string& s) {
 }
 
 namespace {
-// A copy of the replay in a folder of its own below $TMPDIR, open to every user, made once
-// and removed when the tests end.
-const std::string& replayCopy() {
-  static const std::string copy = [] {
-    namespace fs = std::filesystem;
+// A copy of the executable in a folder of its own below $TMPDIR, open to every user, made once
+// for each executable and removed when the tests end.
+std::string copyForEveryone(const std::string& exe) {
+  namespace fs = std::filesystem;
+  static std::map<std::string, std::string> copies;
+  static std::string folder;
+  if (const auto known = copies.find(exe); known != copies.end()) return known->second;
+  if (folder.empty()) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kelp-replay-XXXXXX";
-    if (!::mkdtemp(pattern.data())) return std::string();
-    static std::string folder = pattern;
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kelp-exe-XXXXXX";
+    if (!::mkdtemp(pattern.data())) return "";
+    folder = pattern;
     std::atexit([] { std::filesystem::remove_all(folder); });
     fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
-    const std::string path = folder + "/kelp-orbit-replay";
-    std::error_code failed;
-    fs::copy_file(KELP_REPLAY_EXE, path, failed);
-    return failed ? std::string() : path;
-  }();
-  return copy;
+  }
+  const std::string path = folder + "/" + fs::path(exe).filename().string();
+  std::error_code failed;
+  fs::copy_file(exe, path, failed);
+  return copies[exe] = failed ? std::string() : path;
 }
 }  // namespace
 
-std::string replayAsOrdinaryUser(const std::string& dir) {
+std::string asOrdinaryUser(const std::string& exe, const std::string& dir) {
   std::filesystem::permissions(dir, std::filesystem::perms::all);
-  if (::geteuid() != 0) return shellQuoted(KELP_REPLAY_EXE);
+  if (::geteuid() != 0) return shellQuoted(exe);
   const std::string setpriv = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
-  const std::string& exe = replayCopy();
-  if (exe.empty()) return "";
-  const std::string probe = setpriv + "test -x " + shellQuoted(exe) + " -a -w " + shellQuoted(dir) +
+  const std::string copy = copyForEveryone(exe);
+  if (copy.empty()) return "";
+  const std::string probe = setpriv + "test -x " + shellQuoted(copy) + " -a -w " + shellQuoted(dir) +
                             " -a -x " + shellQuoted(dir) + " 2>/dev/null";
-  return std::system(probe.c_str()) == 0 ? setpriv + shellQuoted(exe) : "";
+  return std::system(probe.c_str()) == 0 ? setpriv + shellQuoted(copy) : "";
 }
+
+std::string replayAsOrdinaryUser(const std::string& dir) { return asOrdinaryUser(KELP_REPLAY_EXE, dir); }
 
 RunResult runCommand(const std::string& commandLine, const std::string& dir) {
   const std::string outPath = dir + "/.stdout", errPath = dir + "/.stderr";

@@ -32,6 +32,8 @@ std::string shellQuoted(const std::string& s);
 // else the executable itself. The folder is opened to that user. Empty when that user cannot
 // reach the folder (a $TMPDIR closed to others): the caller skips.
 std::string replayAsOrdinaryUser(const std::string& dir);
+// The same for any executable of the build.
+std::string asOrdinaryUser(const std::string& exe, const std::string& dir);
 
 // The bytes of a file; empty when it cannot be read.
 std::vector<uint8_t> readBytes(const std::string& path);
