@@ -246,7 +246,10 @@ std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions
   // The smallest difference a pixel starts with is half a step; below doubles' normal range
   // (with room for the growth of a few updates) the differences need exponents.
   t->exponents = step.e < IntoDoubles;
-  t->skipping = options.skipping;
+  // The table costs about 130 bytes an index of the reference while it is made; past this
+  // many indices (a limit of millions on a reference that never escapes) pixels go without.
+  constexpr int64_t MostSkippingIndices = int64_t{1} << 23;
+  t->skipping = options.skipping && view.limit <= MostSkippingIndices;
   if (!computeReference(view, bits, t->exponents, t->orbit, options.watch)) return nullptr;
   auto offsets = [&](int32_t n, std::vector<FloatExp>& f, std::vector<double>& d) {
     f.resize(static_cast<size_t>(n)), d.resize(static_cast<size_t>(n));

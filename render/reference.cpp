@@ -142,28 +142,38 @@ BilinearTable buildBilinearTable(const ReferenceOrbit& orbit, bool julia, FloatE
     return exponents ? Complex{orbit.fx[m], orbit.fy[m]} : Complex{toFloatExp(orbit.x[m]), toFloatExp(orbit.y[m])};
   };
   const FloatExp one = toFloatExp(julia ? 0.0 : 1.0);
-  // Single updates from first to last - 1, each delta <- 2 Z delta + dc.
-  std::vector<Merged> level;
-  for (int64_t m = table.first; m < orbit.last; ++m) {
+  // Single updates from first to last - 1, each delta <- 2 Z delta + dc, made as they are
+  // merged into pairs, so that no level of single steps is ever held.
+  auto single = [&](int64_t m) {
     const Complex z = zOf(m);
     Merged s;
     s.a = {z.x + z.x, z.y + z.y};
     s.b = {one, FloatExp{}};
     const double next2 = orbit.x[m + 1] * orbit.x[m + 1] + orbit.y[m + 1] * orbit.y[m + 1];
     s.radius = next2 < EscapeMargin ? Epsilon * absOf(s.a) : FloatExp{};
-    level.push_back(s);
+    return s;
+  };
+  const int64_t singles = std::max<int64_t>(orbit.last - table.first, 0);
+  std::vector<Merged> level(static_cast<size_t>(singles / 2));
+  for (size_t j = 0; j < level.size(); ++j) {
+    const int64_t m = table.first + 2 * static_cast<int64_t>(j);
+    level[j] = merge(single(m), single(m + 1), dcMax);
   }
-  while (level.size() >= 2) {
-    std::vector<Merged> up(level.size() / 2);
-    for (size_t j = 0; j < up.size(); ++j) up[j] = merge(level[2 * j], level[2 * j + 1], dcMax);
-    std::vector<BilinearStep> steps(up.size());
-    for (size_t j = 0; j < up.size(); ++j) {
+  auto keepLevel = [&](const std::vector<Merged>& merged) {
+    std::vector<BilinearStep> steps(merged.size());
+    for (size_t j = 0; j < merged.size(); ++j) {
       BilinearStep& s = steps[j];
-      s.ax = up[j].a.x, s.ay = up[j].a.y, s.bx = up[j].b.x, s.by = up[j].b.y;
-      s.radius2 = up[j].radius * up[j].radius;
+      s.ax = merged[j].a.x, s.ay = merged[j].a.y, s.bx = merged[j].b.x, s.by = merged[j].b.y;
+      s.radius2 = merged[j].radius * merged[j].radius;
       s.radius2Double = toDouble(s.radius2);
     }
     table.levels.push_back(std::move(steps));
+  };
+  if (!level.empty()) keepLevel(level);
+  while (level.size() >= 2) {
+    std::vector<Merged> up(level.size() / 2);
+    for (size_t j = 0; j < up.size(); ++j) up[j] = merge(level[2 * j], level[2 * j + 1], dcMax);
+    keepLevel(up);
     level = std::move(up);
   }
   return table;

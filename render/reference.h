@@ -56,5 +56,6 @@ struct BilinearTable {
   int64_t first = 1;
   std::vector<std::vector<BilinearStep>> levels;
 };
-// The table of the orbit, for pixels whose |dc| is at most dcMax (0 for a Julia picture).
+// The table of the orbit, for pixels whose |dc| is at most dcMax (0 for a Julia picture):
+// about 130 bytes for each index of the orbit while it is made, 90 once made.
 BilinearTable buildBilinearTable(const ReferenceOrbit& orbit, bool julia, FloatExp dcMax);
