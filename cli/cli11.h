@@ -2,6 +2,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <string>
 
 #include "cli/options.h"
@@ -19,4 +20,36 @@ CLI::Option* addOptionRow(CLI::App& app, const OptionTable& table, std::string_v
 inline CLI::Option* addFlagRow(CLI::App& app, const OptionTable& table, std::string_view name, bool& target) {
   const OptionRow& row = rowOf(table, name);
   return app.add_flag(row.names, target, row.help);
+}
+
+// Reads argv with app, whose options came from rows; help and version are the flags of
+// the rows "--help" and "--version". Answers -1 to go on, or the exit code to end with: 0
+// once --help or --version has written its text to standard output, 2 for a line that
+// makes no sense, with "program: what (see --help)" in message. An argument that no row
+// names is named first ("unknown option '--x'"), before anything missing.
+inline int readCommandLine(CLI::App& app, const char* program, int argc, char** argv, const bool& help,
+                           const bool& version, std::string& message) {
+  app.allow_extras();
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    message = std::string(program) + ": " + e.what() + " (see --help)";
+    return 2;
+  }
+  for (const std::string& extra : app.remaining()) {
+    if (extra == "--") continue;
+    message = std::string(program) + ": " +
+              (extra.size() > 1 && extra[0] == '-' ? "unknown option '" : "unexpected argument '") + extra +
+              "' (see --help)";
+    return 2;
+  }
+  if (help) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  }
+  if (version) {
+    std::printf("%s %s\n", program, KELP_VERSION);
+    return 0;
+  }
+  return -1;
 }

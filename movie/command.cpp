@@ -139,29 +139,7 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   addOptionRow(app, rows, "--threads", threads)->check(whole(1, 4096, "a whole number 1 to 4096"));
   addFlagRow(app, rows, "--quiet", request.quiet);
   addFlagRow(app, rows, "--version", version);
-  app.allow_extras();
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    message = std::string(Program) + ": " + e.what() + " (see --help)";
-    return ExitUsage;
-  }
-  // An argument it does not know is named before anything missing.
-  for (const std::string& extra : app.remaining()) {
-    if (extra == "--") continue;
-    message = std::string(Program) + ": " +
-              (extra.size() > 1 && extra[0] == '-' ? "unknown option '" : "unexpected argument '") + extra +
-              "' (see --help)";
-    return ExitUsage;
-  }
-  if (help) {
-    std::fputs(app.help().c_str(), stdout);
-    return 0;
-  }
-  if (version) {
-    std::printf("%s %s\n", Program, KELP_VERSION);
-    return 0;
-  }
+  if (const int end = readCommandLine(app, Program, argc, argv, help, version, message); end >= 0) return end;
   auto usage = [&](const std::string& what) {
     message = std::string(Program) + ": " + what + " (see --help)";
     return ExitUsage;

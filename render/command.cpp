@@ -215,29 +215,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   addFlagRow(app, rows, "--quiet", quiet);
   bool version = false;
   addFlagRow(app, rows, "--version", version);
-  app.allow_extras();
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    message = std::string(Program) + ": " + e.what() + " (see --help)";
-    return ExitUsage;
-  }
-  // An argument it does not know is named before anything missing.
-  for (const std::string& extra : app.remaining()) {
-    if (extra == "--") continue;
-    message = std::string(Program) + ": " +
-              (extra.size() > 1 && extra[0] == '-' ? "unknown option '" : "unexpected argument '") + extra +
-              "' (see --help)";
-    return ExitUsage;
-  }
-  if (help) {
-    std::fputs(app.help().c_str(), stdout);
-    return 0;
-  }
-  if (version) {
-    std::printf("%s %s\n", Program, KELP_VERSION);
-    return 0;
-  }
+  if (const int end = readCommandLine(app, Program, argc, argv, help, version, message); end >= 0) return end;
 
   if (app.count("file") > 0 && input.empty()) {
     message = std::string(Program) + ": the name of the view to draw is empty (see --help)";

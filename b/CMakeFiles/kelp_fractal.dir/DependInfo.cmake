@@ -1,0 +1,23 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/wt/house/wt2/fractal/iterate.cpp" "CMakeFiles/kelp_fractal.dir/fractal/iterate.cpp.o" "gcc" "CMakeFiles/kelp_fractal.dir/fractal/iterate.cpp.o.d"
+  "/work/wt/house/wt2/fractal/params.cpp" "CMakeFiles/kelp_fractal.dir/fractal/params.cpp.o" "gcc" "CMakeFiles/kelp_fractal.dir/fractal/params.cpp.o.d"
+  "/work/wt/house/wt2/fractal/plot.cpp" "CMakeFiles/kelp_fractal.dir/fractal/plot.cpp.o" "gcc" "CMakeFiles/kelp_fractal.dir/fractal/plot.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/wt/house/wt2/b/CMakeFiles/kelp_gfx.dir/DependInfo.cmake"
+  "/work/wt/house/wt2/b/CMakeFiles/kelp_platform.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

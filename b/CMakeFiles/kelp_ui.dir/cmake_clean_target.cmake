@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libkelp_ui.a"
+)

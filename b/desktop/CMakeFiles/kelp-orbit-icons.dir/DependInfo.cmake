@@ -1,0 +1,27 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/wt/house/wt2/desktop/make_icons.cpp" "desktop/CMakeFiles/kelp-orbit-icons.dir/make_icons.cpp.o" "gcc" "desktop/CMakeFiles/kelp-orbit-icons.dir/make_icons.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/wt/house/wt2/b/CMakeFiles/kelp_ui.dir/DependInfo.cmake"
+  "/work/wt/house/wt2/b/CMakeFiles/kelp_app.dir/DependInfo.cmake"
+  "/work/wt/house/wt2/b/CMakeFiles/kelp_files.dir/DependInfo.cmake"
+  "/work/wt/house/wt2/b/render/CMakeFiles/kelp_render.dir/DependInfo.cmake"
+  "/work/wt/house/wt2/b/CMakeFiles/kelp_codec.dir/DependInfo.cmake"
+  "/work/wt/house/wt2/b/CMakeFiles/kelp_fractal.dir/DependInfo.cmake"
+  "/work/wt/house/wt2/b/CMakeFiles/kelp_gfx.dir/DependInfo.cmake"
+  "/work/wt/house/wt2/b/CMakeFiles/kelp_platform.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

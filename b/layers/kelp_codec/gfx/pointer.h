@@ -1,0 +1,1 @@
+/work/wt/house/wt2/gfx/pointer.h

@@ -1,0 +1,1 @@
+/work/wt/house/wt2/platform/mainguard.h

@@ -1,0 +1,2 @@
+# Empty dependencies file for kelp_kill_at_fsync.
+# This may be replaced when dependencies are built.

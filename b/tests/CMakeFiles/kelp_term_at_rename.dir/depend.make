@@ -1,0 +1,2 @@
+# Empty dependencies file for kelp_term_at_rename.
+# This may be replaced when dependencies are built.

@@ -1,0 +1,31 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/wt/house/wt2/tests/support/boxes.cpp" "tests/CMakeFiles/kelp_test_screen.dir/support/boxes.cpp.o" "gcc" "tests/CMakeFiles/kelp_test_screen.dir/support/boxes.cpp.o.d"
+  "/work/wt/house/wt2/tests/support/golden.cpp" "tests/CMakeFiles/kelp_test_screen.dir/support/golden.cpp.o" "gcc" "tests/CMakeFiles/kelp_test_screen.dir/support/golden.cpp.o.d"
+  "/work/wt/house/wt2/tests/support/png.cpp" "tests/CMakeFiles/kelp_test_screen.dir/support/png.cpp.o" "gcc" "tests/CMakeFiles/kelp_test_screen.dir/support/png.cpp.o.d"
+  "/work/wt/house/wt2/tests/support/screen.cpp" "tests/CMakeFiles/kelp_test_screen.dir/support/screen.cpp.o" "gcc" "tests/CMakeFiles/kelp_test_screen.dir/support/screen.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/wt/house/wt2/b/tests/CMakeFiles/kelp_test_support.dir/DependInfo.cmake"
+  "/work/wt/house/wt2/b/CMakeFiles/kelp_app.dir/DependInfo.cmake"
+  "/work/wt/house/wt2/b/CMakeFiles/kelp_files.dir/DependInfo.cmake"
+  "/work/wt/house/wt2/b/CMakeFiles/kelp_ui.dir/DependInfo.cmake"
+  "/work/wt/house/wt2/b/render/CMakeFiles/kelp_render.dir/DependInfo.cmake"
+  "/work/wt/house/wt2/b/CMakeFiles/kelp_codec.dir/DependInfo.cmake"
+  "/work/wt/house/wt2/b/CMakeFiles/kelp_fractal.dir/DependInfo.cmake"
+  "/work/wt/house/wt2/b/CMakeFiles/kelp_gfx.dir/DependInfo.cmake"
+  "/work/wt/house/wt2/b/CMakeFiles/kelp_platform.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")
