@@ -4,6 +4,7 @@
 #include "fractal/plot.h"
 #include "render/picture.h"
 #include "render/pool.h"
+#include "render/viewfile.h"
 
 using namespace kelp::fractal;
 
@@ -13,3 +14,5 @@ bool savePlotPoster(AtomicFile& file, std::string& reason) {
   ThreadPool pool(coreCount());
   return renderIntoFile(view, pool, PictureType::Png, file, reason);
 }
+
+PictureText plotViewText() { return {ViewTextKey, viewFileText(viewOfParams(PlottedParams))}; }

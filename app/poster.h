@@ -11,3 +11,10 @@ constexpr int PosterSize = 1800;  // pixels across and down
 // PosterSize x PosterSize on every core as a PNG into the file, begun by the caller, who
 // names it; false and the reason otherwise, with the file dropped.
 bool savePlotPoster(AtomicFile& file, std::string& reason);
+// The key and text of the PNG text chunk that carries a picture's view, for the view of the
+// last plot (180x180, as the plot draws it): a screenshot carries it as the renderer's
+// pictures carry theirs, and the renderer takes the screenshot for its view.
+struct PictureText {
+  std::string key, text;
+};
+PictureText plotViewText();

@@ -18,6 +18,8 @@ struct Picture {
   const uint8_t* indices;
   int width, height;
   const uint8_t* palette6bit;
+  const std::string* key = nullptr;  // a text chunk when given
+  const std::string* text = nullptr;
 };
 
 void appendBytes(png_structp png, png_bytep data, size_t length) {
@@ -42,6 +44,13 @@ bool encodePng(std::vector<uint8_t>& out, const Picture& picture) {
     colours[i].green = widenComponent(picture.palette6bit[3 * i + 1]);
     colours[i].blue = widenComponent(picture.palette6bit[3 * i + 2]);
   }
+  png_text chunk{};
+  if (picture.key != nullptr) {
+    chunk.compression = PNG_TEXT_COMPRESSION_NONE;
+    chunk.key = const_cast<char*>(picture.key->c_str());
+    chunk.text = const_cast<char*>(picture.text->c_str());
+    chunk.text_length = picture.text->size();
+  }
   std::vector<png_bytep> rows(picture.height);
   for (int y = 0; y < picture.height; ++y)
     rows[y] = const_cast<png_bytep>(picture.indices + static_cast<size_t>(y) * picture.width);
@@ -53,6 +62,7 @@ bool encodePng(std::vector<uint8_t>& out, const Picture& picture) {
   png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, 256);
+  if (picture.key != nullptr) png_set_text(png, info, &chunk, 1);
   png_write_info(png, info);
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
@@ -88,6 +98,12 @@ bool palettedPngBytes(int width, int height, const uint8_t* indices, const uint8
                       std::vector<uint8_t>& out) {
   out.clear();
   return encodePng(out, Picture{indices, width, height, palette6bit});
+}
+
+bool palettedPngBytes(int width, int height, const uint8_t* indices, const uint8_t* palette6bit,
+                      const std::string& key, const std::string& text, std::vector<uint8_t>& out) {
+  out.clear();
+  return encodePng(out, Picture{indices, width, height, palette6bit, &key, &text});
 }
 
 bool writePalettedPng(const char* path, const uint8_t* indices, const uint8_t* palette6bit) {

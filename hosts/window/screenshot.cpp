@@ -41,7 +41,8 @@ bool saveScreenshot(const uint8_t* indices, const uint8_t* palette6bit, std::str
   return saveUnderFreeName(
       [&](AtomicFile& file, std::string& reason) {
         std::vector<uint8_t> bytes;
-        if (!palettedPngBytes(DisplayWidth, DisplayHeight, indices, palette6bit, bytes)) {
+        const PictureText view = plotViewText();
+        if (!palettedPngBytes(DisplayWidth, DisplayHeight, indices, palette6bit, view.key, view.text, bytes)) {
           reason = "the picture cannot be made";
           return false;
         }

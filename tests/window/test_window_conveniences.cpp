@@ -30,6 +30,7 @@
 #include "platform/png.h"
 #include "render/colouring.h"
 #include "render/kernel.h"
+#include "render/viewfile.h"
 #include "tests/support/png.h"
 #include "tests/support/run.h"
 #include "tests/support/window_input.h"
@@ -38,6 +39,19 @@
 using namespace kelp::driver;
 using namespace kelp::fractal;
 using namespace kelp::window;
+
+namespace {
+// The view a picture carries, read as the renderer reads it; the start-up view when none.
+RenderView viewCarriedBy(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text, reason;
+  RenderView view;
+  EXPECT_TRUE(viewTextOfPng(bytes.data(), bytes.size(), text)) << path << " carries no view";
+  EXPECT_TRUE(readViewFileText(text, view, reason)) << reason;
+  return view;
+}
+}  // namespace
 
 namespace {
 
@@ -138,6 +152,13 @@ TEST_F(WindowConveniences, F12SavesTheScreenAndTheTitleSaysSo) {
   drainEvents();
   expectScreenshotOfScreen("KELP0001.PNG");
   EXPECT_EQ(title(), "Kelp Orbit" + Dash + "saved " + dir + "/KELP0001.PNG");
+  // The screenshot carries the view of the plot on it, for the renderer to draw larger.
+  const RenderView carried = viewCarriedBy(dir + "/KELP0001.PNG");
+  const RenderView plotted = viewOfParams(PlottedParams);
+  EXPECT_EQ(carried.centreX, plotted.centreX);
+  EXPECT_EQ(carried.zoom, plotted.zoom);
+  EXPECT_EQ(carried.limit, plotted.limit);
+  EXPECT_EQ(carried.width, 180);
   // The program sees the keys around it, never F12.
   ASSERT_EQ(KeysBuffered, 2);
   EXPECT_EQ(readKey(), 'a');
@@ -182,6 +203,11 @@ TEST_F(WindowConveniences, ShiftF12SavesTheLastPlotsViewAtPosterSize) {
   std::vector<uint8_t> colours(counts.size());
   coloursOfCounts(counts.data(), counts.size(), view.limit, colours.data());
   EXPECT_TRUE(pic.pixels == colours);
+  const RenderView carried = viewCarriedBy(dir + "/KELP0002.PNG");
+  EXPECT_TRUE(carried.julia);
+  EXPECT_EQ(carried.juliaX, -0.8);
+  EXPECT_EQ(carried.limit, 40);
+  EXPECT_EQ(carried.width, 1800);
   // The program's palette, widened as the window widens it; not the registers of the moment.
   ASSERT_EQ(pic.palette.size(), 256u);
   for (int i = 0; i < 256; ++i)
