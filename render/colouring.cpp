@@ -296,7 +296,7 @@ class TrueColouring final : public Colouring {
     if (o_.kind == ColouringKind::Bands) return program_[colourOfCount(count, limit_)];
     if (count >= static_cast<uint32_t>(limit_)) return interior_;
     const double v = in.smooth[k];
-    double t = o_.logarithmic ? exactLog2(1.0 + std::max(v, 0.0)) / logOfScale_ : v / o_.scale;
+    double t = o_.logarithmic ? gridLog2(1.0 + std::max(v, 0.0)) / logOfScale_ : v / o_.scale;
     t += o_.offset;
     t -= std::floor(t);
     const double at = t * PassEntries;

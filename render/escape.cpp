@@ -38,21 +38,24 @@ void finishEscape(const EscapeState& state, double cx, double cy, int32_t limit,
   }
   double zx = state.zx, zy = state.zy, dx = state.dx, dy = state.dy;
   const double dOne = julia ? 0.0 : 1.0;
-  int k = 0;
+  int k = state.finishSteps;
+  const bool derivative = distance != nullptr;
   for (; k < MaxFinishSteps && zx * zx + zy * zy <= FinishRadiusSquared; ++k) {
-    const double t = zx * dx - zy * dy;
-    const double u = zx * dy + zy * dx;
-    dx = (t + t) + dOne;
-    dy = u + u;
+    if (derivative) {
+      const double t = zx * dx - zy * dy;
+      const double u = zx * dy + zy * dx;
+      dx = (t + t) + dOne;
+      dy = u + u;
+    }
     const double newX = (zx * zx - zy * zy) + cx;
     zy = (zx + zx) * zy + cy;
     zx = newX;
   }
   const double r2 = zx * zx + zy * zy;
-  const double log2Radius = 0.5 * exactLog2(r2);  // log2 |z|
+  const double log2Radius = 0.5 * gridLog2(r2);  // log2 |z|
   if (smooth != nullptr) {
     // Where the finishing steps ran out inside, the count itself.
-    const double nu = log2Radius > 1.0 ? static_cast<double>(state.count) + k - exactLog2(log2Radius)
+    const double nu = log2Radius > 1.0 ? static_cast<double>(state.count) + k - gridLog2(log2Radius)
                                        : static_cast<double>(state.count);
     *smooth = static_cast<float>(nu);
   }

@@ -12,6 +12,9 @@ struct EscapeState {
   double zx = 0.0, zy = 0.0;
   double dx = 0.0, dy = 0.0;
   uint32_t count = 1;
+  // Finishing steps already made past the escape (by a vector kernel, in its lanes, with
+  // the same operations): finishEscape goes on from there.
+  int32_t finishSteps = 0;
 };
 
 // The radius the finishing steps iterate to: large enough that the smooth count is smooth

@@ -80,13 +80,17 @@ void countRows(const RowsTask& task) {
 
   HWY_ALIGN double zxs[MaxLanes] = {}, zys[MaxLanes] = {}, cxs[MaxLanes] = {}, cys[MaxLanes] = {},
                    ns[MaxLanes] = {}, live[MaxLanes] = {}, saveAts[MaxLanes] = {}, dxs[MaxLanes] = {},
-                   dys[MaxLanes] = {};
+                   dys[MaxLanes] = {}, ks[MaxLanes] = {}, escs[MaxLanes] = {};
   size_t pixelOf[InFlight][MaxLanes];
   size_t busy[InFlight];  // lanes holding a pixel
   V zx[InFlight], zy[InFlight], cx[InFlight], cy[InFlight], n[InFlight];
   // The value each lane's z is compared with, and the count at which it is saved anew.
   V sx[InFlight], sy[InFlight], saveAt[InFlight];
   V dx[InFlight], dy[InFlight];
+  // Past the escape a lane goes on to the finishing radius, its count frozen: the steps
+  // made so far, and whether it has escaped.
+  V k[InFlight];
+  M escaped[InFlight];
   M alive[InFlight];
 
   const V four = hn::Set(d, 4.0);
@@ -96,6 +100,8 @@ void countRows(const RowsTask& task) {
   const V everySaveBelow = hn::Set(d, EverySaveBelow);
   // dz/dc gains 1 at each update of a Mandelbrot picture; dz/dz0 of a Julia one starts at 1.
   const V dOne = Julia ? zero : one;
+  const V finishRadius = hn::Set(d, FinishRadiusSquared);
+  const V maxFinish = hn::Set(d, static_cast<double>(MaxFinishSteps));
   constexpr size_t Idle = ~size_t{0};
 
   // Gives lane l the next sample, or leaves it idle when none is left.
@@ -127,6 +133,7 @@ void countRows(const RowsTask& task) {
     if (Extras == FrozenZAndDerivative) dxs[l] = Julia ? 1.0 : 0.0, dys[l] = 0.0;
     ns[l] = 1.0;
     live[l] = 1.0;
+    ks[l] = 0.0, escs[l] = 0.0;
     saveAts[l] = 1.0;
     pixel = next++;
   };
@@ -135,6 +142,7 @@ void countRows(const RowsTask& task) {
     cx[j] = hn::Load(d, cxs), cy[j] = hn::Load(d, cys);
     if (Extras == FrozenZAndDerivative) dx[j] = hn::Load(d, dxs), dy[j] = hn::Load(d, dys);
     n[j] = hn::Load(d, ns);
+    if (Extras != CountsOnly) k[j] = hn::Load(d, ks), escaped[j] = hn::Gt(hn::Load(d, escs), zero);
     // A lane keeping its pixel keeps its saved value; a new pixel's start is its first one.
     const M fresh = hn::Eq(n[j], one);
     sx[j] = hn::IfThenElse(fresh, zx[j], sx[j]);
@@ -146,7 +154,7 @@ void countRows(const RowsTask& task) {
   };
 
   for (int j = 0; j < InFlight; ++j) {
-    sx[j] = sy[j] = dx[j] = dy[j] = zero;
+    sx[j] = sy[j] = dx[j] = dy[j] = k[j] = zero;
     for (size_t l = 0; l < lanes; ++l) take(l, pixelOf[j][l]);
     load(j);
   }
@@ -157,22 +165,33 @@ void countRows(const RowsTask& task) {
         const V xx = hn::Mul(zx[j], zx[j]);
         const V yy = hn::Mul(zy[j], zy[j]);
         // Exactly 4 stays inside; a NaN would stay inside too, as in the scalar test.
-        const M done = hn::Or(hn::Gt(hn::Add(xx, yy), four), hn::Ge(n[j], limit));
+        const V r2 = hn::Add(xx, yy);
+        const M outside = hn::Gt(r2, four);
+        const M done = hn::Or(outside, hn::Ge(n[j], limit));
+        M moving;
+        M finishing;
+        if (Extras != CountsOnly) {
+          // The escape test comes first: outside at the limit is the limit, not an escape.
+          escaped[j] = hn::Or(escaped[j], hn::And(alive[j], hn::And(outside, hn::Lt(n[j], limit))));
+          finishing = hn::And(escaped[j], hn::And(hn::Le(r2, finishRadius), hn::Lt(k[j], maxFinish)));
+        }
         alive[j] = hn::AndNot(done, alive[j]);
+        if (Extras != CountsOnly) moving = hn::Or(alive[j], finishing);
         if (Extras == FrozenZAndDerivative) {
           const V t = hn::Sub(hn::Mul(zx[j], dx[j]), hn::Mul(zy[j], dy[j]));
           const V u = hn::Add(hn::Mul(zx[j], dy[j]), hn::Mul(zy[j], dx[j]));
-          dx[j] = hn::IfThenElse(alive[j], hn::Add(hn::Add(t, t), dOne), dx[j]);
-          dy[j] = hn::IfThenElse(alive[j], hn::Add(u, u), dy[j]);
+          dx[j] = hn::IfThenElse(moving, hn::Add(hn::Add(t, t), dOne), dx[j]);
+          dy[j] = hn::IfThenElse(moving, hn::Add(u, u), dy[j]);
         }
         const V newX = hn::Add(hn::Sub(xx, yy), cx[j]);
         const V newY = hn::Add(hn::Mul(hn::Add(zx[j], zx[j]), zy[j]), cy[j]);
         if (Extras == CountsOnly) {
           zx[j] = newX, zy[j] = newY;
         } else {
-          // A finished lane keeps the z it ended with, for the finishing steps.
-          zx[j] = hn::IfThenElse(alive[j], newX, zx[j]);
-          zy[j] = hn::IfThenElse(alive[j], newY, zy[j]);
+          // A finished lane keeps the z it ended with.
+          zx[j] = hn::IfThenElse(moving, newX, zx[j]);
+          zy[j] = hn::IfThenElse(moving, newY, zy[j]);
+          k[j] = hn::Add(k[j], hn::IfThenElseZero(finishing, one));
         }
         n[j] = hn::Add(n[j], hn::IfThenElseZero(alive[j], one));
       }
@@ -189,14 +208,21 @@ void countRows(const RowsTask& task) {
     }
     bool working = false;
     for (int j = 0; j < InFlight; ++j) {
-      const size_t running = hn::CountTrue(d, alive[j]);
+      M runs = alive[j];
+      if (Extras != CountsOnly) {
+        // Still short of the finishing radius, by the test the next step would make.
+        const V r2 = hn::Add(hn::Mul(zx[j], zx[j]), hn::Mul(zy[j], zy[j]));
+        runs = hn::Or(runs, hn::And(escaped[j], hn::And(hn::Le(r2, finishRadius), hn::Lt(k[j], maxFinish))));
+      }
+      const size_t running = hn::CountTrue(d, runs);
       if (running + harvestAt <= busy[j] || (running == 0 && busy[j] != 0)) {
         hn::Store(zx[j], d, zxs), hn::Store(zy[j], d, zys);
         hn::Store(cx[j], d, cxs), hn::Store(cy[j], d, cys);
         if (Extras == FrozenZAndDerivative) hn::Store(dx[j], d, dxs), hn::Store(dy[j], d, dys);
         hn::Store(n[j], d, ns);
         hn::Store(saveAt[j], d, saveAts);
-        hn::Store(hn::IfThenElseZero(alive[j], one), d, live);
+        hn::Store(hn::IfThenElseZero(runs, one), d, live);
+        if (Extras != CountsOnly) hn::Store(k[j], d, ks), hn::Store(hn::IfThenElseZero(escaped[j], one), d, escs);
         for (size_t l = 0; l < lanes; ++l) {
           if (pixelOf[j][l] == Idle || live[l] != 0.0) continue;
           const size_t k = pixelOf[j][l];
@@ -205,6 +231,7 @@ void countRows(const RowsTask& task) {
             EscapeState state;
             state.zx = zxs[l], state.zy = zys[l], state.dx = dxs[l], state.dy = dys[l];
             state.count = static_cast<uint32_t>(ns[l]);
+            state.finishSteps = static_cast<int32_t>(ks[l]);
             finishEscape(state, cxs[l], cys[l], view.limit, Julia, task.step,
                          task.out->smooth != nullptr ? task.out->smooth + k : nullptr,
                          task.out->distance != nullptr ? task.out->distance + k : nullptr);
