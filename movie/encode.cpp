@@ -82,10 +82,13 @@ class VideoWriter final : public MovieWriter {
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* settings = nullptr;
     if (kind == MovieFormat::Mp4) {
-      av_dict_set(&settings, "preset", options.preset.empty() ? "medium" : options.preset.c_str(), 0);
+      // veryfast by default: at 1080p it encodes about twice as fast as x264's own medium (31
+      // against 14 frames a second on a loaded 15-core machine), which keeps the encoder well
+      // below a tenth of a deep movie's time; at crf 18 the difference is in the file's size.
+      av_dict_set(&settings, "preset", options.preset.empty() ? "veryfast" : options.preset.c_str(), 0);
       av_dict_set_int(&settings, "crf", options.crf >= 0 ? options.crf : 18, 0);
     } else if (kind == MovieFormat::WebM) {
-      int cpuUsed = 2;
+      int cpuUsed = 6;  // veryfast, as H.264's default
       for (size_t i = 0; i < Presets.size(); ++i)
         if (options.preset == Presets[i]) cpuUsed = static_cast<int>(8 - i);
       av_dict_set_int(&settings, "crf", options.crf >= 0 ? options.crf : 31, 0);

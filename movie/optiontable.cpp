@@ -63,8 +63,9 @@ const OptionRow Rows[] = {
      "file:mp4,webm,mkv"},
     {"--crf", "Q", "quality, 0 to 63, lower is better (H.264's default 18, VP9's 31)",
      "Quality, 0 to 63, lower is better (H.264's default 18, VP9's 31).", ""},
-    {"--preset", "NAME", "the encoder's speed: ultrafast ... medium (default) ... veryslow",
-     "The encoder's speed, ultrafast to veryslow (default medium); VP9 takes it as its cpu-used.",
+    {"--preset", "NAME", "the encoder's speed: ultrafast ... veryfast (default) ... veryslow",
+     "The encoder's speed, ultrafast to veryslow (default veryfast); VP9 takes it as its cpu-used\n"
+     "(8 for ultrafast down to 0 for veryslow).",
      "words:ultrafast superfast veryfast faster fast medium slow slower veryslow"},
     {"--threads", "N", "threads to compute on (default: every core)",
      "The threads to compute on (default: every core; under Slurm the script passes\n"

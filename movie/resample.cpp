@@ -11,17 +11,24 @@ namespace {
 
 struct Light {
   std::array<float, 256> linear{};
-  std::array<float, 255> between{};  // the linear value halfway between each code and the next
-  Light() {
+  // The code of each linear value in steps of 1/65535, nearest in linear light: the
+  // halfway point between two codes decides.
+  std::vector<uint8_t> code;
+  Light() : code(65536) {
     auto decode = [](double c) {
       c /= 255.0;
       return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
     for (int i = 0; i < 256; ++i) linear[static_cast<size_t>(i)] = static_cast<float>(decode(i));
-    for (int i = 0; i < 255; ++i) between[static_cast<size_t>(i)] = static_cast<float>(decode(i + 0.5));
+    int c = 0;
+    for (int v = 0; v < 65536; ++v) {
+      while (c < 255 && v / 65535.0 > decode(c + 0.5)) ++c;
+      code[static_cast<size_t>(v)] = static_cast<uint8_t>(c);
+    }
   }
   uint8_t encode(float v) const {
-    return static_cast<uint8_t>(std::upper_bound(between.begin(), between.end(), v) - between.begin());
+    const float clamped = std::clamp(v, 0.0f, 1.0f);
+    return code[static_cast<size_t>(clamped * 65535.0f + 0.5f)];
   }
 };
 
@@ -30,22 +37,28 @@ const Light& light() {
   return table;
 }
 
-// The bilinear sample of the picture at (row, column), in linear light, into rgb.
-void sample(const MoviePicture& p, double row, double column, const Light& l, float* rgb) {
-  const int32_t r = std::clamp(static_cast<int32_t>(std::floor(row)), 0, p.height - 2 < 0 ? 0 : p.height - 2);
-  const int32_t c = std::clamp(static_cast<int32_t>(std::floor(column)), 0, p.width - 2 < 0 ? 0 : p.width - 2);
-  const float fr = static_cast<float>(std::clamp(row - r, 0.0, 1.0));
-  const float fc = static_cast<float>(std::clamp(column - c, 0.0, 1.0));
-  const int32_t r1 = std::min(r + 1, p.height - 1), c1 = std::min(c + 1, p.width - 1);
-  const uint8_t* a = p.rgb.data() + (static_cast<size_t>(r) * p.width + c) * 3;
-  const uint8_t* b = p.rgb.data() + (static_cast<size_t>(r) * p.width + c1) * 3;
-  const uint8_t* d = p.rgb.data() + (static_cast<size_t>(r1) * p.width + c) * 3;
-  const uint8_t* e = p.rgb.data() + (static_cast<size_t>(r1) * p.width + c1) * 3;
-  for (int k = 0; k < 3; ++k) {
-    const float top = l.linear[a[k]] + (l.linear[b[k]] - l.linear[a[k]]) * fc;
-    const float bottom = l.linear[d[k]] + (l.linear[e[k]] - l.linear[d[k]]) * fc;
-    rgb[k] = top + (bottom - top) * fr;
-  }
+// Where one axis of the frame falls in a keyframe: for each frame pixel and tap, the first
+// of the two keyframe pixels it lies between and its weight towards the second.
+struct Axis {
+  std::vector<int32_t> first;
+  std::vector<float> towards;
+};
+
+Axis axisOf(double origin, double scale, int32_t pixels, int taps, int32_t keyPixels) {
+  Axis axis;
+  axis.first.resize(static_cast<size_t>(pixels) * taps);
+  axis.towards.resize(axis.first.size());
+  const int32_t last = std::max(keyPixels - 2, 0);
+  for (int32_t i = 0; i < pixels; ++i)
+    for (int t = 0; t < taps; ++t) {
+      const double offset = taps == 1 ? 0.0 : t == 0 ? -0.25 : 0.25;
+      const double at = origin + (i + offset) * scale;
+      const int32_t p = std::clamp(static_cast<int32_t>(std::floor(at)), 0, last);
+      axis.first[static_cast<size_t>(i) * taps + t] = p;
+      axis.towards[static_cast<size_t>(i) * taps + t] =
+          keyPixels < 2 ? 0.0f : static_cast<float>(std::clamp(at - p, 0.0, 1.0));
+    }
+  return axis;
 }
 
 }  // namespace
@@ -60,27 +73,49 @@ void resampleFrame(const MovieFrame& frame, const std::vector<const MoviePicture
     return;
   }
   const Light& l = light();
+  // Each axis's taps, once a frame: rows and columns are independent.
+  struct Source {
+    const MoviePicture* picture;
+    int taps;
+    float weight;
+    Axis rows, columns;
+  };
+  std::vector<Source> sources;
+  for (size_t i = 0; i < frame.sources.size(); ++i) {
+    const FrameSource& s = frame.sources[i];
+    const int taps = s.scale > 1.0 ? 2 : 1;
+    sources.push_back({pictures[i], taps, static_cast<float>(s.weight) / static_cast<float>(taps * taps),
+                       axisOf(s.row0, s.scale, height, taps, pictures[i]->height),
+                       axisOf(s.column0, s.scale, width, taps, pictures[i]->width)});
+  }
   std::atomic<int32_t> nextRow{0};
   pool.run([&](int) {
     for (int32_t r; (r = nextRow.fetch_add(1)) < height;) {
       uint8_t* line = out.data() + static_cast<size_t>(r) * width * 3;
       for (int32_t k = 0; k < width; ++k) {
         float mixed[3] = {0, 0, 0};
-        for (size_t i = 0; i < frame.sources.size(); ++i) {
-          const FrameSource& s = frame.sources[i];
-          const MoviePicture& p = *pictures[i];
+        for (const Source& s : sources) {
+          const MoviePicture& p = *s.picture;
+          const size_t stride = static_cast<size_t>(p.width) * 3;
+          const size_t nextRowBytes = p.height > 1 ? stride : 0, nextPixel = p.width > 1 ? 3 : 0;
           float sum[3] = {0, 0, 0};
-          const int taps = s.scale > 1.0 ? 2 : 1;
-          for (int dr = 0; dr < taps; ++dr)
-            for (int dc = 0; dc < taps; ++dc) {
-              const double or_ = taps == 1 ? 0.0 : dr == 0 ? -0.25 : 0.25;
-              const double oc = taps == 1 ? 0.0 : dc == 0 ? -0.25 : 0.25;
-              float one[3];
-              sample(p, s.row0 + (r + or_) * s.scale, s.column0 + (k + oc) * s.scale, l, one);
-              for (int c = 0; c < 3; ++c) sum[c] += one[c];
+          for (int dr = 0; dr < s.taps; ++dr) {
+            const size_t ri = static_cast<size_t>(r) * s.taps + dr;
+            const float fr = s.rows.towards[ri];
+            const uint8_t* row = p.rgb.data() + static_cast<size_t>(s.rows.first[ri]) * stride;
+            for (int dc = 0; dc < s.taps; ++dc) {
+              const size_t ci = static_cast<size_t>(k) * s.taps + dc;
+              const float fc = s.columns.towards[ci];
+              const uint8_t* a = row + static_cast<size_t>(s.columns.first[ci]) * 3;
+              const uint8_t* d = a + nextRowBytes;
+              for (int c = 0; c < 3; ++c) {
+                const float top = l.linear[a[c]] + (l.linear[a[c + nextPixel]] - l.linear[a[c]]) * fc;
+                const float bottom = l.linear[d[c]] + (l.linear[d[c + nextPixel]] - l.linear[d[c]]) * fc;
+                sum[c] += top + (bottom - top) * fr;
+              }
             }
-          const float w = static_cast<float>(s.weight) / static_cast<float>(taps * taps);
-          for (int c = 0; c < 3; ++c) mixed[c] += sum[c] * w;
+          }
+          for (int c = 0; c < 3; ++c) mixed[c] += sum[c] * s.weight;
         }
         for (int c = 0; c < 3; ++c) line[k * 3 + c] = l.encode(mixed[c]);
       }

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
+#include <future>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -14,10 +16,7 @@
 #include "movie/picture.h"
 #include "movie/resample.h"
 #include "platform/filewriter.h"
-#include "render/colouring.h"
-#include "render/kernel.h"
 #include "render/picture.h"
-#include "render/pipeline.h"
 #include "render/viewfile.h"
 
 namespace {
@@ -148,30 +147,13 @@ std::vector<int32_t> piecesToMake(const std::string& dir, const MoviePlan& plan,
 
 bool makePiece(const std::string& dir, const MoviePiece& piece, ThreadPool& pool, const PixelsDone& tick,
                std::string& reason) {
+  // The renderer's own picture of the piece's view, its view file riding along, named only
+  // when complete.
   const std::string path = dir + "/" + piece.name;
-  AtomicFile file;
-  FileFault fault;
-  if (!beginFile(file, path, fault)) {
-    reason = path + ": " + fault.reason;
-    return false;
-  }
-  const RenderView& view = piece.view;
-  const std::unique_ptr<Kernel> kernel = makeDoubleKernel(view);
-  const BandsColouring colouring(view.limit);
-  // The renderer's own picture of the view, its view file riding along.
-  FrameInfo frame = bandsFrameOf(view);
-  frame.text.emplace_back(ViewTextKey, viewFileText(view));
-  const std::unique_ptr<FrameSink> sink =
-      makePngSink([&file](const void* data, size_t length) { return putBytes(file, data, length); });
   RenderProgress progress;
   if (tick) progress.tick = [&](int32_t rows) { tick(static_cast<int64_t>(rows) * piece.width); };
-  if (!renderFrame(*kernel, colouring, frame, *sink, pool, &progress)) {
-    reason = path + ": " + (file.error != 0 ? std::strerror(file.error) : "the picture could not be made");
-    dropFile(file);
-    return false;
-  }
-  if (!finishFile(file, fault)) {
-    reason = path + ": " + fault.reason;
+  if (!renderToFile(piece.view, pool, path, reason, &progress)) {
+    reason = path + ": " + reason;
     return false;
   }
   return true;
@@ -179,7 +161,7 @@ bool makePiece(const std::string& dir, const MoviePiece& piece, ThreadPool& pool
 
 bool assembleMovie(const std::string& dir, const MovieSettings& settings, const MoviePlan& plan,
                    MovieWriter& writer, ThreadPool& pool, const std::function<void(int32_t frames)>& tick,
-                   std::string& reason) {
+                   std::string& reason, double* encoderSeconds) {
   const std::vector<int32_t> missing = piecesToMake(dir, plan, 0, 1);
   if (!missing.empty()) {
     reason = dir + " lacks " + std::to_string(missing.size()) + " of the movie's " +
@@ -190,21 +172,45 @@ bool assembleMovie(const std::string& dir, const MovieSettings& settings, const 
     return false;
   }
   // The pieces a frame needs, read once: frames come in order, so the pieces in use form a
-  // short window; any not used by the frame just made are let go.
+  // short window; any not used by the frame just made are let go. The next piece to be
+  // needed is read on a thread of its own meanwhile (a large keyframe takes a while).
+  struct Loaded {
+    std::unique_ptr<MoviePicture> picture = std::make_unique<MoviePicture>();
+    std::string reason;
+    bool ok = false;
+  };
+  auto load = [&dir, &plan](int32_t piece) {
+    Loaded l;
+    const std::string path = dir + "/" + plan.pieces[static_cast<size_t>(piece)].name;
+    l.ok = readPicture(path, *l.picture, l.reason);
+    if (!l.ok) l.reason = path + ": " + l.reason;
+    return l;
+  };
   std::map<int32_t, std::unique_ptr<MoviePicture>> held;
+  std::map<int32_t, std::future<Loaded>> coming;
+  size_t lookedAhead = 0;  // frames before this one have had their pieces asked for
   std::vector<uint8_t> rgb;
   for (size_t f = 0; f < plan.frames.size(); ++f) {
     const MovieFrame& frame = plan.frames[f];
+    // Ask for the first piece after this frame's that is neither held nor coming.
+    for (bool asked = false; lookedAhead < plan.frames.size() && !asked; ++lookedAhead)
+      for (const FrameSource& s : plan.frames[lookedAhead].sources)
+        if (!held.count(s.piece) && !coming.count(s.piece)) {
+          coming.emplace(s.piece, std::async(std::launch::async, load, s.piece));
+          asked = lookedAhead > f;
+        }
     std::vector<const MoviePicture*> pictures;
     for (const FrameSource& s : frame.sources) {
       auto& slot = held[s.piece];
       if (!slot) {
-        slot = std::make_unique<MoviePicture>();
-        const std::string path = dir + "/" + plan.pieces[static_cast<size_t>(s.piece)].name;
-        if (!readPicture(path, *slot, reason)) {
-          reason = path + ": " + reason;
+        auto wait = coming.find(s.piece);
+        Loaded l = wait != coming.end() ? wait->second.get() : load(s.piece);
+        if (wait != coming.end()) coming.erase(wait);
+        if (!l.ok) {
+          reason = l.reason;
           return false;
         }
+        slot = std::move(l.picture);
       }
       pictures.push_back(slot.get());
     }
@@ -214,8 +220,15 @@ bool assembleMovie(const std::string& dir, const MovieSettings& settings, const 
       it = used ? std::next(it) : held.erase(it);
     }
     resampleFrame(frame, pictures, settings.width, settings.height, pool, rgb);
+    const auto encoding = std::chrono::steady_clock::now();
     if (!writer.add(rgb.data(), viewFileText(frame.view), reason)) return false;
+    if (encoderSeconds != nullptr)
+      *encoderSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - encoding).count();
     if (tick) tick(static_cast<int32_t>(f + 1));
   }
-  return writer.finish(reason);
+  const auto finishing = std::chrono::steady_clock::now();
+  const bool finished = writer.finish(reason);
+  if (encoderSeconds != nullptr)
+    *encoderSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - finishing).count();
+  return finished;
 }

@@ -40,6 +40,7 @@ bool makePiece(const std::string& dir, const MoviePiece& piece, ThreadPool& pool
                std::string& reason);
 // The movie from a folder that holds every piece: each frame made from its pieces, in order,
 // into the writer. False and the reason otherwise (naming the pieces that are missing).
+// encoderSeconds, when given, gets the time spent in the writer.
 bool assembleMovie(const std::string& dir, const MovieSettings& settings, const MoviePlan& plan,
                    MovieWriter& writer, ThreadPool& pool, const std::function<void(int32_t frames)>& tick,
-                   std::string& reason);
+                   std::string& reason, double* encoderSeconds = nullptr);
