@@ -16,7 +16,6 @@ constexpr double IntoExponents = 0x1p-920;
 
 inline double asDouble(double d) { return d; }
 inline double asDouble(const FloatExp& f) { return toDouble(f); }
-inline void convert(double from, double& to) { to = from; }
 inline void convert(const FloatExp& from, FloatExp& to) { to = from; }
 inline void convert(double from, FloatExp& to) { to = toFloatExp(from); }
 inline void convert(const FloatExp& from, double& to) { to = toDouble(from); }
