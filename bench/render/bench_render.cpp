@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +83,81 @@ void BM_Render(benchmark::State& state) {
   state.SetLabel(std::to_string(threads) + " threads");
 }
 
+// A whole program drawing a view into a folder of its own, run through the shell.
+struct ProgramRun {
+  char dir[32] = "/tmp/kelp-bench-XXXXXX";
+  ProgramRun() {
+    if (mkdtemp(dir) == nullptr) dir[0] = 0;
+  }
+  ~ProgramRun() {
+    if (dir[0] != 0) std::system((std::string("rm -rf '") + dir + "'").c_str());
+  }
+  bool run(const std::string& command) const {
+    return std::system(("cd '" + std::string(dir) + "' && " + command + " >/dev/null 2>&1").c_str()) == 0;
+  }
+};
+
+// A 3840x2160 poster of the full view at limit 2000, {colouring, samples}: 0 the program's
+// bands, 1 smooth with the program's gradient.
+void BM_Poster(benchmark::State& state) {
+  RenderView view = benchView(false, 2000);
+  view.width = 3840, view.height = 2160;
+  ColourOptions colours;
+  colours.kind = state.range(0) != 0 ? ColouringKind::Smooth : ColouringKind::Bands;
+  colours.samples = static_cast<int32_t>(state.range(1));
+  ProgramRun at;
+  const std::string path = std::string(at.dir) + "/poster.png";
+  ThreadPool pool(coreCount());
+  for (auto _ : state) {
+    std::string reason;
+    if (!renderToFile(view, pool, path, reason, nullptr, colours)) state.SkipWithError(reason.c_str());
+  }
+}
+BENCHMARK(BM_Poster)
+    ->ArgNames({"smooth", "samples"})
+    ->Args({0, 1})
+    ->Args({0, 3})
+    ->Args({1, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// kelp-orbit-render itself, start to end, PNG written: what a person waits for.
+void BM_RenderProcess(benchmark::State& state) {
+  const RenderView view = benchView(state.range(0) != 0, state.range(2));
+  const ProgramRun at;
+  const std::string command = std::string("'") + KELP_RENDER_EXE + "' --size 1800 --limit " +
+                              std::to_string(view.limit) +
+                              (state.range(0) != 0 ? " --centre -0.1,0 --zoom 100" : "") + " -q -o r.png";
+  for (auto _ : state)
+    if (!at.run(command)) state.SkipWithError("kelp-orbit-render failed");
+}
+
+// XaoS beside it, when it is installed, run as a program and nothing more: the same square
+// of the plane (the full view spans 4.32, the inside one 0.0432) at 1800x1800, the same
+// limit, every pixel computed (-alwaysrecalc), one frame written as a PNG.
+void BM_XaoS(benchmark::State& state) {
+  if (std::system("command -v xaos >/dev/null 2>&1") != 0) {
+    state.SkipWithError("xaos is not installed (Debian package xaos)");
+    return;
+  }
+  const bool interior = state.range(0) != 0;
+  const ProgramRun at;
+  const std::string script = std::string("(initstate)\n(formula 'mandel)\n(maxiter ") +
+                             std::to_string(state.range(2)) + ")\n(view " +
+                             (interior ? "-0.1 0 0.0432 0.0432" : "0 0 4.32 4.32") + ")\n";
+  FILE* f = std::fopen((std::string(at.dir) + "/view.xaf").c_str(), "w");
+  if (f == nullptr) {
+    state.SkipWithError("no view file");
+    return;
+  }
+  std::fputs(script.c_str(), f);
+  std::fclose(f);
+  for (auto _ : state)
+    if (!at.run("QT_QPA_PLATFORM=offscreen xaos -render view.xaf -size 1800x1800 -renderframerate 10 "
+                "-basename frame -alwaysrecalc"))
+      state.SkipWithError("xaos failed");
+}
+
 // Both views, {interior, threads, limit}, on one thread and (threads 0) on every core.
 void views(benchmark::internal::Benchmark* b, bool everyCore, bool highLimit) {
   b->ArgNames({"interior", "threads", "limit"})->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -100,5 +177,13 @@ BENCHMARK(BM_BareSimd<bruteForceCounts>)->Name("BM_BruteForceSimd")->Apply([](be
   views(b, true, true);
 });
 BENCHMARK(BM_Render)->Apply([](benchmark::internal::Benchmark* b) { views(b, true, false); });
+// Whole programs, on every core they use.
+void programs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"interior", "threads", "limit"})->Unit(benchmark::kMillisecond)->UseRealTime();
+  for (int64_t limit : {int64_t{256}, int64_t{5000}})
+    for (int interior : {0, 1}) b->Args({interior, 0, limit});
+}
+BENCHMARK(BM_RenderProcess)->Apply(programs);
+BENCHMARK(BM_XaoS)->Apply(programs);
 
 }  // namespace

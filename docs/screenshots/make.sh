@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Remakes the README's pictures from the replay scripts beside this file:
-#   docs/screenshots/make.sh [path/to/kelp-orbit-replay]
+#   docs/screenshots/make.sh [path/to/kelp-orbit-replay [path/to/kelp-orbit-render]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 replay=${1:-$here/../../build/hosts/replay/kelp-orbit-replay}
 cd "$here"
 for script in *.txt; do "$replay" "$script"; done
+# The posters: the same view in the program's bands, and smooth and anti-aliased.
+render=${2:-$here/../../build/render/kelp-orbit-render}
+view="--centre -0.7453,0.1127 --zoom 400 --limit 2000 --size 640x400 -q"
+"$render" $view -o poster-bands.png
+"$render" $view --colouring smooth --palette ember --palette-scale 40 --samples 3 -o poster-smooth.png
 # page-phone.png is the page itself, in headless Chromium: node docs/screenshots/page-phone.mjs
