@@ -51,6 +51,7 @@ TEST(WindowOptions, ValidLinesFillTheOptions) {
       {{"--scale", "1"}, CommandLineAction::Run, 1, false, "", "", ""},
       {{"--scale=16"}, CommandLineAction::Run, 16, false, "", "", ""},
       {{"--scale", "04"}, CommandLineAction::Run, 4, false, "", "", ""},
+      {{"--scale", "010"}, CommandLineAction::Run, 10, false, "", "", ""},  // decimal, never octal
       {{"--scale", "2", "--scale=5"}, CommandLineAction::Run, 5, false, "", "", ""},  // the last one counts
       {{"--fullscreen"}, CommandLineAction::Run, 0, true, "", "", ""},
       {{"--record", "session.txt"}, CommandLineAction::Run, 0, false, "session.txt", "", ""},
