@@ -14,6 +14,7 @@
 #include "render/decimal.h"
 #include "render/deep.h"
 #include "render/pipeline.h"
+#include "tests/support/deep_view.h"
 #include "tests/support/direct.h"
 #include "tests/support/run.h"
 #include "tests/support/scratch.h"
@@ -30,21 +31,6 @@ DirectView directOf(const char* x, const char* y, const char* zoom, int64_t limi
 }
 DirectView juliaOf(DirectView v, const char* jx, const char* jy) {
   v.julia = true, v.juliaX = jx, v.juliaY = jy;
-  return v;
-}
-
-// The renderer's view of the same decimals.
-RenderView renderViewOf(const DirectView& d) {
-  RenderView v;
-  setViewValue(v, ViewValue::CentreX, d.x);
-  setViewValue(v, ViewValue::CentreY, d.y);
-  setViewValue(v, ViewValue::Zoom, d.zoom);
-  if (d.julia) {
-    setViewValue(v, ViewValue::JuliaX, d.juliaX);
-    setViewValue(v, ViewValue::JuliaY, d.juliaY);
-    v.julia = true;
-  }
-  v.limit = static_cast<int32_t>(d.limit), v.width = d.width, v.height = d.height;
   return v;
 }
 

@@ -15,6 +15,7 @@
 #include "render/decimal.h"
 #include "render/deep.h"
 #include "render/picture.h"
+#include "tests/support/deep_view.h"
 #include "tests/support/direct.h"
 
 namespace {
@@ -35,20 +36,6 @@ DirectView directOf(const char* x, const char* y, const char* zoom, int64_t limi
   DirectView v;
   v.x = x, v.y = y, v.zoom = zoom, v.limit = limit, v.width = w, v.height = h;
   if (julia) v.julia = true, v.juliaX = "0", v.juliaY = "1";
-  return v;
-}
-
-RenderView renderViewOf(const DirectView& d) {
-  RenderView v;
-  setViewValue(v, ViewValue::CentreX, d.x);
-  setViewValue(v, ViewValue::CentreY, d.y);
-  setViewValue(v, ViewValue::Zoom, d.zoom);
-  if (d.julia) {
-    setViewValue(v, ViewValue::JuliaX, d.juliaX);
-    setViewValue(v, ViewValue::JuliaY, d.juliaY);
-    v.julia = true;
-  }
-  v.limit = static_cast<int32_t>(d.limit), v.width = d.width, v.height = d.height;
   return v;
 }
 
