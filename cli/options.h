@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <span>
 #include <stdexcept>
@@ -21,6 +22,16 @@ struct OptionRow {
   // files of those endings (any case), "words:1 2 3" those words.
   const char* completes;
 };
+
+// Rows of several lists as one, at compile time: a program's table can hold rows another
+// program's table holds too, written once.
+template <size_t... N>
+constexpr std::array<OptionRow, (N + ...)> joinRows(const OptionRow (&... lists)[N]) {
+  std::array<OptionRow, (N + ...)> rows{};
+  size_t at = 0;
+  ((std::copy(lists, lists + N, rows.begin() + at), at += N), ...);
+  return rows;
+}
 
 struct OptionTable {
   const char* program;

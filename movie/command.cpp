@@ -13,6 +13,7 @@
 #include "cli/cli11.h"
 #include "movie/encode.h"
 #include "movie/optiontable.h"
+#include "render/optiontable.h"
 #include "movie/path.h"
 #include "movie/work.h"
 #include "render/decimal.h"
@@ -121,6 +122,10 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   addOptionRow(app, rows, "--fps", fps)->check(whole(1, 240, "a whole number 1 to 240"));
   addOptionRow(app, rows, "--size", size)->check(checkedBy(isSize, "WxH, 1 to 32767 each"));
   addOptionRow(app, rows, "--limit", limit)->check(whole(1, MaxRenderLimit, "a whole number 1 to 100000000"));
+  // The renderer's colour options, read by the renderer's own parser below.
+  std::vector<std::pair<std::string, std::string>> colourValues;
+  for (const OptionRow& row : RenderColourRows) colourValues.emplace_back(std::string(longNameOf(row)), "");
+  for (auto& [name, value] : colourValues) addOptionRow(app, rows, name, value);
   addFlagRow(app, rows, "--exact", request.settings.exact);
   addOptionRow(app, rows, "--work", request.work);
   addOptionRow(app, rows, "--shard", shard)
@@ -151,13 +156,25 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   request.workGiven = !request.work.empty();
   request.sharded = !shard.empty();
   if (request.sharded) shardOf(shard, request.shard, request.shards);
+  for (const auto& [name, value] : colourValues)
+    if (app.count(name) > 0) request.settings.colourArguments.insert(request.settings.colourArguments.end(), {name, value});
   if (!request.encodeFrom.empty()) {
     if (request.output.empty()) return usage("--encode needs -o OUT");
+    if (!request.settings.colourArguments.empty())
+      return usage("--encode takes the colours from its folder's pieces: no colour options");
     if (!to.empty() || !from.empty() || !via.empty() || request.sharded || request.plan)
       return usage("--encode takes the movie from its folder: no views, --shard or --plan");
     return -1;
   }
   if (to.empty()) return usage("--to VIEW is required");
+  {
+    int code = 0;
+    std::string why;
+    if (!colourOptionsOf(request.settings.colourArguments, request.settings.colours, why, code)) {
+      message = std::string(Program) + ": " + why;
+      return code;
+    }
+  }
   if (request.sharded && !request.workGiven) return usage("--shard needs --work DIR");
   if (request.sharded && !request.output.empty()) return usage("--shard makes pieces only: -o goes with --encode");
   if (!request.plan && !request.sharded && request.output.empty()) return usage("-o OUT is required");
@@ -239,7 +256,7 @@ int movieCommand(int argc, char** argv) {
           const std::string what = std::to_string(made) + "/" + std::to_string(wanted.size()) + " pieces";
           drawBar(static_cast<double>(done + pixels) / static_cast<double>(total), what, secondsSince(start));
         };
-      if (!makePiece(request.work, piece, pool, tick, reason)) {
+      if (!makePiece(request.work, piece, settings.colours, pool, tick, reason)) {
         if (bar) std::fputs("\r\033[K", stderr);
         return fail(reason);
       }

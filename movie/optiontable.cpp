@@ -1,8 +1,10 @@
 // kelp-orbit-movie's options: names, help, manual paragraph and completion of each.
 #include "movie/optiontable.h"
 
+#include "render/optiontable.h"
+
 namespace {
-const OptionRow Rows[] = {
+constexpr OptionRow FirstRows[] = {
     {"--from", "VIEW", "the first view: a view file, a PNG the renderer wrote, a .SET file or a view line",
      "The first view (default: the program's start-up view): a view file (TOML), a PNG picture\n"
      "the renderer wrote (it carries its view), a parameter file (.SET) or one line\n"
@@ -23,6 +25,9 @@ const OptionRow Rows[] = {
      "Every frame's iteration limit, 1 to 100000000; without it each frame's limit goes from one\n"
      "view's to the next in proportion to the depth (the doublings of the zoom).",
      ""},
+};
+// The renderer's colour options, between the limit and the way frames are made.
+constexpr OptionRow LastRows[] = {
     {"--exact", "", "render every frame, not keyframes at each doubling of the zoom",
      "Render every frame, each the very picture\n"
      ".BR kelp-orbit-render (6)\n"
@@ -75,6 +80,7 @@ const OptionRow Rows[] = {
     {"-h,--help", "", "show this help and end", "Show the options and end.", ""},
     {"-V,--version", "", "show the version and end", "Show the version and end.", ""},
 };
+constexpr auto Rows = joinRows(FirstRows, RenderColourRows, LastRows);
 }  // namespace
 
 const OptionTable MovieOptionTable{"kelp-orbit-movie", Rows};

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "movie/view.h"
+#include "render/colouring.h"
 
 struct MovieSettings {
   std::vector<RenderView> stops;  // START, the --via views, END: at least two
@@ -31,6 +32,9 @@ struct MovieSettings {
   int32_t height = 360;
   bool exact = false;
   std::optional<int32_t> limit;  // every frame's; otherwise interpolated in depth between stops
+  // The renderer's colour options as given (--colouring smooth ...), and what they make.
+  std::vector<std::string> colourArguments;
+  ColourOptions colours;
 };
 
 // Where a frame takes its pixels from a keyframe: frame pixel (r, k) is keyframe pixel

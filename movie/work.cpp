@@ -16,6 +16,7 @@
 #include "movie/picture.h"
 #include "movie/resample.h"
 #include "platform/filewriter.h"
+#include "render/command.h"
 #include "render/picture.h"
 #include "render/viewfile.h"
 
@@ -51,6 +52,7 @@ std::string recipeText(const MovieSettings& settings) {
        << settings.height << "\nexact=" << (settings.exact ? 1 : 0) << "\n";
   if (settings.limit) text << "limit=" << *settings.limit << "\n";
   for (const RenderView& stop : settings.stops) text << "stop=" << lineOfView(stop) << "\n";
+  for (const std::string& argument : settings.colourArguments) text << "colour=" << argument << "\n";
   return text.str();
 }
 
@@ -82,6 +84,8 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
     } else if (key == "limit") {
       settings.limit = static_cast<int32_t>(std::strtol(value.c_str(), &end, 10));
       ok = *end == 0;
+    } else if (key == "colour") {
+      settings.colourArguments.push_back(value);
     } else if (key == "stop") {
       std::string why;
       const auto view = viewOfLine(value, why);
@@ -99,6 +103,8 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
     reason = "the recipe names fewer than two views";
     return std::nullopt;
   }
+  int code = 0;
+  if (!colourOptionsOf(settings.colourArguments, settings.colours, reason, code)) return std::nullopt;
   return settings;
 }
 
@@ -145,14 +151,35 @@ std::vector<int32_t> piecesToMake(const std::string& dir, const MoviePlan& plan,
   return wanted;
 }
 
-bool makePiece(const std::string& dir, const MoviePiece& piece, ThreadPool& pool, const PixelsDone& tick,
-               std::string& reason) {
+bool colourOptionsOf(const std::vector<std::string>& arguments, ColourOptions& colours, std::string& message,
+                     int& exitCode) {
+  // The renderer's own reading of them, so that a movie's colours are its pictures'.
+  std::vector<std::string> words = {"kelp-orbit-movie"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  words.insert(words.end(), {"-o", "colours.png"});
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  RenderRequest request;
+  exitCode = parseRenderCommand(static_cast<int>(argv.size()), argv.data(), request, message);
+  if (exitCode >= 0) {
+    // Its line names the renderer; the options are the movie's here.
+    const std::string renderer = "kelp-orbit-render: ";
+    if (message.rfind(renderer, 0) == 0) message = message.substr(renderer.size());
+    if (exitCode == 0) exitCode = 2, message = "the colour options cannot be read";
+    return false;
+  }
+  colours = request.colours;
+  return true;
+}
+
+bool makePiece(const std::string& dir, const MoviePiece& piece, const ColourOptions& colours, ThreadPool& pool,
+               const PixelsDone& tick, std::string& reason) {
   // The renderer's own picture of the piece's view, its view file riding along, named only
   // when complete.
   const std::string path = dir + "/" + piece.name;
   RenderProgress progress;
   if (tick) progress.tick = [&](int32_t rows) { tick(static_cast<int64_t>(rows) * piece.width); };
-  if (!renderToFile(piece.view, pool, path, reason, &progress)) {
+  if (!renderToFile(piece.view, pool, path, reason, &progress, colours)) {
     reason = path + ": " + reason;
     return false;
   }

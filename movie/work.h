@@ -36,8 +36,12 @@ std::vector<int32_t> piecesToMake(const std::string& dir, const MoviePlan& plan,
 // Whoever watches: pixels of the pieces done so far in this run.
 using PixelsDone = std::function<void(int64_t pixels)>;
 // Renders the piece into the folder on the pool; false and the reason otherwise.
-bool makePiece(const std::string& dir, const MoviePiece& piece, ThreadPool& pool, const PixelsDone& tick,
-               std::string& reason);
+bool makePiece(const std::string& dir, const MoviePiece& piece, const ColourOptions& colours, ThreadPool& pool,
+               const PixelsDone& tick, std::string& reason);
+// The colour options the renderer's command line makes of these arguments (--colouring
+// smooth --samples 2 ...); false, the renderer's one line and its exit code otherwise.
+bool colourOptionsOf(const std::vector<std::string>& arguments, ColourOptions& colours, std::string& message,
+                     int& exitCode);
 // The movie from a folder that holds every piece: each frame made from its pieces, in order,
 // into the writer. False and the reason otherwise (naming the pieces that are missing).
 // encoderSeconds, when given, gets the time spent in the writer.

@@ -2,7 +2,7 @@
 #include "render/optiontable.h"
 
 namespace {
-const OptionRow Rows[] = {
+constexpr OptionRow FirstRows[] = {
     {"file", "FILE.SET",
      "view to draw: a parameter file (.SET), a view file (.toml) or a PNG this program wrote; "
      "the start-up view without one",
@@ -48,64 +48,15 @@ const OptionRow Rows[] = {
      "A Mandelbrot picture, whatever the file says.", ""},
     {"--size", "W[xH]", "width and height in pixels, 1 to 65535 each (default 180)",
      "Width and height in pixels, 1 to 65535 each (default 180; one number for a square).", ""},
-    {"--colouring", "KIND", "bands (the program's colours, default), smooth, or distance (filaments as lines)",
-     "How the pixels are coloured:\n"
-     ".B bands\n"
-     "(the default) the program's fifteen colours by the count, a paletted picture;\n"
-     ".B smooth\n"
-     "a continuous count (z iterated on past the escape to a large radius) through a gradient;\n"
-     ".B distance\n"
-     "the same, darkened to the interior colour within a pixel of the set, so that its\n"
-     "filaments show as lines. Both make an RGB picture.",
-     "words:bands smooth distance"},
-    {"--palette", "NAME|FILE",
-     "the gradient: program (default), kelp, ember, ocean, grey,\na gradient file or a 256-colour .map file",
-     "The gradient of\n"
-     ".B smooth\n"
-     "and\n"
-     ".BR distance :\n"
-     "a built-in one\n"
-     ".RB ( program ,\n"
-     "the program's own colours, the default;\n"
-     ".BR kelp ,\n"
-     ".BR ember ,\n"
-     ".BR ocean ,\n"
-     ".BR grey ),\n"
-     "a gradient file (a stop a line, \\(lqPOSITION #RRGGBB\\(rq, positions from 0 up to 1,\n"
-     "rising; lines starting with # are comments) or a .map file of 256 lines \\(lqR G B\\(rq.",
-     "file:map,txt,gradient"},
-    {"--palette-offset", "X", "where in the gradient count 0 falls, in passes (default 0)",
-     "Where in the gradient count 0 falls, in passes of the gradient (default 0).", ""},
-    {"--palette-scale", "S|log:S",
-     "counts one pass of the gradient spans (default 15 for program, 24 for the others);\nlog:S: logarithmic, S the count ending the first pass",
-     "The counts one pass of the gradient spans (default 15 for\n"
-     ".BR program ,\n"
-     "24 for the others);\n"
-     ".BI log: S\n"
-     "makes it logarithmic: the place in the gradient is log2(1 + count) / log2(1 + S).",
-     ""},
-    {"--interior", "COLOUR", "the colour inside the set: #RRGGBB, black (default) or white",
-     "The colour of the pixels inside the set with\n"
-     ".B smooth\n"
-     "and\n"
-     ".BR distance :\n"
-     ".BR #RRGGBB ,\n"
-     ".B black\n"
-     "(the default) or\n"
-     ".BR white .",
-     ""},
-    {"--samples", "N", "N x N samples a pixel, 1 to 16, averaged in linear light (an RGB picture)",
-     "Anti-aliasing: N x N samples a pixel at fixed places inside it, averaged in linear light;\n"
-     "1 to 16 (default 1). Any N above 1 makes an RGB picture.",
-     ""},
-    {"--depth", "BITS", "bits a colour component of an RGB picture: 8 (default) or 16",
-     "The bits a colour component of an RGB picture holds: 8 (the default) or 16.", "words:8 16"},
+};
+constexpr OptionRow LastRows[] = {
     {"--threads", "N", "threads to compute on (default: every core)",
      "The threads to compute on (default: every core).", ""},
     {"-q,--quiet", "", "no progress bar and no summary", "No progress bar and no summary.", ""},
     {"-h,--help", "", "show this help and end", "Show the options and end.", ""},
     {"-V,--version", "", "show the version and end", "Show the version and end.", ""},
 };
+constexpr auto Rows = joinRows(FirstRows, RenderColourRows, LastRows);
 }  // namespace
 
 const OptionTable RenderOptionTable{"kelp-orbit-render", Rows};

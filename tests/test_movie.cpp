@@ -225,6 +225,20 @@ TEST(MovieCommand, ExactFramesAreTheRenderersPicturesAndKeyframedOnesStayClose) 
   EXPECT_FALSE(exists(dir + "/exact.work")) << "the default work folder goes when the movie is made";
 }
 
+TEST(MovieCommand, TheRenderersColourOptionsColourEveryFrameAsTheyColourItsPictures) {
+  const ScratchDir scratch;
+  const std::string colours = " --colouring smooth --palette ember --samples 2";
+  RunResult r = runCommand(Movie + " --to " + Valley + colours +
+                               " --exact --seconds 0.5 --fps 8 --size 64x36 --limit 300 -q -o frames/",
+                           scratch.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = runCommand(Render + " --centre -0.743643887037151,0.131825904205330 "
+                     "--zoom 20000 --limit 300 --size 64x36" + colours + " -q -o end.png",
+                 scratch.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(pictureAt(scratch / "frames/000003.png").rgb, pictureAt(scratch / "end.png").rgb);
+}
+
 TEST(MovieCommand, FfprobeReportsTheCodecSizeFramesAndRate) {
   const ScratchDir scratch;
   const struct Case {
