@@ -4,10 +4,13 @@
 # out to them over ssh (tools/cluster/parallel-movie.sh), and the movie assembled from them
 # must decode to the same frames as the movie made in one run. Skips (77) where namespaces
 # cannot be made. Everything started is stopped at the end; the folder is kept on failure.
-#   tests/cluster/two_hosts.sh MOVIE_EXE SOURCE_DIR
+#   tests/cluster/two_hosts.sh MOVIE_EXE SOURCE_DIR [MOVIE OPTIONS...]
+# With movie options (bench/movie/bench-movie.sh gives its own), that movie is made instead
+# of the test's small one, and the times of both runs are the last line.
 set -uo pipefail
-movie=$1
+movie=$(realpath "$1")
 source=$2
+shift 2
 skip() { echo "SKIP: $*"; exit 77; }
 
 [ "$(id -u)" -eq 0 ] || skip "network namespaces need root"
@@ -76,13 +79,14 @@ for i in 1 2; do
 done
 
 args=(--to "centre=-0.743643887037151,0.131825904205330 zoom=1e6 limit=2000" --seconds 2 --fps 15 --size 96x54)
+[ $# -gt 0 ] && args=("$@")
 start=${EPOCHREALTIME/./}
-ip netns exec "$head" env KELP_MOVIE="$movie" timeout 60 \
+ip netns exec "$head" env KELP_MOVIE="$movie" timeout ${KELP_TWO_HOSTS_SECONDS:-60} \
   "$source/tools/cluster/parallel-movie.sh" 10.77.1.2,10.77.2.2 "$dir/work" "$dir/two.mkv" "${args[@]}" \
   >"$dir/parallel.log" 2>&1 || fail "the shares over ssh: $(cat "$dir/parallel.log")"
 two=$(((${EPOCHREALTIME/./} - start) / 1000))
 start=${EPOCHREALTIME/./}
-timeout 60 "$movie" "${args[@]}" -q -o "$dir/one.mkv" || fail "the one-machine movie"
+timeout ${KELP_TWO_HOSTS_SECONDS:-60} "$movie" "${args[@]}" -q -o "$dir/one.mkv" || fail "the one-machine movie"
 one=$(((${EPOCHREALTIME/./} - start) / 1000))
 # Each host made its share: each sshd let the key in.
 for i in 1 2; do
@@ -92,7 +96,7 @@ for m in one two; do
   ffmpeg -v error -i "$dir/$m.mkv" -f rawvideo -pix_fmt rgb24 "$dir/$m.rgb" || fail "decoding $m.mkv"
 done
 [ -s "$dir/one.rgb" ] || fail "no frames decoded"
-[ "$(stat -c %s "$dir/one.rgb")" -eq $((30 * 96 * 54 * 3)) ] || fail "one.mkv does not hold 30 frames of 96x54"
+[ $# -gt 0 ] || [ "$(stat -c %s "$dir/one.rgb")" -eq $((30 * 96 * 54 * 3)) ] || fail "one.mkv does not hold 30 frames of 96x54"
 cmp -s "$dir/one.rgb" "$dir/two.rgb" || fail "the movie of two hosts differs from the one-machine movie"
-echo "two hosts: ${two} ms, one machine: ${one} ms; the same 30 frames"
+echo "two hosts: ${two} ms, one machine: ${one} ms; the same frames ($(stat -c %s "$dir/one.rgb") bytes decoded)"
 passed=1
