@@ -372,19 +372,39 @@ TEST(RenderCommand, PngAndPcxReadBackWithTheIndicesAndThePalette) {
 TEST(RenderCommand, AHugePictureStaysWellUnder256MB) {
   const ScratchDir scratch;
   const std::string dir = scratch.path();
-  // A low limit keeps the time to the writing of 268 million pixels.
-  const RunResult r = runCommand(renderLine("--size 16384 --limit 4 -q -o huge.png"), dir);
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kB at the peak";
-  // The file is whole: its last rows decode.
-  const RunResult tail = runCommand(
-      "/usr/bin/python3 -c \"from PIL import Image; Image.MAX_IMAGE_PIXELS = None; im = "
-      "Image.open('huge.png'); "
-      "im.load(); print(im.size, im.getpixel((0, 16383)), im.getpixel((8192, 8192)))\"",
-      dir);
-  EXPECT_EQ(tail.out, "(16384, 16384) 3 0\n") << tail.err;
+  struct Case {
+    const char* options;
+    const char* decodes;  // the size and two pixels, as PIL reads them
+  } cases[] = {
+      {"", "(16384, 16384) 3 0\n"},
+      // Six bytes a pixel, streamed in the same bands.
+      {"--colouring smooth --depth 16 ", "(16384, 16384) RGB\n"},
+  };
+  // Every render before any decoding, whose own memory would count among the children's.
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].options);
+    // A low limit keeps the time to the writing of 268 million pixels.
+    const RunResult r = runCommand(renderLine(std::string("--size 16384 --limit 4 ") + cases[i].options + "-q -o huge" +
+                                              std::to_string(i) + ".png"),
+                                   dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kB at the peak";
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].options);
+    // The file is whole: its last rows decode.
+    const RunResult tail = runCommand(
+        std::string("/usr/bin/python3 -c \"from PIL import Image; Image.MAX_IMAGE_PIXELS = None; im = "
+                    "Image.open('huge") +
+            std::to_string(i) + ".png'); im.load(); " +
+            (cases[i].options[0] == 0 ? "print(im.size, im.getpixel((0, 16383)), im.getpixel((8192, 8192)))"
+                                      : "print(im.size, im.mode)") +
+            "\"",
+        dir);
+    EXPECT_EQ(tail.out, cases[i].decodes) << tail.err;
+  }
 }
 #endif
 
