@@ -133,8 +133,9 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* ou
         // is, for the next look; every other live lane makes its update.
         M stepping = alive[j];
         if (skipping) {
-          const VI phase = hn::And(hn::Sub(mi, first), everyMask);
-          hold[j] = hn::AndNot(tried[j], hn::And(alive[j], hn::RebindMask(d, hn::Eq(phase, zeroI))));
+          // first is 0 or 1: m - first is a multiple of SkipEvery where m's low bits are first.
+          const VI phase = hn::And(mi, everyMask);
+          hold[j] = hn::AndNot(tried[j], hn::And(alive[j], hn::RebindMask(d, hn::Eq(phase, first))));
           stepping = hn::AndNot(hold[j], alive[j]);
           tried[j] = hn::AndNot(stepping, tried[j]);
           dx[j] = hn::IfThenElse(hold[j], dx[j], nx);

@@ -228,3 +228,19 @@ TEST(DeepZoom, TheSeahorseValleyAt1e15IsDrawnAndItsCountsWritten) {
     equal += counts[static_cast<size_t>(row) * 96 + column] == directCount(direct, row, column, directBits(direct));
   EXPECT_GE(equal, 99);
 }
+
+TEST(DeepZoom, TheProgressBarShowsTheReferenceOrbit) {
+  const ScratchDir scratch;
+  // The nucleus of a period-16014 minibrot: its reference never escapes, so all 300000
+  // iterations of it are computed before the first row. script(1) gives standard error a
+  // terminal.
+  const std::string line = std::string("'") + KELP_RENDER_EXE +
+                           "' --centre -0.743643887037158704752191506114772344329958295459075070903963412976,"
+                           "0.131825904205311970493132056385135702046553365748071390720882257571 "
+                           "--zoom 1e60 --limit 300000 --size 8x6 -o p.png >summary.txt";
+  const RunResult r = runCommand("script -qec " + shellQuoted(line) + " /dev/null", scratch.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("reference orbit 0/300000"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("100%  reference orbit 300000/300000"), std::string::npos) << r.out;
+  EXPECT_NE(readText(scratch / "summary.txt").find("perturbation"), std::string::npos);
+}
