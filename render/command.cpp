@@ -56,10 +56,10 @@ std::optional<std::pair<std::string, std::string>> pointOf(std::string_view text
   return std::pair{std::string(x), std::string(y)};
 }
 
-// A zoom: a positive decimal of any size from 1e-300 up ("1e1000").
+// A zoom: a positive decimal from 1e-300 up to about 10^MaxZoomPower ("1e1000").
 bool isZoom(std::string_view text) {
   const auto z = nearestDouble(text);
-  return z && text[0] != '-' && *z >= 1e-300;
+  return z && text[0] != '-' && *z >= 1e-300 && decimalMagnitude(text) <= MaxZoomPower;
 }
 
 // "W" for a square or "WxH", each 1 to MaxRenderSide.
@@ -170,7 +170,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   addOptionRow(app, rows, "--centre", centre)
       ->check(checkedBy([](const std::string& t) { return pointOf(t).has_value(); }, "two decimals X,Y"));
   addOptionRow(app, rows, "--zoom", zoom)
-      ->check(checkedBy([](const std::string& t) { return isZoom(t); }, "a decimal of at least 1e-300"));
+      ->check(checkedBy([](const std::string& t) { return isZoom(t); }, "a decimal from 1e-300 to 1e300000"));
   addOptionRow(app, rows, "--limit", limit)
       ->check(checkedBy([](const std::string& t) { return wholeIn(t, 1, MaxRenderLimit); },
                         "a whole number 1 to 100000000"));

@@ -1,11 +1,13 @@
 // Decimal syntax by hand, the nearest double by the C library's correctly rounded reader.
 #include "render/decimal.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <system_error>
 
 namespace {
@@ -55,4 +57,35 @@ std::string shortestDecimal(double value) {
   char text[64];
   const auto [end, error] = std::to_chars(text, text + sizeof text, value);
   return error == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+double decimalMagnitude(std::string_view text) {
+  constexpr double Nothing = -1e300;
+  if (!isDecimal(text)) return Nothing;
+  if (text[0] == '+' || text[0] == '-') text.remove_prefix(1);
+  const size_t e = std::min(text.find('e'), text.find('E'));
+  const std::string_view digits = text.substr(0, e);
+  const size_t dot = digits.find('.');
+  const std::string_view whole = digits.substr(0, dot);
+  const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : digits.substr(dot + 1);
+  // The power of ten of the first digit that is not 0.
+  int64_t place = 0;
+  bool found = false;
+  for (size_t k = 0; k < whole.size() && !found; ++k)
+    if (whole[k] != '0') place = static_cast<int64_t>(whole.size() - 1 - k), found = true;
+  for (size_t k = 0; k < fraction.size() && !found; ++k)
+    if (fraction[k] != '0') place = -static_cast<int64_t>(k + 1), found = true;
+  if (!found) return Nothing;
+  int64_t exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view power = text.substr(e + 1);
+    const bool negative = power[0] == '-';
+    if (power[0] == '+' || power[0] == '-') power.remove_prefix(1);
+    for (const char c : power) {
+      exponent = exponent * 10 + (c - '0');
+      if (exponent > 1000000000000) break;  // far past any view
+    }
+    if (negative) exponent = -exponent;
+  }
+  return static_cast<double>(place + exponent);
 }

@@ -15,5 +15,8 @@ bool isDecimal(std::string_view text);
 // largest double give the largest double of that sign, those below the smallest give 0.
 // Nothing when text is not a decimal.
 std::optional<double> nearestDouble(std::string_view text);
+// About log10 of the decimal's magnitude (within 1), from its digits and exponent alone,
+// however large or small; for 0, or text that is not a decimal, a very negative number.
+double decimalMagnitude(std::string_view text);
 // The shortest decimal that reads back as exactly this finite double ("0.1", "-0.75", "1e+20").
 std::string shortestDecimal(double value);

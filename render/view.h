@@ -19,6 +19,9 @@ struct FractalParams;
 
 constexpr int32_t MaxRenderSide = 65535;   // pixels across or down
 constexpr int32_t MaxRenderLimit = 100000000;  // the iteration limit's ceiling
+// The deepest zoom, as a power of ten: its reference orbit needs 3.3 bits a power, and a
+// million bits make an update of it cost about a millisecond.
+constexpr int32_t MaxZoomPower = 300000;
 
 // What to draw; a record the command line and the window fill in.
 struct RenderView {

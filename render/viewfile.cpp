@@ -67,7 +67,7 @@ const toml::array* pairAt(const toml::node& node, const char* key, std::string& 
 
 bool zoomDecimal(const std::string& text) {
   const auto value = nearestDouble(text);
-  return value && *value >= 1e-300 && text[0] != '-';
+  return value && *value >= 1e-300 && text[0] != '-' && decimalMagnitude(text) <= MaxZoomPower;
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -132,7 +132,7 @@ bool readViewFileText(std::string_view text, RenderView& view, std::string& reas
       setViewValue(read, centre ? ViewValue::CentreY : ViewValue::JuliaY, y);
       if (!centre) read.julia = true;
     } else if (name == "zoom") {
-      if (!decimalAt(node, "zoom", zoomDecimal, "a decimal of at least 1e-300", x, reason)) return false;
+      if (!decimalAt(node, "zoom", zoomDecimal, "a decimal from 1e-300 to 1e300000", x, reason)) return false;
       setViewValue(read, ViewValue::Zoom, x);
     } else if (name == "limit") {
       if (!wholeAt(node, "limit", 1, MaxRenderLimit, read.limit, reason)) return false;

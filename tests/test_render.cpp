@@ -541,6 +541,7 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {"-o a.png --zoom inf", 2, "--zoom"},
       {"-o a.png --zoom 1e-999", 2, "--zoom"},
       {"-o a.png --zoom 1x", 2, "--zoom"},
+      {"-o a.png --zoom 1e300001", 2, "--zoom"},
       {"-o a.png --centre 1", 2, "--centre"},
       {"-o a.png --centre 1,2,3", 2, "--centre"},
       {"-o a.png --centre a,b", 2, "--centre"},

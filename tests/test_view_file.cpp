@@ -43,6 +43,11 @@ TEST(Decimal, SyntaxAndNearestDouble) {
   EXPECT_FALSE(nearestDouble("1e").has_value());
   for (const double d : {0.1, -0.75, 1e20, 5e-324, DBL_MAX, -0.7436438870371587})
     EXPECT_EQ(*nearestDouble(shortestDecimal(d)), d) << d;
+  // Magnitudes by the digits alone, past any double.
+  for (const auto& [text, power] : {std::pair{"1e300000", 300000.0}, std::pair{"-0.00123e-5", -8.0},
+                                    std::pair{"123.4", 2.0}, std::pair{"0.5", -1.0}, std::pair{"9e-1000000", -1e6}})
+    EXPECT_EQ(decimalMagnitude(text), power) << text;
+  EXPECT_LT(decimalMagnitude("0.000"), -1e200);
 }
 
 TEST(ViewFile, EveryDigitSurvivesTheFileAndThePng) {
@@ -93,6 +98,7 @@ TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
       {"zoom = \"-1\"", "zoom is not a decimal"},
       {"zoom = \"0\"", "zoom is not a decimal"},
       {"zoom = \"1e-400\"", "zoom is not a decimal"},
+      {"zoom = \"1e300001\"", "zoom is not a decimal from 1e-300 to 1e300000"},
       {"centre = [\"1\"]", "centre is not a pair"},
       {"centre = [\"1\", \"x\"]", "centre is not a pair of decimals"},
       {"centre = [\"1e400\", \"0\"]", "centre is not a pair of decimals"},

@@ -91,13 +91,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const RenderView& v = request.view;
   require(v.width >= 1 && v.width <= MaxRenderSide && v.height >= 1 && v.height <= MaxRenderSide,
           "a view is 1 to 65535 pixels across and down");
-  require(v.limit >= 1 && v.limit <= MaxRenderLimit, "a view's limit lies in 1..65535");
+  require(v.limit >= 1 && v.limit <= MaxRenderLimit, "a view's limit lies in 1..MaxRenderLimit");
   require(std::isfinite(v.zoom) && v.zoom > 0.0, "a view's zoom is a real above 0");
   require(std::isfinite(v.centreX) && std::isfinite(v.centreY) && std::isfinite(v.juliaX) &&
               std::isfinite(v.juliaY),
           "a view's centre and Julia constant are finite");
   require(request.threads >= 1, "a view is rendered on at least one thread");
-  require(pictureTypeOf(request.output) != PictureType::Unknown, "a view goes to a .png or .pcx picture");
+  // --save-view alone draws nothing.
+  if (request.output.empty() && !request.saveView.empty()) return 0;
+  require(pictureTypeOf(request.output) != PictureType::Unknown, "a view goes to a .png, .pcx or .npy picture");
   renderSmall(request);
   return 0;
 }
