@@ -31,12 +31,12 @@ constexpr OptionRow FirstRows[] = {
     {"--centre", "X,Y", "centre of the picture, real and imaginary part, decimals of any length",
      "The centre of the picture, real and imaginary part, decimals of any length.", ""},
     {"--zoom", "Z",
-     "the step is 0.024 / Z at 180 pixels; Z is magnification x multiplier, a decimal of any size",
+     "the step is 0.024 / Z at 180 pixels; Z is magnification x multiplier, a decimal 1e-300 to 1e300000",
      "The zoom, the program's magnification times its multiplier: the step between pixels is\n"
      "0.024 /\n"
      ".I Z\n"
      "at 180 pixels.\n"
-     "A decimal of any size, at least 1e-300.",
+     "A decimal from 1e-300 to 1e300000; past about 1e10 the deep path draws it.",
      ""},
     {"--limit", "N", "iteration limit, 1 to 100000000 (default: the file's, or 15)",
      "The iteration limit, 1 to 100000000 (default: the file's, or 15).", ""},
