@@ -124,6 +124,52 @@ bool gradientOfOption(const std::string& name, Gradient& gradient, std::string& 
   return map ? readMapText(text, gradient, reason) : readGradientText(text, gradient, reason);
 }
 
+// The colour options a picture's text holds ("--colouring smooth --palette ember ..."), each
+// checked as the command line's are, into the option values; false and why otherwise.
+bool takeStoredColours(const std::string& text, std::string& colouring, std::string& palette,
+                       std::string& paletteOffset, std::string& paletteScale, std::string& interior,
+                       int32_t& samples, int32_t& depth, std::string& reason) {
+  std::vector<std::string> words;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    if (end > at) words.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  if (words.size() % 2 != 0) {
+    reason = "'" + text + "' is not options and their values";
+    return false;
+  }
+  for (size_t i = 0; i < words.size(); i += 2) {
+    const std::string& name = words[i];
+    const std::string& value = words[i + 1];
+    bool ok = false;
+    if (name == "--colouring") {
+      ok = kindOf(value).has_value(), colouring = value;
+    } else if (name == "--palette") {
+      ok = true, palette = value;
+    } else if (name == "--palette-offset") {
+      const auto v = numberOf<double>(value);
+      ok = v && std::isfinite(*v), paletteOffset = value;
+    } else if (name == "--palette-scale") {
+      ok = scaleOf(value).has_value(), paletteScale = value;
+    } else if (name == "--interior") {
+      Rgb c;
+      ok = colourOfText(value, c), interior = value;
+    } else if (name == "--samples") {
+      ok = wholeIn(value, 1, MaxSamples), samples = ok ? *numberOf<int32_t>(value) : 1;
+    } else if (name == "--depth") {
+      ok = value == "8" || value == "16", depth = ok ? *numberOf<int32_t>(value) : 8;
+    }
+    if (!ok) {
+      reason = "'" + name + " " + value + "' is not an option this program takes";
+      return false;
+    }
+  }
+  // The bands carry no palette options.
+  if (colouring == "bands") palette.clear(), paletteOffset.clear(), paletteScale.clear(), interior.clear();
+  return true;
+}
+
 // "[=====>    ]  45%  810/1800 rows  12.3 Mpx/s  0:03 left", redrawn in place.
 void drawProgress(int32_t rowsDone, const RenderView& view, std::chrono::steady_clock::time_point start) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -234,6 +280,27 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
       return ExitFileError;
     }
   }
+  // A picture this program wrote carries its colours too: they are its own again unless
+  // the command line gives any colour option.
+  std::string storedPalette;
+  bool coloursGiven = false;
+  for (const char* name : {"--colouring", "--palette", "--palette-offset", "--palette-scale", "--interior",
+                           "--samples", "--depth"})
+    coloursGiven = coloursGiven || app.count(name) > 0;
+  if (!input.empty() && !coloursGiven) {
+    std::vector<uint8_t> bytes(size_t{1} << 20);
+    const FileHead head = readFileHead(input.c_str(), bytes.data(), bytes.size());
+    std::string stored;
+    if (head.outcome == FileHead::Read && textOfPng(bytes.data(), head.size, ColouringTextKey, stored)) {
+      std::string reason;
+      if (!takeStoredColours(stored, colouring, palette, paletteOffset, paletteScale, interior, samples, depth,
+                             reason)) {
+        message = std::string(Program) + ": cannot read " + input + ": its colouring: " + reason;
+        return ExitFileError;
+      }
+      textOfPng(bytes.data(), head.size, PaletteTextKey, storedPalette);
+    }
+  }
   if (const auto point = pointOf(centre)) {
     setViewValue(view, ViewValue::CentreX, point->first);
     setViewValue(view, ViewValue::CentreY, point->second);
@@ -265,7 +332,12 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   } else {
     colours.paletteName = palette.empty() ? "program" : palette;
     std::string reason;
-    if (!gradientOfOption(colours.paletteName, colours.gradient, reason)) {
+    if (!storedPalette.empty()) {
+      if (!readGradientText(storedPalette, colours.gradient, reason)) {
+        message = std::string(Program) + ": cannot read " + input + ": its palette: " + reason;
+        return ExitFileError;
+      }
+    } else if (!gradientOfOption(colours.paletteName, colours.gradient, reason)) {
       message = std::string(Program) + ": cannot read palette " + colours.paletteName + ": " + reason;
       return ExitFileError;
     }

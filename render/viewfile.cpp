@@ -75,9 +75,13 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 }  // namespace
 
 bool viewTextOfPng(const uint8_t* bytes, size_t size, std::string& text) {
+  return textOfPng(bytes, size, ViewTextKey, text);
+}
+
+bool textOfPng(const uint8_t* bytes, size_t size, const char* key, std::string& text) {
   static constexpr uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (size < 8 || !std::equal(Signature, Signature + 8, bytes)) return false;
-  const size_t keyLength = sizeof ViewTextKey - 1;
+  const size_t keyLength = std::strlen(key);
   for (size_t at = 8; size - at >= 12;) {
     const uint32_t length = (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
                             (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
@@ -86,7 +90,7 @@ bool viewTextOfPng(const uint8_t* bytes, size_t size, std::string& text) {
     if (std::equal(type, type + 4, "IDAT") || std::equal(type, type + 4, "IEND")) return false;
     const uint8_t* data = type + 4;
     if (std::equal(type, type + 4, "tEXt") && length > keyLength &&
-        std::equal(ViewTextKey, ViewTextKey + keyLength, data) && data[keyLength] == 0) {
+        std::equal(key, key + keyLength, data) && data[keyLength] == 0) {
       text.assign(reinterpret_cast<const char*>(data) + keyLength + 1, length - keyLength - 1);
       return true;
     }

@@ -26,6 +26,8 @@ constexpr char ViewTextKey[] = "Kelp Orbit view";
 // The view file carried by a PNG's bytes (the tEXt chunk under ViewTextKey before its first
 // IDAT), into text; false when the bytes are not a PNG or carry none.
 bool viewTextOfPng(const uint8_t* bytes, size_t size, std::string& text);
+// The same for any key's tEXt chunk.
+bool textOfPng(const uint8_t* bytes, size_t size, const char* key, std::string& text);
 // The view file of the view, every value it holds.
 std::string viewFileText(const RenderView& view);
 // Reads a view file's text into view, the keys it has replacing those values. False, with

@@ -741,27 +741,46 @@ TEST(RenderColours, EveryColouringIsItsGoldenPictureAtAnyThreadCount) {
   }
 }
 
-// The picture carries what made it: read back, its colour options make the same picture.
+// The picture carries what made it: drawn again from the file alone, it is the same picture,
+// even when the gradient file it was made with has gone; an option given anew wins.
 TEST(RenderColours, ThePictureSaysHowToMakeItAgain) {
   const ScratchDir scratch;
   const std::string dir = scratch.path();
+  const std::string gradient = "0 #102030\n0.5 #f0e0d0\n";
+  writeBytes(dir + "/g.txt", Bytes(gradient.begin(), gradient.end()));
   const RunResult r = runCommand(
-      renderLine("--size 40x30 --colouring distance --palette ember --palette-scale log:30 --palette-offset 0.5 "
+      renderLine("--size 40x30 --colouring distance --palette g.txt --palette-scale log:30 --palette-offset 0.5 "
                  "--interior '#102030' --samples 2 --depth 16 -q -o a.png"),
       dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
+  fs::remove(dir + "/g.txt");
   const RunResult text = runCommand(
       "/usr/bin/python3 -c \"from PIL import Image; i = Image.open('a.png'); "
       "print(i.info['Kelp Orbit colouring']); print(i.info['Software'])\"",
       dir);
   EXPECT_EQ(text.out,
-            "--colouring distance --palette ember --palette-offset 0.5 --palette-scale log:30 --interior #102030 "
+            "--colouring distance --palette g.txt --palette-offset 0.5 --palette-scale log:30 --interior #102030 "
             "--samples 2 --depth 16\nkelp-orbit-render " KELP_VERSION "\n")
       << text.err;
-  std::string again = text.out.substr(0, text.out.find('\n'));
-  again.replace(again.find('#'), 1, "\\#");  // not a comment to the shell
-  ASSERT_EQ(runCommand(renderLine("a.png " + again + " -q -o b.png"), dir).exitCode, 0);
-  EXPECT_TRUE(readPng(dir + "/a.png").pixels == readPng(dir + "/b.png").pixels);
+  ASSERT_EQ(runCommand(renderLine("a.png -q -o b.png"), dir).exitCode, 0);
+  const PngPicture a = readPng(dir + "/a.png"), b = readPng(dir + "/b.png");
+  EXPECT_EQ(b.bitDepth, 16);
+  EXPECT_TRUE(a.pixels == b.pixels);
+  // Any colour option given starts the colours afresh: here the program's bands.
+  ASSERT_EQ(runCommand(renderLine("a.png --colouring bands -q -o c.png"), dir).exitCode, 0);
+  EXPECT_EQ(readPng(dir + "/c.png").colourType, PNG_COLOR_TYPE_PALETTE);
+  // A picture whose colours say what no option says is refused, and nothing is written.
+  Bytes bytes = readBytes(dir + "/a.png");
+  const std::string samples = "--samples 2";
+  const auto at = std::search(bytes.begin(), bytes.end(), samples.begin(), samples.end());
+  ASSERT_NE(at, bytes.end());
+  *(at + static_cast<long>(samples.size()) - 1) = 'x';
+  writeBytes(dir + "/bad.png", bytes);
+  const RunResult bad = runCommand(renderLine("bad.png -q -o d.png"), dir);
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_EQ(bad.err, "kelp-orbit-render: cannot read bad.png: its colouring: '--samples x' is not an option "
+                     "this program takes\n");
+  EXPECT_FALSE(fs::exists(dir + "/d.png"));
 }
 
 TEST(RenderColours, GradientsReadAsTheyAreWritten) {
