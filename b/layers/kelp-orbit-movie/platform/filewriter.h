@@ -1,1 +1,0 @@
-/work/wt/house/wt2/platform/filewriter.h

@@ -1,1 +1,0 @@
-/work/wt/house/wt2/render/optiontable.h

@@ -1,2 +1,0 @@
-# Empty dependencies file for kelp_kill_at_fsync.
-# This may be replaced when dependencies are built.

@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/house/wt2/b/tests/kelp_e2e_tests[1]_tests.cmake")
-  include("/work/wt/house/wt2/b/tests/kelp_e2e_tests[1]_tests.cmake")
-else()
-  add_test(kelp_e2e_tests_NOT_BUILT kelp_e2e_tests_NOT_BUILT)
-endif()
