@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The Slurm array job script (tools/cluster/movie.sbatch) run for real where a single-node
 # Slurm (slurmctld, slurmd, munged of its own) starts within a minute: in a network namespace
-# of its own, listening on its loopback only. The shares it makes, assembled, must decode to
+# of its own, listening on its loopback only, slurmd in a mount namespace with cgroup file
+# systems of its own (a container may mount none for it). The shares it makes, assembled, must decode to
 # the one-machine movie's frames. Where Slurm cannot be started, the script is checked with
 # Slurm's own tools (sbatch --test-only against the controller, or the #SBATCH lines parsed
 # by sbatch alone) and the test says so; skips (77) where nothing of Slurm can run.
 #   tests/cluster/slurm.sh MOVIE_EXE SOURCE_DIR
 set -uo pipefail
-movie=$1
+movie=$(realpath "$1")
 source=$2
 script=$source/tools/cluster/movie.sbatch
 skip() { echo "SKIP: $*"; exit 77; }
@@ -33,9 +34,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 ip netns add "$ns" 2>/dev/null || skip "cannot make a network namespace here"
 ip -n "$ns" link set lo up
 # The name lookups of Slurm ask only for the address families configured on a device other
-# than loopback (AI_ADDRCONFIG): a dummy device of the namespace's own gives it one.
-ip -n "$ns" link add "${ns}d" type dummy && ip -n "$ns" addr add 10.78.0.1/24 dev "${ns}d" &&
-  ip -n "$ns" link set "${ns}d" up
+# than loopback (AI_ADDRCONFIG): a veth pair of the namespace's own gives it one.
+ip -n "$ns" link add "${ns}x" type veth peer name "${ns}y" && ip -n "$ns" addr add 10.78.0.1/24 dev "${ns}x" &&
+  ip -n "$ns" link set "${ns}x" up && ip -n "$ns" link set "${ns}y" up
 in_ns() { ip netns exec "$ns" env SLURM_CONF="$dir/slurm.conf" "$@"; }
 
 mkdir -p "$dir/state" "$dir/spool" "$dir/munge"
@@ -91,7 +92,14 @@ in_ns munged --force --key-file="$dir/munge/munge.key" --socket="$dir/munge/mung
 cp "$dir/munge/munged.pidfile" "$dir/munged.pid" 2>/dev/null
 in_ns slurmctld -D -i -f "$dir/slurm.conf" >"$dir/slurmctld.out" 2>&1 &
 echo $! >"$dir/slurmctld.pid"
-in_ns slurmd -D -N localhost -f "$dir/slurm.conf" >"$dir/slurmd.out" 2>&1 &
+# slurmd wants a cgroup file system, which this machine may not mount for it: one of its own,
+# in a mount namespace of its own, where the system allows.
+cat >"$dir/cgroup.conf" <<CONF
+CgroupPlugin=cgroup/v1
+CONF
+in_ns unshare -m sh -c "mount -t tmpfs none /sys/fs/cgroup && for c in freezer cpuset memory devices; do
+  mkdir -p /sys/fs/cgroup/\$c && mount -t cgroup -o \$c none /sys/fs/cgroup/\$c; done 2>/dev/null; exec slurmd -D -N localhost -f '$dir/slurm.conf'" \
+  >"$dir/slurmd.out" 2>&1 &
 echo $! >"$dir/slurmd.pid"
 # Up within a minute, or not at all.
 for try in $(seq 120); do
