@@ -5,6 +5,7 @@
 #include <hwy/targets.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -243,4 +244,16 @@ TEST(DeepZoom, TheProgressBarShowsTheReferenceOrbit) {
   EXPECT_NE(r.out.find("reference orbit 0/300000"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("100%  reference orbit 300000/300000"), std::string::npos) << r.out;
   EXPECT_NE(readText(scratch / "summary.txt").find("perturbation"), std::string::npos);
+}
+
+TEST(DeepZoom, ACancelledReferenceMakesNoKernel) {
+  // A reference that never escapes, 10^7 iterations long, stopped from its first look.
+  const RenderView view = renderViewOf(directOf("-1", "0", "1e30", 10000000, 8, 8));
+  std::atomic<bool> cancel{true};
+  DeepOptions options;
+  options.watch.cancel = &cancel;
+  int64_t ticks = 0;
+  options.watch.tick = [&](int64_t, int64_t) { ++ticks; };
+  EXPECT_EQ(makeDeepKernel(view, options), nullptr);
+  EXPECT_EQ(ticks, 0);
 }
