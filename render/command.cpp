@@ -405,7 +405,9 @@ int renderCommand(int argc, char** argv) {
   std::string drawnBy;
   bar.drawnBy = [&](const std::string& kernel) { drawnBy = kernel; };
   std::string reason;
-  ThreadPool pool(threadsWorthStarting(view, threads));
+  // A picture of one task is drawn on this thread: a worker would cost more than it.
+  const int workers = threadsWorthStarting(view, threads);
+  ThreadPool pool(workers > 1 ? workers : 0);
   const bool ok = renderToFile(view, pool, output, reason, &bar, request.colours);
   if (bar.tick) std::fputs("\r\033[K", stderr);
   if (!ok) {
