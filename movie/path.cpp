@@ -93,13 +93,13 @@ class Path {
   const std::vector<Segment>& segments() const { return segments_; }
 
   // The view of segment s at the zoom e doublings from its start (any e, even outside it),
-  // its zoom times the factor.
+  // its zoom times the factor; on a pan, whose zoom stays, e is the share of the segment.
   RenderView viewAt(const Segment& g, double e, double zoomFactor = 1.0) const {
     const double t = g.doublings != 0.0 ? e / g.doublings : e;
     if (t == 0.0 && zoomFactor == 1.0) return withLimit(*g.a, g, 0.0);
     if (t == 1.0 && zoomFactor == 1.0) return withLimit(*g.b, g, 1.0);
     Real z(bits_), q(bits_), r(bits_), w(bits_), cx(bits_), cy(bits_);
-    mpfr_set_d(*q, e, MPFR_RNDN);
+    mpfr_set_d(*q, g.doublings != 0.0 ? e : 0.0, MPFR_RNDN);
     mpfr_exp2(*q, *q, MPFR_RNDN);
     mpfr_mul(*z, *g.pa->zoom, *q, MPFR_RNDN);
     if (std::fabs(g.doublings) < 1e-12) {
@@ -230,16 +230,18 @@ MoviePlan planMovie(const MovieSettings& settings) {
   MoviePlan plan;
   std::map<std::pair<size_t, long>, int32_t> keyOf;  // (segment, level) -> piece
   for (int32_t f = 0; f < frames; ++f) {
-    // The frame's place: a segment and the doublings into it; the first and last frames
-    // exactly on the stops.
+    // The frame's place: a segment and the doublings into it (for a pan, whose zoom does
+    // not change, the share of it, as viewAt takes it); the first and last frames exactly
+    // on the stops.
     size_t s = 0;
     double e = 0.0;
+    auto into = [&](double share) { return segments[s].doublings != 0.0 ? segments[s].doublings * share : share; };
     if (f > 0 && f == frames - 1) {
-      s = segments.size() - 1, e = segments[s].doublings;
+      s = segments.size() - 1, e = into(1.0);
     } else if (f > 0) {
       double at = total * f / (frames - 1);
       while (s + 1 < segments.size() && at >= segments[s].weight) at -= segments[s].weight, ++s;
-      e = segments[s].doublings * std::min(at / segments[s].weight, 1.0);
+      e = into(std::min(at / segments[s].weight, 1.0));
     }
     const Segment& g = segments[s];
     MovieFrame frame;

@@ -1,6 +1,7 @@
 // Views of a movie: the one-line form, and the files the renderer reads.
 #include "movie/view.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "fractal/params.h"
@@ -9,22 +10,25 @@
 
 namespace {
 
-// "X,Y" as two decimals.
+// A decimal the renderer takes for a centre or Julia constant: below 1e300 across.
+bool finiteDecimal(const std::string& text) {
+  const auto value = nearestDouble(text);
+  return value && std::fabs(*value) < 1e300;
+}
+
+// "X,Y" as two such decimals.
 bool pairOf(const std::string& text, std::string& x, std::string& y) {
   const size_t comma = text.find(',');
   if (comma == std::string::npos) return false;
   x = text.substr(0, comma);
   y = text.substr(comma + 1);
-  return isDecimal(x) && isDecimal(y);
+  return finiteDecimal(x) && finiteDecimal(y);
 }
 
+// A zoom the renderer takes: from 1e-300 to 10^MaxZoomPower.
 bool zoomIsPositive(const std::string& zoom) {
-  if (!isDecimal(zoom) || zoom[0] == '-') return false;
-  for (const char c : zoom) {
-    if (c == 'e' || c == 'E') break;
-    if (c >= '1' && c <= '9') return true;
-  }
-  return false;
+  const auto value = nearestDouble(zoom);
+  return value && zoom[0] != '-' && *value >= 1e-300 && decimalMagnitude(zoom) <= MaxZoomPower;
 }
 
 }  // namespace
@@ -55,7 +59,8 @@ std::optional<RenderView> viewOfLine(const std::string& line, std::string& reaso
                std::stol(value) <= MaxRenderLimit) {
       view.limit = static_cast<int32_t>(std::stol(value));
     } else {
-      reason = "'" + word + "' is not centre=X,Y, zoom=Z (above 0), limit=N (1 to " +
+      reason = "'" + word + "' is not centre=X,Y, zoom=Z (1e-300 to 1e" + std::to_string(MaxZoomPower) +
+               "), limit=N (1 to " +
                std::to_string(MaxRenderLimit) + ") or julia=X,Y";
       return std::nullopt;
     }

@@ -71,19 +71,26 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
     const std::string key = line.substr(0, eq), value = eq == std::string::npos ? "" : line.substr(eq + 1);
     char* end = nullptr;
     bool ok = true;
+    // Each number within the command line's range: a recipe is a file anyone may edit.
+    auto whole = [&](const std::string& text, long low, long high) {
+      const long n = std::strtol(text.c_str(), &end, 10);
+      ok = ok && !text.empty() && *end == 0 && n >= low && n <= high;
+      return static_cast<int32_t>(ok ? n : low);
+    };
     if (key == "seconds") {
       settings.seconds = std::strtod(value.c_str(), &end);
-      ok = *end == 0 && settings.seconds > 0;
+      ok = *end == 0 && settings.seconds >= 0.001 && settings.seconds <= 1e6;
     } else if (key == "fps") {
-      settings.fps = static_cast<int32_t>(std::strtol(value.c_str(), &end, 10));
-      ok = *end == 0 && settings.fps > 0;
+      settings.fps = whole(value, 1, 240);
     } else if (key == "size") {
-      ok = std::sscanf(value.c_str(), "%dx%d", &settings.width, &settings.height) == 2;
+      const size_t x = value.find('x');
+      ok = x != std::string::npos;
+      if (ok) settings.width = whole(value.substr(0, x), 1, MaxRenderSide / 2);
+      if (ok) settings.height = whole(value.substr(x + 1), 1, MaxRenderSide / 2);
     } else if (key == "exact") {
       settings.exact = value == "1";
     } else if (key == "limit") {
-      settings.limit = static_cast<int32_t>(std::strtol(value.c_str(), &end, 10));
-      ok = *end == 0;
+      settings.limit = whole(value, 1, MaxRenderLimit);
     } else if (key == "colour") {
       settings.colourArguments.push_back(value);
     } else if (key == "stop") {
