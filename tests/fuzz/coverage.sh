@@ -19,6 +19,11 @@ llvm-profdata merge -sparse "$work/run.profraw" -o "$work/run.profdata"
 # build's links to headers; for the renderer, what it is built from (its fuzzer links the
 # whole program's libraries, of which it reaches no more).
 sources=()
-[ "$target" = render ] && sources=("$root/render" "$root/files/paramcodec.cpp" "$root/files/pcxcodec.cpp")
+case $target in
+  render) sources=("$root/render" "$root/codec/paramcodec.cpp" "$root/codec/pcxcodec.cpp") ;;
+  viewfile) sources=("$root/render/viewfile.cpp" "$root/render/decimal.cpp" "$root/render/view.cpp") ;;
+  palette) sources=("$root/render/colouring.cpp" "$root/render/command.cpp") ;;
+  movie) sources=("$root/movie" "$root/render/viewfile.cpp" "$root/render/decimal.cpp") ;;
+esac
 llvm-cov report "$fuzzer" -instr-profile="$work/run.profdata" \
   -ignore-filename-regex="^/usr/|^$root/tests/|/layers/" "${sources[@]}" | sed "s|$root/||"

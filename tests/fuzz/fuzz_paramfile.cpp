@@ -43,11 +43,6 @@ const std::string Session = [] {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  makeScratchDirectory();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The codec: a file of 14 or at least 26 bytes decodes, and what it decodes to survives
   // an encoding and a decoding.

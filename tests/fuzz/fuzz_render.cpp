@@ -25,16 +25,7 @@ constexpr int32_t TinyLimit = 500;
 std::vector<std::string> argumentsOf(const uint8_t* data, size_t size, bool withFile) {
   std::vector<std::string> args{"kelp-orbit-render"};
   if (withFile) args.emplace_back("view.set");
-  std::string line;
-  for (size_t i = 0; i < size; ++i) {
-    if (data[i] == '\n') {
-      args.push_back(line);
-      line.clear();
-    } else {
-      line.push_back(static_cast<char>(data[i]));
-    }
-  }
-  if (!line.empty()) args.push_back(line);
+  appendLines(data, size, args);
   return args;
 }
 
@@ -63,20 +54,13 @@ void renderSmall(const RenderRequest& request) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  makeScratchDirectory();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const size_t fileBytes = std::min<size_t>(data[0] == 0 ? 0 : data[0] - 1, size - 1);
   const ScratchWorkingDirectory scratch;
   if (data[0] > 0) writeBytes("view.set", std::vector<uint8_t>(data + 1, data + 1 + fileBytes));
   std::vector<std::string> args = argumentsOf(data + 1 + fileBytes, size - 1 - fileBytes, data[0] > 0);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = argvOf(args);
 
   RenderRequest request;
   std::string message;

@@ -8,11 +8,6 @@
 #include "app/main.h"
 #include "tests/fuzz/session.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  makeScratchDirectory();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string script(reinterpret_cast<const char*>(data), size);
   std::string error;

@@ -25,6 +25,11 @@ const ScratchDir& scratch() {
 
 void makeScratchDirectory() { scratch(); }
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  makeScratchDirectory();
+  return 0;
+}
+
 ScratchWorkingDirectory::ScratchWorkingDirectory() : home_(fs::current_path()) {
   fs::current_path(scratch().path());
 }
@@ -56,4 +61,24 @@ void require(bool holds, const char* what) {
   if (holds) return;
   std::fprintf(stderr, "fuzz: %s\n", what);
   std::abort();
+}
+
+void appendLines(const uint8_t* data, size_t size, std::vector<std::string>& args) {
+  std::string line;
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n') {
+      args.push_back(line);
+      line.clear();
+    } else {
+      line.push_back(static_cast<char>(data[i]));
+    }
+  }
+  if (!line.empty()) args.push_back(line);
+}
+
+std::vector<char*> argvOf(std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return argv;
 }

@@ -2,11 +2,16 @@
 // replay backend that end however the input makes them end.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "hosts/replay/replay.h"
 
+// Every fuzzer's LLVMFuzzerInitialize (in session.cpp) makes the scratch directory.
+//
 // Makes a fresh directory below TMPDIR for the files the program and its scripts write,
 // removed again at a normal exit.
 void makeScratchDirectory();
@@ -33,3 +38,7 @@ bool loadBoundedScript(const std::string& script, std::string* error);
 ReplayEnd runToEnd(void (*run)());
 // Stops the fuzzer with a report when a property of the program does not hold.
 void require(bool holds, const char* what);
+// Each line of the bytes (a last one without its line end too) after those in args.
+void appendLines(const uint8_t* data, size_t size, std::vector<std::string>& args);
+// The C argument vector of args, ending in a null pointer; valid while args is unchanged.
+std::vector<char*> argvOf(std::vector<std::string>& args);
