@@ -80,7 +80,7 @@ void countRows(const RowsTask& task) {
 
   HWY_ALIGN double zxs[MaxLanes] = {}, zys[MaxLanes] = {}, cxs[MaxLanes] = {}, cys[MaxLanes] = {},
                    ns[MaxLanes] = {}, live[MaxLanes] = {}, saveAts[MaxLanes] = {}, dxs[MaxLanes] = {},
-                   dys[MaxLanes] = {}, ks[MaxLanes] = {}, escs[MaxLanes] = {};
+                   dys[MaxLanes] = {}, ks[MaxLanes] = {};
   size_t pixelOf[InFlight][MaxLanes];
   size_t busy[InFlight];  // lanes holding a pixel
   V zx[InFlight], zy[InFlight], cx[InFlight], cy[InFlight], n[InFlight];
@@ -88,9 +88,8 @@ void countRows(const RowsTask& task) {
   V sx[InFlight], sy[InFlight], saveAt[InFlight];
   V dx[InFlight], dy[InFlight];
   // Past the escape a lane goes on to the finishing radius, its count frozen: the steps
-  // made so far, and whether it has escaped.
+  // made so far.
   V k[InFlight];
-  M escaped[InFlight];
   M alive[InFlight];
 
   const V four = hn::Set(d, 4.0);
@@ -109,6 +108,7 @@ void countRows(const RowsTask& task) {
     if (next == total) {
       pixel = Idle;
       live[l] = 0.0;
+      ns[l] = static_cast<double>(view.limit);  // never finishing
       return;
     }
     double x, y;
@@ -133,7 +133,7 @@ void countRows(const RowsTask& task) {
     if (Extras == FrozenZAndDerivative) dxs[l] = Julia ? 1.0 : 0.0, dys[l] = 0.0;
     ns[l] = 1.0;
     live[l] = 1.0;
-    ks[l] = 0.0, escs[l] = 0.0;
+    ks[l] = 0.0;
     saveAts[l] = 1.0;
     pixel = next++;
   };
@@ -142,7 +142,7 @@ void countRows(const RowsTask& task) {
     cx[j] = hn::Load(d, cxs), cy[j] = hn::Load(d, cys);
     if (Extras == FrozenZAndDerivative) dx[j] = hn::Load(d, dxs), dy[j] = hn::Load(d, dys);
     n[j] = hn::Load(d, ns);
-    if (Extras != CountsOnly) k[j] = hn::Load(d, ks), escaped[j] = hn::Gt(hn::Load(d, escs), zero);
+    if (Extras != CountsOnly) k[j] = hn::Load(d, ks);
     // A lane keeping its pixel keeps its saved value; a new pixel's start is its first one.
     const M fresh = hn::Eq(n[j], one);
     sx[j] = hn::IfThenElse(fresh, zx[j], sx[j]);
@@ -170,13 +170,14 @@ void countRows(const RowsTask& task) {
         const M done = hn::Or(outside, hn::Ge(n[j], limit));
         M moving;
         M finishing;
-        if (Extras != CountsOnly) {
-          // The escape test comes first: outside at the limit is the limit, not an escape.
-          escaped[j] = hn::Or(escaped[j], hn::And(alive[j], hn::And(outside, hn::Lt(n[j], limit))));
-          finishing = hn::And(escaped[j], hn::And(hn::Le(r2, finishRadius), hn::Lt(k[j], maxFinish)));
-        }
         alive[j] = hn::AndNot(done, alive[j]);
-        if (Extras != CountsOnly) moving = hn::Or(alive[j], finishing);
+        if (Extras != CountsOnly) {
+          // A lane that is done below the limit escaped (the escape test comes first:
+          // outside at the limit is the limit); an idle lane's count is the limit.
+          finishing = hn::AndNot(alive[j], hn::And(hn::Lt(n[j], limit),
+                                                   hn::And(hn::Le(r2, finishRadius), hn::Lt(k[j], maxFinish))));
+          moving = hn::Or(alive[j], finishing);
+        }
         if (Extras == FrozenZAndDerivative) {
           const V t = hn::Sub(hn::Mul(zx[j], dx[j]), hn::Mul(zy[j], dy[j]));
           const V u = hn::Add(hn::Mul(zx[j], dy[j]), hn::Mul(zy[j], dx[j]));
@@ -212,7 +213,7 @@ void countRows(const RowsTask& task) {
       if (Extras != CountsOnly) {
         // Still short of the finishing radius, by the test the next step would make.
         const V r2 = hn::Add(hn::Mul(zx[j], zx[j]), hn::Mul(zy[j], zy[j]));
-        runs = hn::Or(runs, hn::And(escaped[j], hn::And(hn::Le(r2, finishRadius), hn::Lt(k[j], maxFinish))));
+        runs = hn::Or(runs, hn::And(hn::Lt(n[j], limit), hn::And(hn::Le(r2, finishRadius), hn::Lt(k[j], maxFinish))));
       }
       const size_t running = hn::CountTrue(d, runs);
       if (running + harvestAt <= busy[j] || (running == 0 && busy[j] != 0)) {
@@ -222,7 +223,7 @@ void countRows(const RowsTask& task) {
         hn::Store(n[j], d, ns);
         hn::Store(saveAt[j], d, saveAts);
         hn::Store(hn::IfThenElseZero(runs, one), d, live);
-        if (Extras != CountsOnly) hn::Store(k[j], d, ks), hn::Store(hn::IfThenElseZero(escaped[j], one), d, escs);
+        if (Extras != CountsOnly) hn::Store(k[j], d, ks);
         for (size_t l = 0; l < lanes; ++l) {
           if (pixelOf[j][l] == Idle || live[l] != 0.0) continue;
           const size_t k = pixelOf[j][l];
