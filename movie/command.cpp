@@ -151,6 +151,8 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   };
   if (!seconds.empty()) request.settings.seconds = *nearestDouble(seconds);
   if (!fps.empty()) request.settings.fps = static_cast<int32_t>(*wholeOf(fps));
+  if (frameCount(request.settings) > MaxMovieFrames)
+    return usage("--seconds times --fps makes more than " + std::to_string(MaxMovieFrames) + " frames");
   if (!crf.empty()) request.encode.crf = static_cast<int32_t>(*wholeOf(crf));
   request.threads = threads.empty() ? coreCount() : static_cast<int>(*wholeOf(threads));
   request.workGiven = !request.work.empty();

@@ -66,6 +66,10 @@ struct MoviePlan {
   std::vector<MovieFrame> frames;
 };
 
+// The most frames a movie has (over nine hours at 30 frames a second): a plan of that many
+// holds half a gigabyte and takes half a minute.
+constexpr int32_t MaxMovieFrames = 1000000;
+
 // The frames of the settings: round(seconds * fps), at least one.
 int32_t frameCount(const MovieSettings& settings);
 // The plan; the first frame is START's view, the last END's.

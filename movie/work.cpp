@@ -110,6 +110,10 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
     reason = "the recipe names fewer than two views";
     return std::nullopt;
   }
+  if (frameCount(settings) > MaxMovieFrames) {
+    reason = "the recipe's movie has more than " + std::to_string(MaxMovieFrames) + " frames";
+    return std::nullopt;
+  }
   int code = 0;
   if (!colourOptionsOf(settings.colourArguments, settings.colours, reason, code)) return std::nullopt;
   return settings;

@@ -380,6 +380,7 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {to + " -o a.mp4 --fps 0", 2, "--fps"},
       {to + " -o a.mp4 --fps 010x", 2, "--fps"},
       {to + " -o a.mp4 --seconds -1", 2, "--seconds"},
+      {to + " --plan --seconds 1000000 --fps 240", 2, "more than 1000000 frames"},
       {to + " -o a.mp4 --limit 0", 2, "--limit"},
       {to + " -o a.mp4 --crf 64", 2, "--crf"},
       {to + " -o a.mp4 --preset quick", 2, "--preset"},

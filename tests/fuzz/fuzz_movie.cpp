@@ -115,6 +115,7 @@ void recipe(const std::string& text) {
           "a recipe's frames are 1 to 32767 pixels each way");
   require(s.fps >= 1 && s.fps <= 240, "a recipe's rate is 1 to 240 frames a second");
   require(s.seconds >= 0.001 && s.seconds <= 1e6, "a recipe's movie is 0.001 to 1000000 seconds long");
+  require(frameCount(s) <= MaxMovieFrames, "a recipe's movie has at most a million frames");
   require(!s.limit || (*s.limit >= 1 && *s.limit <= MaxRenderLimit), "a recipe's limit lies in 1..100000000");
   const std::string written = recipeText(s);
   const auto again = settingsOfRecipe(written, reason);
