@@ -8,6 +8,7 @@
 #include <cmath>
 #include <sstream>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -72,6 +73,23 @@ bool zoomDecimal(const std::string& text) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// The text with its control characters as \xNN, so that a reason that quotes a file stays
+// one line and sends the terminal nothing but text.
+std::string printable(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      out += c;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool viewTextOfPng(const uint8_t* bytes, size_t size, std::string& text) {
@@ -118,7 +136,7 @@ bool readViewFileText(std::string_view text, RenderView& view, std::string& reas
     table = toml::parse(text);
   } catch (const toml::parse_error& e) {
     std::ostringstream where;
-    where << "line " << e.source().begin.line << ": " << e.description();
+    where << "line " << e.source().begin.line << ": " << printable(e.description());
     reason = where.str();
     return false;
   }
@@ -146,7 +164,7 @@ bool readViewFileText(std::string_view text, RenderView& view, std::string& reas
           !wholeAt((*pair)[1], "size", 1, MaxRenderSide, read.height, reason))
         return false;
     } else {
-      reason = "no key '" + name + "' in a view file";
+      reason = "no key '" + printable(name) + "' in a view file";
       return false;
     }
   }

@@ -111,6 +111,9 @@ TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
       {"size = 5", "size is not a pair"},
       {"colour = \"red\"", "no key 'colour'"},
       {"limit = 50\nlimit = 60", "line 2"},
+      // What a reason quotes of the file has its control characters escaped: one line.
+      {"limit = t\n", "saw 't\\x0a'"},
+      {"\"a\\nb\\u001b]0;X\\u0007\" = 1", "no key 'a\\x0ab\\x1b]0;X\\x07'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -118,6 +121,7 @@ TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
     std::string reason;
     EXPECT_FALSE(readViewFileText(c.text, view, reason));
     EXPECT_NE(reason.find(c.says), std::string::npos) << reason;
+    EXPECT_EQ(reason.find_first_of("\n\x1b\x07"), std::string::npos) << reason;
     EXPECT_EQ(view, deepView());
   }
 }

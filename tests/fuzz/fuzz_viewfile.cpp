@@ -3,6 +3,7 @@
 //
 // An input is one byte that chooses, then the text or bytes: 0 the text as a view file,
 // 1 the bytes as a PNG's, 2 the text inside a PNG and a .toml file (and the bytes as a .SET).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,8 +17,12 @@
 
 namespace {
 
-// One line that says what is wrong.
-bool oneLine(const std::string& reason) { return !reason.empty() && reason.find('\n') == std::string::npos; }
+// One line that says what is wrong, in text alone (no control character reaches a terminal).
+bool oneLine(const std::string& reason) {
+  return !reason.empty() && std::none_of(reason.begin(), reason.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+}
 
 // Every value a view file holds, as the file gives it.
 bool sameValues(const RenderView& a, const RenderView& b) {
