@@ -55,7 +55,8 @@ bool readPicture(const std::string& path, MoviePicture& picture, std::string& re
     return false;
   }
   // libpng reports faults by a long jump; nothing with a destructor is made after this point
-  // but the picture's own members, which stay valid across it.
+  // but the picture's own members and the rows, which stay valid across it.
+  std::vector<png_bytep> rows;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     reason = "not a PNG picture that can be read";
@@ -80,7 +81,7 @@ bool readPicture(const std::string& path, MoviePicture& picture, std::string& re
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(picture.width) * 3) png_error(png, "layout");
     picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
-    std::vector<png_bytep> rows(static_cast<size_t>(picture.height));
+    rows.resize(static_cast<size_t>(picture.height));
     for (int32_t r = 0; r < picture.height; ++r)
       rows[static_cast<size_t>(r)] = picture.rgb.data() + static_cast<size_t>(r) * picture.width * 3;
     png_read_image(png, rows.data());

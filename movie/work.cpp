@@ -219,8 +219,16 @@ bool assembleMovie(const std::string& dir, const MovieSettings& settings, const 
   };
   auto load = [&dir, &plan](int32_t piece) {
     Loaded l;
-    const std::string path = dir + "/" + plan.pieces[static_cast<size_t>(piece)].name;
-    l.ok = readPicture(path, *l.picture, l.reason);
+    const MoviePiece& p = plan.pieces[static_cast<size_t>(piece)];
+    const std::string path = dir + "/" + p.name;
+    // Its size first: a file of a few bytes may claim any, and only the piece's is read.
+    l.ok = readPicture(path, *l.picture, l.reason, false);
+    if (l.ok && (l.picture->width != p.width || l.picture->height != p.height)) {
+      l.ok = false;
+      l.reason = std::to_string(l.picture->width) + "x" + std::to_string(l.picture->height) +
+                 ", not the piece's " + std::to_string(p.width) + "x" + std::to_string(p.height);
+    }
+    l.ok = l.ok && readPicture(path, *l.picture, l.reason);
     if (!l.ok) l.reason = path + ": " + l.reason;
     return l;
   };

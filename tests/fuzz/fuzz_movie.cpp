@@ -1,9 +1,10 @@
-// Fuzzes what the movie maker reads as text: a view line (--from, --via, --to and the plan's
-// lines), a work folder's recipe read back when a run resumes, and its command line with
-// --plan, each planned when the plan is small.
+// Fuzzes what the movie maker reads: a view line (--from, --via, --to and the plan's lines),
+// a work folder's recipe read back when a run resumes, its command line with --plan, each
+// planned when the plan is small, and the pieces of a work folder assembled into a movie.
 //
 // An input is one byte that chooses, then the text: 0 a view line, 1 a recipe (movie.txt in
-// a work folder), 2 the arguments, one a line, of a run with --plan.
+// a work folder), 2 the arguments, one a line, of a run with --plan; or 3, then a byte that
+// chooses one of a small movie's pieces and the bytes of its file.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -135,20 +136,59 @@ void planCommand(const uint8_t* data, size_t size) {
   require(namesIn().empty(), "a plan writes nothing");
 }
 
+// A writer that keeps nothing: what assembling a movie asks of its frames is checked.
+class NoMovie final : public MovieWriter {
+ public:
+  bool add(const uint8_t*, const std::string& viewText, std::string&) override {
+    require(!viewText.empty(), "a frame carries its view");
+    ++frames;
+    return true;
+  }
+  bool finish(std::string&) override { return true; }
+  int32_t frames = 0;
+};
+
+// A small movie's plan, the bytes written as one of its pieces and the others made by the
+// renderer, then the movie assembled from the folder: a piece that is not its picture is
+// refused with its name, never read past its end.
+void pieces(const uint8_t* data, size_t size) {
+  MovieSettings settings;
+  std::string reason;
+  settings.stops = {*viewOfLine("centre=-0.75,0 zoom=1 limit=20", reason),
+                    *viewOfLine("centre=-0.7,0.1 zoom=4 limit=30", reason)};
+  settings.width = 6, settings.height = 4, settings.fps = 3, settings.seconds = 1;
+  const MoviePlan plan = planMovie(settings);
+  const ScratchWorkingDirectory scratch;
+  static ThreadPool pool(1);
+  const size_t which = size > 0 ? data[0] % plan.pieces.size() : 0;
+  for (size_t i = 0; i < plan.pieces.size(); ++i)
+    if (i != which) require(makePiece(".", plan.pieces[i], settings.colours, pool, {}, reason), "a piece is made");
+  writeBytes(plan.pieces[which].name, std::vector<uint8_t>(data + (size > 0), data + size));
+  NoMovie movie;
+  if (assembleMovie(".", settings, plan, movie, pool, {}, reason))
+    require(movie.frames == frameCount(settings), "a movie assembled holds every frame");
+  else
+    require(oneLine(reason) && reason.find(plan.pieces[which].name) != std::string::npos,
+            "a piece that cannot be read is named in one line");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0:
       viewLine(text);
       break;
     case 1:
       recipe(text);
       break;
-    default:
+    case 2:
       planCommand(data + 1, size - 1);
+      break;
+    default:
+      pieces(data + 1, size - 1);
   }
   return 0;
 }
