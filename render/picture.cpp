@@ -62,8 +62,9 @@ class PngSink final : public FrameSink {
     if (setjmp(png_jmpbuf(png_))) return false;
     png_set_write_fn(png_, this, pngWrite, pngFlush);
     png_set_IHDR(png_, info_, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height),
-                 frame.format == PixelFormat::Rgb16 ? 16 : 8, paletted ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 frame.format == PixelFormat::Rgb16 ? 16 : 8,
+                 paletted ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (paletted) png_set_PLTE(png_, info_, colours, 256);
     if (!text_.empty()) png_set_text(png_, info_, text_.data(), static_cast<int>(text_.size()));
     png_write_info(png_, info_);
@@ -230,7 +231,8 @@ class NpySink final : public FrameSink {
     head += dict;
     return out_(head.data(), head.size());
   }
-  void encode(const uint8_t* rows, int32_t, int32_t count, SinkScratch&, std::vector<uint8_t>& out) const override {
+  void encode(const uint8_t* rows, int32_t, int32_t count, SinkScratch&,
+              std::vector<uint8_t>& out) const override {
     out.assign(rows, rows + static_cast<size_t>(count) * width_ * 4);
   }
   bool write(const std::vector<uint8_t>& band, int32_t, int32_t) override {
@@ -313,7 +315,7 @@ bool renderIntoFile(const RenderView& view, ThreadPool& pool, PictureType type, 
     }
     const KernelWants wants = type == PictureType::Npy ? KernelWants{} : wantsOf(colours);
     const std::unique_ptr<Kernel> kernel = kernelFor(view, progress, wants);
-    if (kernel != nullptr && !(kernel->wants() == wants)) {
+    if (!(kernel->wants() == wants)) {
       reason = "the deep path draws the program's bands only, without --colouring or --samples";
       dropFile(file);
       return false;
@@ -322,15 +324,16 @@ bool renderIntoFile(const RenderView& view, ThreadPool& pool, PictureType type, 
     const CountsColouring counts;
     const std::unique_ptr<Colouring> trueColour = paletted ? nullptr : makeTrueColouring(colours, view.limit);
     const Colouring& colouring = type == PictureType::Npy ? static_cast<const Colouring&>(counts)
-                                 : paletted              ? static_cast<const Colouring&>(bands)
-                                                         : *trueColour;
+                                 : paletted               ? static_cast<const Colouring&>(bands)
+                                                          : *trueColour;
     FrameInfo frame = bandsFrameOf(view);
     frame.format = colouring.format();
     // Every picture is its own recipe: its view, to the last digit, its colours and the
     // program that drew it ride along.
     frame.text.emplace_back(ViewTextKey, viewFileText(view));
     frame.text.emplace_back(ColouringTextKey, optionsText(colours));
-    if (colours.kind != ColouringKind::Bands) frame.text.emplace_back(PaletteTextKey, gradientText(colours.gradient));
+    if (colours.kind != ColouringKind::Bands)
+      frame.text.emplace_back(PaletteTextKey, gradientText(colours.gradient));
     frame.text.emplace_back("Software", std::string("kelp-orbit-render ") + KELP_VERSION);
     ok = renderFrame(*kernel, colouring, frame, *sink, pool, progress);
     if (!ok) reason = file.error != 0 ? std::strerror(file.error) : "the picture could not be encoded";

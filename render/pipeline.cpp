@@ -187,13 +187,14 @@ FrameInfo bandsFrameOf(const RenderView& view) {
   return frame;
 }
 
-std::unique_ptr<Kernel> kernelFor(const RenderView& view, const RenderProgress* progress, const KernelWants& wants) {
+std::unique_ptr<Kernel> kernelFor(const RenderView& view, const RenderProgress* progress,
+                                  const KernelWants& wants) {
   DeepOptions options;
   if (progress != nullptr) options.watch.tick = progress->referenceTick;
   // Smooth counts, distances and samples come from the double kernel; the deep one finds
   // counts, which its wants() says.
   std::unique_ptr<Kernel> kernel =
-      wants == KernelWants{} || drawsDeep(view) ? makeKernel(view, options) : makeDoubleKernel(view, wants);
+      drawsDeep(view) ? makeDeepKernel(view, options) : makeDoubleKernel(view, wants);
   if (progress != nullptr && progress->drawnBy) progress->drawnBy(kernel->describe());
   return kernel;
 }
