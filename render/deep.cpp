@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "render/deep_tables.h"
+#include "render/escape.h"
 
 namespace {
 
@@ -25,14 +27,20 @@ inline bool less(const FloatExp& a, const FloatExp& b) { return lessPositive(a, 
 template <typename T>
 const T* refX(const DeepTables& t);
 template <>
-const double* refX<double>(const DeepTables& t) { return t.orbit.x.data(); }
+const double* refX<double>(const DeepTables& t) {
+  return t.orbit.x.data();
+}
 template <>
-const FloatExp* refX<FloatExp>(const DeepTables& t) { return t.orbit.fx.data(); }
+const FloatExp* refX<FloatExp>(const DeepTables& t) {
+  return t.orbit.fx.data();
+}
 // Z_n - Z_0.
 template <typename T>
 const T* fromStartX(const DeepTables& t);
 template <>
-const double* fromStartX<double>(const DeepTables& t) { return t.view.julia ? t.orbit.sx.data() : t.orbit.x.data(); }
+const double* fromStartX<double>(const DeepTables& t) {
+  return t.view.julia ? t.orbit.sx.data() : t.orbit.x.data();
+}
 template <>
 const FloatExp* fromStartX<FloatExp>(const DeepTables& t) {
   return t.view.julia ? t.orbit.sfx.data() : t.orbit.fx.data();
@@ -40,7 +48,9 @@ const FloatExp* fromStartX<FloatExp>(const DeepTables& t) {
 template <typename T>
 const T* fromStartY(const DeepTables& t);
 template <>
-const double* fromStartY<double>(const DeepTables& t) { return t.view.julia ? t.orbit.sy.data() : t.orbit.y.data(); }
+const double* fromStartY<double>(const DeepTables& t) {
+  return t.view.julia ? t.orbit.sy.data() : t.orbit.y.data();
+}
 template <>
 const FloatExp* fromStartY<FloatExp>(const DeepTables& t) {
   return t.view.julia ? t.orbit.sfy.data() : t.orbit.fy.data();
@@ -48,11 +58,17 @@ const FloatExp* fromStartY<FloatExp>(const DeepTables& t) {
 template <typename T>
 const T* refY(const DeepTables& t);
 template <>
-const double* refY<double>(const DeepTables& t) { return t.orbit.y.data(); }
+const double* refY<double>(const DeepTables& t) {
+  return t.orbit.y.data();
+}
 template <>
-const FloatExp* refY<FloatExp>(const DeepTables& t) { return t.orbit.fy.data(); }
+const FloatExp* refY<FloatExp>(const DeepTables& t) {
+  return t.orbit.fy.data();
+}
 
-inline bool tooSmall(double dx, double dy) { return std::fabs(dx) < IntoExponents && std::fabs(dy) < IntoExponents; }
+inline bool tooSmall(double dx, double dy) {
+  return std::fabs(dx) < IntoExponents && std::fabs(dy) < IntoExponents;
+}
 inline bool largeEnough(const FloatExp& dx, const FloatExp& dy) {
   return (dx.m != 0.0 && dx.e >= IntoDoubles) || (dy.m != 0.0 && dy.e >= IntoDoubles);
 }
@@ -60,15 +76,22 @@ inline bool largeEnough(const FloatExp& dx, const FloatExp& dy) {
 struct Pixel {
   FloatExp dx, dy, dcx, dcy;  // with exponents; in doubles when the number type is double
   double ddx = 0, ddy = 0, ddcx = 0, ddcy = 0;
+  // The scaled derivative E (deep_tables.h): with exponents in a picture that has them,
+  // else in doubles.
+  FloatExp ex, ey;
+  double dex = 0, dey = 0;
   int64_t m = 0;
   int64_t count = 1;
 };
+// The scaled derivative's number type: exponents wherever the step is below doubles.
+template <bool Switching>
+using Derivative = std::conditional_t<Switching, FloatExp, double>;
 
 // A bilinear step from the pixel's reference index, the longest whose radius holds; false
 // when none does. The radii shrink as the steps grow, so the shortest is looked at first.
-template <typename T>
+template <typename T, typename E = double>
 bool skip(const DeepTables& t, T& dx, T& dy, const FloatExp& dcx, const FloatExp& dcy, int64_t& m,
-          int64_t& count) {
+          int64_t& count, E* ex = nullptr, E* ey = nullptr) {
   if (m < t.table.first) return false;
   const uint64_t j = static_cast<uint64_t>(m - t.table.first);
   const int levels = static_cast<int>(t.table.levels.size());
@@ -100,6 +123,16 @@ bool skip(const DeepTables& t, T& dx, T& dy, const FloatExp& dcx, const FloatExp
   const FloatExp nx = (s.ax * fx - s.ay * fy) + (s.bx * dcx - s.by * dcy);
   const FloatExp ny = (s.ax * fy + s.ay * fx) + (s.bx * dcy + s.by * dcx);
   convert(nx, dx), convert(ny, dy);
+  if (ex != nullptr) {
+    // dz/dc follows delta's step: d(delta)/dc = A d(delta)/dc + B, and E is it times step.
+    FloatExp gx, gy;
+    convert(*ex, gx), convert(*ey, gy);
+    const FloatExp sx = t.view.julia ? FloatExp{} : s.bx * t.step,
+                   sy = t.view.julia ? FloatExp{} : s.by * t.step;
+    const FloatExp hx = (s.ax * gx - s.ay * gy) + sx;
+    const FloatExp hy = (s.ax * gy + s.ay * gx) + sy;
+    convert(hx, *ex), convert(hy, *ey);
+  }
   const int64_t length = int64_t{2} << level;
   m += length, count += length;
   return true;
@@ -107,8 +140,10 @@ bool skip(const DeepTables& t, T& dx, T& dy, const FloatExp& dcx, const FloatExp
 
 // Iterates the pixel in number type T until its count is known (true) or, with Switching,
 // until its difference leaves the range that T is the right type for (false).
-template <typename T, bool Switching>
+// With WithDerivative, E follows z: E <- 2 z E + step from the same z the escape test saw.
+template <typename T, bool Switching, bool WithDerivative>
 bool iterate(const DeepTables& t, Pixel& p) {
+  using E = Derivative<Switching>;
   const T* zx = refX<T>(t);
   const T* zy = refY<T>(t);
   const T* sx = fromStartX<T>(t);
@@ -118,6 +153,12 @@ bool iterate(const DeepTables& t, Pixel& p) {
     dx = p.ddx, dy = p.ddy, dcx = p.ddcx, dcy = p.ddcy;
   } else {
     dx = p.dx, dy = p.dy, dcx = p.dcx, dcy = p.dcy;
+  }
+  E ex, ey, eOne;
+  if constexpr (Switching) {
+    ex = p.ex, ey = p.ey, eOne = t.view.julia ? FloatExp{} : t.step;
+  } else {
+    ex = p.dex, ey = p.dey, eOne = t.view.julia ? 0.0 : t.stepDouble;
   }
   const int64_t last = t.orbit.last;
   const int64_t limit = t.view.limit;
@@ -143,8 +184,20 @@ bool iterate(const DeepTables& t, Pixel& p) {
     // and every SkipEvery updates after that: as many as hold, one after the other.
     if (t.skipping && ((m - t.table.first) & (SkipEvery - 1)) == 0) {
       bool jumped = false;
-      while (skip(t, dx, dy, p.dcx, p.dcy, m, count)) jumped = true;
+      while (skip(t, dx, dy, p.dcx, p.dcy, m, count, WithDerivative ? &ex : nullptr,
+                  WithDerivative ? &ey : nullptr))
+        jumped = true;
       if (jumped) continue;
+    }
+    if constexpr (WithDerivative) {
+      if constexpr (Switching) {
+        const FloatExp zxe = toFloatExp(xd), zye = toFloatExp(yd);
+        const FloatExp u = zxe * ex - zye * ey, v = zxe * ey + zye * ex;
+        ex = (u + u) + eOne, ey = v + v;
+      } else {
+        const double u = xd * ex - yd * ey, v = xd * ey + yd * ex;
+        ex = (u + u) + eOne, ey = v + v;
+      }
     }
     const T ax = (zx[m] + zx[m]) + dx, ay = (zy[m] + zy[m]) + dy;
     const T nx = (ax * dx - ay * dy) + dcx;
@@ -166,6 +219,11 @@ bool iterate(const DeepTables& t, Pixel& p) {
     }
   }
   p.m = m, p.count = count;
+  if constexpr (Switching) {
+    p.ex = ex, p.ey = ey;
+  } else {
+    p.dex = ex, p.dey = ey;
+  }
   if constexpr (std::is_same_v<T, double>) {
     p.dx = toFloatExp(dx), p.dy = toFloatExp(dy);
     p.ddx = dx, p.ddy = dy;
@@ -176,22 +234,41 @@ bool iterate(const DeepTables& t, Pixel& p) {
   return finished;
 }
 
-uint32_t pixelCount(const DeepTables& t, int32_t r, int32_t k) {
+// The sample of sample row r and sample column k (deep_tables.h's offsets), its results at
+// out's index i.
+template <bool WithDerivative>
+void sampleOf(const DeepTables& t, int32_t r, int32_t k, const KernelRows& out, size_t i) {
   Pixel p;
   const FloatExp ox = t.rowOffset[static_cast<size_t>(r)], oy = t.columnOffset[static_cast<size_t>(k)];
-  const double dox = t.rowOffsetDouble[static_cast<size_t>(r)], doy = t.columnOffsetDouble[static_cast<size_t>(k)];
+  const double dox = t.rowOffsetDouble[static_cast<size_t>(r)],
+               doy = t.columnOffsetDouble[static_cast<size_t>(k)];
   if (t.view.julia) {
     p.dx = ox, p.dy = oy, p.ddx = dox, p.ddy = doy;
+    p.ex = t.step, p.dex = t.stepDouble;
   } else {
     p.dcx = ox, p.dcy = oy, p.ddcx = dox, p.ddcy = doy;
   }
   if (!t.exponents) {
-    iterate<double, false>(t, p);
+    iterate<double, false, WithDerivative>(t, p);
   } else {
     bool small = !largeEnough(p.dx, p.dy);
-    while (!(small ? iterate<FloatExp, true>(t, p) : iterate<double, true>(t, p))) small = !small;
+    while (!(small ? iterate<FloatExp, true, WithDerivative>(t, p)
+                   : iterate<double, true, WithDerivative>(t, p)))
+      small = !small;
   }
-  return static_cast<uint32_t>(p.count);
+  out.counts[i] = static_cast<uint32_t>(p.count);
+  if (out.smooth == nullptr && out.distance == nullptr) return;
+  EscapeState s;
+  s.count = static_cast<uint32_t>(p.count);
+  if (t.exponents) {
+    s.zx = toDouble(t.orbit.fx[static_cast<size_t>(p.m)] + p.dx),
+    s.zy = toDouble(t.orbit.fy[static_cast<size_t>(p.m)] + p.dy);
+    s.dx = toDouble(p.ex), s.dy = toDouble(p.ey);
+  } else {
+    s.zx = t.orbit.x[static_cast<size_t>(p.m)] + p.ddx, s.zy = t.orbit.y[static_cast<size_t>(p.m)] + p.ddy;
+    s.dx = p.dex, s.dy = p.dey;
+  }
+  finishDeep(t, s, r, k, out, i);
 }
 
 class DeepKernel final : public Kernel {
@@ -199,10 +276,11 @@ class DeepKernel final : public Kernel {
   explicit DeepKernel(std::unique_ptr<DeepTables> t, bool vectors) : t_(std::move(t)), vectors_(vectors) {}
   void countRows(int32_t firstRow, int32_t rows, const KernelRows& out) const override {
     if (vectors_)
-      simdDeepCounts(*t_, firstRow, rows, out.counts);
+      simdDeepRows(*t_, firstRow, rows, out);
     else
-      scalarDeepCounts(*t_, firstRow, rows, out.counts);
+      scalarDeepRows(*t_, firstRow, rows, out);
   }
+  KernelWants wants() const override { return t_->wants; }
   std::string describe() const override {
     std::string how = "perturbation, " + std::to_string(t_->orbit.bits) + "-bit reference";
     if (t_->exponents) how += ", extended exponent";
@@ -218,16 +296,46 @@ class DeepKernel final : public Kernel {
 
 }  // namespace
 
-bool bilinearSteps(const DeepTables& t, double& dx, double& dy, double dcx, double dcy, int64_t& m, int64_t& count) {
+void finishDeep(const DeepTables& t, const EscapeState& state, int32_t r, int32_t k, const KernelRows& out,
+                size_t i) {
+  // c in doubles serves the few finishing steps of a z already past 2.
+  const RenderView& v = t.view;
+  const double cx = v.julia ? v.juliaX : v.centreX + t.rowOffsetDouble[static_cast<size_t>(r)];
+  const double cy = v.julia ? v.juliaY : v.centreY + t.columnOffsetDouble[static_cast<size_t>(k)];
+  float* smooth = out.smooth != nullptr ? out.smooth + i : nullptr;
+  float* distance = out.distance != nullptr ? out.distance + i : nullptr;
+  const double step = t.stepDouble;
+  // dz/dc itself where doubles hold it through the finishing steps (about 2^40 more): the
+  // double kernel's own formula.
+  constexpr double MostUnscaled = 0x1p400;
+  if (step > 0x1p-1000 && std::fabs(state.dx) < MostUnscaled * step &&
+      std::fabs(state.dy) < MostUnscaled * step) {
+    EscapeState unscaled = state;
+    unscaled.dx = state.dx / step, unscaled.dy = state.dy / step;
+    finishEscape(unscaled, cx, cy, v.limit, v.julia, step, smooth, distance);
+    return;
+  }
+  // Else E itself, in pixel widths already. Its update E <- 2 z E + step loses the added
+  // step below 2^-400 of the rest, so the finishing steps run as a Julia picture's.
+  finishEscape(state, cx, cy, v.limit, true, 1.0, smooth, distance);
+}
+
+bool bilinearSteps(const DeepTables& t, double& dx, double& dy, double dcx, double dcy, int64_t& m,
+                   int64_t& count, double* ex, double* ey) {
   const FloatExp fcx = toFloatExp(dcx), fcy = toFloatExp(dcy);
   bool jumped = false;
-  while (skip(t, dx, dy, fcx, fcy, m, count)) jumped = true;
+  while (skip(t, dx, dy, fcx, fcy, m, count, ex, ey)) jumped = true;
   return jumped;
 }
 
-void scalarDeepCounts(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* counts) {
+void scalarDeepRows(const DeepTables& t, int32_t firstRow, int32_t rows, const KernelRows& out) {
+  const int32_t n = t.wants.samples;
+  size_t i = 0;
   for (int32_t r = firstRow; r < firstRow + rows; ++r)
-    for (int32_t k = 0; k < t.view.width; ++k) *counts++ = pixelCount(t, r, k);
+    for (int32_t k = 0; k < t.view.width; ++k)
+      for (int32_t sr = r * n; sr < (r + 1) * n; ++sr)
+        for (int32_t sk = k * n; sk < (k + 1) * n; ++sk, ++i)
+          out.distance != nullptr ? sampleOf<true>(t, sr, sk, out, i) : sampleOf<false>(t, sr, sk, out, i);
 }
 
 bool drawsDeep(const RenderView& view) {
@@ -240,6 +348,8 @@ bool drawsDeep(const RenderView& view) {
 std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions& options) {
   auto t = std::make_unique<DeepTables>();
   t->view = view;
+  t->wants = options.wants;
+  t->wants.samples = std::clamp(t->wants.samples, 1, MaxSamples);
   const long bits = referenceBits(view);
   const FloatExp step = pixelStep(view, bits);
   // The smallest difference a pixel starts with is half a step; below doubles' normal range
@@ -250,11 +360,19 @@ std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions
   constexpr int64_t MostSkippingIndices = int64_t{1} << 23;
   t->skipping = options.skipping && view.limit <= MostSkippingIndices;
   if (!computeReference(view, bits, t->exponents, t->orbit, options.watch)) return nullptr;
+  t->step = step, t->stepDouble = toDouble(step);
+  const int32_t samples = t->wants.samples;
   auto offsets = [&](int32_t n, std::vector<FloatExp>& f, std::vector<double>& d) {
-    f.resize(static_cast<size_t>(n)), d.resize(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) {
-      f[static_cast<size_t>(i)] = toFloatExp(i - n / 2.0) * step;
-      d[static_cast<size_t>(i)] = toDouble(f[static_cast<size_t>(i)]);
+    const size_t places = static_cast<size_t>(n) * static_cast<size_t>(samples);
+    f.resize(places), d.resize(places);
+    for (size_t i = 0; i < places; ++i) {
+      // mapSamples' places: the pixel's own offset (exact) and its sample's place within the
+      // pixel, each times the step (the middle sample of an odd N is the pixel's own point).
+      const int32_t pixel = static_cast<int32_t>(i / static_cast<size_t>(samples));
+      const int32_t j = static_cast<int32_t>(i % static_cast<size_t>(samples));
+      const double within = samples == 1 ? 0.0 : (j + 0.5) / samples - 0.5;
+      f[i] = toFloatExp(pixel - n / 2.0) * step + toFloatExp(within) * step;
+      d[i] = toDouble(f[i]);
     }
   };
   offsets(view.height, t->rowOffset, t->rowOffsetDouble);
@@ -269,5 +387,5 @@ std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions
 }
 
 std::unique_ptr<Kernel> makeKernel(const RenderView& view, const DeepOptions& options) {
-  return drawsDeep(view) ? makeDeepKernel(view, options) : makeDoubleKernel(view);
+  return drawsDeep(view) ? makeDeepKernel(view, options) : makeDoubleKernel(view, options.wants);
 }

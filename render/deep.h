@@ -9,6 +9,14 @@
 // The pixel of row r and column k is c = (X + (r - H/2) step) + i (Y + (k - W/2) step),
 // step = (0.024 / zoom) (180 / min(W, H)), from the view's decimals; its count is the plot's
 // (1 + the updates before |z|^2 > 4, capped at the limit).
+//
+// Beyond the counts it finds what DeepOptions::wants asks, at every depth, as the double
+// kernel's contract in render/kernel.h says: N x N samples a pixel at mapSamples' places;
+// the smooth count from render/escape.h's finishing steps on z = Z_m + delta in doubles
+// (past 2 in size, so doubles carry it at any depth) with the pixel's c as a double; and
+// the distance from the derivative carried scaled by the pixel step, (dz/dc) step, with
+// exponents of its own where the step is below doubles, which the bilinear steps advance
+// by their own coefficients. The vector loop gives the scalar loop's results bit for bit.
 #pragma once
 
 #include <atomic>
@@ -23,6 +31,8 @@ struct DeepOptions {
   bool skipping = true;  // bilinear steps
   bool vectors = true;   // the vector unit, where the picture's differences fit doubles
   ReferenceWatch watch;  // the reference orbit's progress and cancelling
+  // What the kernel finds beyond the counts, at every depth.
+  KernelWants wants;
 };
 
 // Whether the view needs the deep path: when a pixel's step is below 2^-40 of the larger of

@@ -3,6 +3,12 @@
 // order (escape test, limit test, rebasing, then the update), with no fused multiply-add,
 // and reads its point of the reference by a gather, so every count equals the scalar
 // loop's. A lane whose pixel is done takes the next one at once and stops counting.
+//
+// Beyond the counts (compiled in only when wanted): a lane keeps z as it was when its
+// sample ended, and with the distance its scaled derivative E beside delta, updated in the
+// scalar loop's order where the lane makes its update and by the same bilinear steps; the
+// finishing steps run on each ended lane's values one at a time (finishDeep), as the scalar
+// loop runs them.
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE KELP_DEEP_SIMD_SOURCE
@@ -20,8 +26,12 @@ namespace hn = hwy::HWY_NAMESPACE;
 constexpr int InFlight = 2;
 constexpr int Unroll = 4;
 
-template <bool Julia>
-void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* out) {
+// What the ended lanes hold beyond the count: nothing, z (for the smooth count), or z and E
+// (for the distance).
+enum Extra { CountsOnly = 0, FrozenZ = 1, FrozenZAndDerivative = 2 };
+
+template <bool Julia, int Extras>
+void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const KernelRows& out) {
   const hn::ScalableTag<double> d;
   const hn::RebindToSigned<decltype(d)> di;
   using V = hn::Vec<decltype(d)>;
@@ -36,15 +46,18 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* ou
   const double* sys = t.orbit.sy.data();
   constexpr bool julia = Julia;
   const size_t width = static_cast<size_t>(t.view.width);
-  const size_t total = static_cast<size_t>(rows) * width;
-  size_t next = 0;
-  size_t nextRow = static_cast<size_t>(firstRow);
+  const size_t samples = static_cast<size_t>(t.wants.samples);
+  const size_t total = static_cast<size_t>(rows) * width * samples * samples;
+  size_t next = 0;                                           // the next sample, pixel by pixel
+  size_t nextRow = static_cast<size_t>(firstRow) * samples;  // sample row and column
   size_t nextColumn = 0;
+  size_t nextWithin = 0;  // the sample's place in its pixel
 
   HWY_ALIGN double dxs[MaxLanes] = {}, dys[MaxLanes] = {}, dcxs[MaxLanes] = {}, dcys[MaxLanes] = {},
                    ns[MaxLanes] = {}, live[MaxLanes] = {};
   HWY_ALIGN int64_t ms[MaxLanes] = {};
   HWY_ALIGN double holds[MaxLanes] = {}, trieds[MaxLanes] = {};
+  HWY_ALIGN double fzxs[MaxLanes] = {}, fzys[MaxLanes] = {}, exs[MaxLanes] = {}, eys[MaxLanes] = {};
   size_t pixelOf[InFlight][MaxLanes];
   size_t busy[InFlight];
   V dx[InFlight], dy[InFlight], dcx[InFlight], dcy[InFlight], n[InFlight];
@@ -53,6 +66,8 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* ou
   // Lanes waiting where bilinear steps are looked for (deep_tables.h), which the scalar
   // code takes between two looks; and lanes that have had theirs there.
   M hold[InFlight], tried[InFlight];
+  V fzx[InFlight], fzy[InFlight], ex[InFlight], ey[InFlight];  // with Extras
+  const V eOne = hn::Set(d, Julia ? 0.0 : t.stepDouble);
   const bool skipping = t.skipping;
   const VI first = hn::Set(di, t.table.first);
   const VI everyMask = hn::Set(di, SkipEvery - 1);
@@ -80,12 +95,25 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* ou
     } else {
       dxs[l] = 0.0, dys[l] = 0.0, dcxs[l] = ox, dcys[l] = oy;
     }
+    if constexpr (Extras == FrozenZAndDerivative) exs[l] = julia ? t.stepDouble : 0.0, eys[l] = 0.0;
     ms[l] = 0;
     ns[l] = 1.0;
     live[l] = 1.0;
     trieds[l] = 0.0;
     pixel = next++;
-    if (++nextColumn == width) nextColumn = 0, ++nextRow;
+    if (samples == 1) {
+      if (++nextColumn == width) nextColumn = 0, ++nextRow;
+      return;
+    }
+    // Sample rows top first within the pixel, each left to right, then the next pixel.
+    if (++nextWithin < samples * samples) {
+      ++nextColumn;
+      if (nextWithin % samples == 0) nextColumn -= samples, ++nextRow;
+      return;
+    }
+    nextWithin = 0;
+    nextColumn += 1, nextRow -= samples - 1;
+    if (nextColumn == width * samples) nextColumn = 0, nextRow += samples;
   };
   auto load = [&](int j) {
     dx[j] = hn::Load(d, dxs), dy[j] = hn::Load(d, dys);
@@ -95,6 +123,8 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* ou
     alive[j] = hn::Gt(hn::Load(d, live), zero);
     tried[j] = hn::Gt(hn::Load(d, trieds), zero);
     hold[j] = hn::FirstN(d, 0);
+    if constexpr (Extras != CountsOnly) fzx[j] = zero, fzy[j] = zero;
+    if constexpr (Extras == FrozenZAndDerivative) ex[j] = hn::Load(d, exs), ey[j] = hn::Load(d, eys);
     busy[j] = 0;
     for (size_t l = 0; l < lanes; ++l) busy[j] += pixelOf[j][l] != Idle;
   };
@@ -112,6 +142,10 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* ou
         const V x = hn::Add(zx, dx[j]), y = hn::Add(zy, dy[j]);
         const V zz = hn::Add(hn::Mul(x, x), hn::Mul(y, y));
         const M done = hn::Or(hn::Gt(zz, four), hn::Ge(n[j], limit));
+        if constexpr (Extras != CountsOnly) {
+          const M ending = hn::And(done, alive[j]);
+          fzx[j] = hn::IfThenElse(ending, x, fzx[j]), fzy[j] = hn::IfThenElse(ending, y, fzy[j]);
+        }
         alive[j] = hn::AndNot(done, alive[j]);
         // z - Z_0: z itself for a Mandelbrot picture, whose Z_0 is 0.
         V rx = x, ry = y, rr = zz;
@@ -143,6 +177,13 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* ou
         } else {
           dx[j] = nx, dy[j] = ny;
         }
+        if constexpr (Extras == FrozenZAndDerivative) {
+          // E <- 2 z E + step from the z the escape test saw.
+          const V u = hn::Sub(hn::Mul(x, ex[j]), hn::Mul(y, ey[j]));
+          const V v = hn::Add(hn::Mul(x, ey[j]), hn::Mul(y, ex[j]));
+          ex[j] = hn::IfThenElse(stepping, hn::Add(hn::Add(u, u), eOne), ex[j]);
+          ey[j] = hn::IfThenElse(stepping, hn::Add(v, v), ey[j]);
+        }
         // A finished lane's index stays where it is, inside the reference.
         m[j] = hn::Add(mi, hn::IfThenElseZero(hn::RebindMask(di, stepping), oneI));
         n[j] = hn::Add(n[j], hn::IfThenElseZero(stepping, one));
@@ -158,16 +199,32 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* ou
         hn::Store(hn::IfThenElseZero(alive[j], one), d, live);
         hn::Store(hn::IfThenElseZero(hold[j], one), d, holds);
         hn::Store(hn::IfThenElseZero(tried[j], one), d, trieds);
+        if constexpr (Extras != CountsOnly) hn::Store(fzx[j], d, fzxs), hn::Store(fzy[j], d, fzys);
+        if constexpr (Extras == FrozenZAndDerivative) hn::Store(ex[j], d, exs), hn::Store(ey[j], d, eys);
         for (size_t l = 0; l < lanes; ++l) {
           if (holds[l] == 0.0) continue;
           int64_t count = static_cast<int64_t>(ns[l]);
+          const bool derivative = Extras == FrozenZAndDerivative;
           // Where no step holds, the lane makes its update at the next turn.
-          if (!bilinearSteps(t, dxs[l], dys[l], dcxs[l], dcys[l], ms[l], count)) trieds[l] = 1.0;
+          if (!bilinearSteps(t, dxs[l], dys[l], dcxs[l], dcys[l], ms[l], count,
+                             derivative ? &exs[l] : nullptr, derivative ? &eys[l] : nullptr))
+            trieds[l] = 1.0;
           ns[l] = static_cast<double>(count);
         }
         for (size_t l = 0; l < lanes; ++l) {
           if (pixelOf[j][l] == Idle || live[l] != 0.0) continue;
-          out[pixelOf[j][l]] = static_cast<uint32_t>(ns[l]);
+          const size_t i = pixelOf[j][l];
+          out.counts[i] = static_cast<uint32_t>(ns[l]);
+          if constexpr (Extras != CountsOnly) {
+            EscapeState s;
+            s.zx = fzxs[l], s.zy = fzys[l], s.dx = exs[l], s.dy = eys[l];
+            s.count = static_cast<uint32_t>(ns[l]);
+            // The sample's row and column among the samples (deep_tables.h's offsets).
+            const size_t pixel = i / (samples * samples), within = i % (samples * samples);
+            const size_t r = (static_cast<size_t>(firstRow) + pixel / width) * samples + within / samples;
+            const size_t k = (pixel % width) * samples + within % samples;
+            finishDeep(t, s, static_cast<int32_t>(r), static_cast<int32_t>(k), out, i);
+          }
           take(l, pixelOf[j][l]);
         }
         load(j);
@@ -178,11 +235,21 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* ou
   }
 }
 
-void countRowsHere(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* out) {
-  if (t.view.julia)
-    countRows<true>(t, firstRow, rows, out);
+template <bool Julia>
+void rowsOf(const DeepTables& t, int32_t firstRow, int32_t rows, const KernelRows& out) {
+  if (out.distance != nullptr)
+    countRows<Julia, FrozenZAndDerivative>(t, firstRow, rows, out);
+  else if (out.smooth != nullptr)
+    countRows<Julia, FrozenZ>(t, firstRow, rows, out);
   else
-    countRows<false>(t, firstRow, rows, out);
+    countRows<Julia, CountsOnly>(t, firstRow, rows, out);
+}
+
+void countRowsHere(const DeepTables& t, int32_t firstRow, int32_t rows, const KernelRows& out) {
+  if (t.view.julia)
+    rowsOf<true>(t, firstRow, rows, out);
+  else
+    rowsOf<false>(t, firstRow, rows, out);
 }
 
 }  // namespace HWY_NAMESPACE
@@ -194,7 +261,7 @@ namespace kelp_deep {
 HWY_EXPORT(countRowsHere);
 }  // namespace kelp_deep
 
-void simdDeepCounts(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* counts) {
-  HWY_DYNAMIC_DISPATCH(kelp_deep::countRowsHere)(t, firstRow, rows, counts);
+void simdDeepRows(const DeepTables& t, int32_t firstRow, int32_t rows, const KernelRows& out) {
+  HWY_DYNAMIC_DISPATCH(kelp_deep::countRowsHere)(t, firstRow, rows, out);
 }
 #endif

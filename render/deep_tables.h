@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/escape.h"
 #include "render/floatexp.h"
+#include "render/kernel.h"
 #include "render/reference.h"
 #include "render/view.h"
 
@@ -16,20 +18,35 @@ struct DeepTables {
   bool skipping = true;
   // Differences below the range of doubles occur: pixels start with exponents of their own.
   bool exponents = false;
-  // Each row's and column's offset from the centre, (r - H/2) step and (k - W/2) step.
+  KernelWants wants;
+  // Each sample row's and column's offset from the centre: with N x N samples a pixel,
+  // sample j of row r at (r - H/2 + (j + 0.5) / N - 0.5) step, index r N + j (mapSamples'
+  // places); with one, (r - H/2) step.
   std::vector<FloatExp> rowOffset, columnOffset;
   std::vector<double> rowOffsetDouble, columnOffsetDouble;
+  // The pixel step. With distance wanted a pixel carries its derivative scaled by it,
+  // E = (dz/dc) step (dz/dz0 step for Julia): E <- 2 z E + step from 0 (E <- 2 z E from
+  // step), near |z| ln|z| / (distance in pixels) at the escape whatever the depth.
+  FloatExp step;
+  double stepDouble = 0.0;
 };
 
-// Counts of rows [firstRow, firstRow + rows), one pixel after the other: the loop every
-// faster way equals.
-void scalarDeepCounts(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* counts);
+// Everything wanted of rows [firstRow, firstRow + rows), one sample after the other, the
+// smooth count and distance by render/escape.h's finishing steps on z = Z_m + delta and E
+// in doubles: the loop every faster way equals.
+void scalarDeepRows(const DeepTables& t, int32_t firstRow, int32_t rows, const KernelRows& out);
+// The smooth count and distance of sample (r, k) into out's index i from the state its loop
+// ended in: z in doubles, (dx, dy) the scaled derivative E.
+void finishDeep(const DeepTables& t, const EscapeState& state, int32_t r, int32_t k, const KernelRows& out,
+                size_t i);
 // Where bilinear steps are looked for: at reference indices first + k * SkipEvery. Looking at
 // every index costs more than the steps save once a pixel has left the reference; looking
 // only at the start misses the runs after a near approach (inside a minibrot, above all).
 constexpr int64_t SkipEvery = 4096;
 // The bilinear steps the scalar loop takes where a pixel is at such an index:
-// as many as hold, one after the other, in doubles. False when none held.
-bool bilinearSteps(const DeepTables& t, double& dx, double& dy, double dcx, double dcy, int64_t& m, int64_t& count);
-// The same counts on the widest vector unit here (tables without exponents).
-void simdDeepCounts(const DeepTables& t, int32_t firstRow, int32_t rows, uint32_t* counts);
+// as many as hold, one after the other, in doubles; the scaled derivative (ex, ey) too when
+// given, by the same steps' coefficients (E <- A E + B step). False when none held.
+bool bilinearSteps(const DeepTables& t, double& dx, double& dy, double dcx, double dcy, int64_t& m,
+                   int64_t& count, double* ex = nullptr, double* ey = nullptr);
+// The same on the widest vector unit here (tables without exponents), bit for bit.
+void simdDeepRows(const DeepTables& t, int32_t firstRow, int32_t rows, const KernelRows& out);

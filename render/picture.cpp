@@ -315,11 +315,6 @@ bool renderIntoFile(const RenderView& view, ThreadPool& pool, PictureType type, 
     }
     const KernelWants wants = type == PictureType::Npy ? KernelWants{} : wantsOf(colours);
     const std::unique_ptr<Kernel> kernel = kernelFor(view, progress, wants);
-    if (!(kernel->wants() == wants)) {
-      reason = "the deep path draws the program's bands only, without --colouring or --samples";
-      dropFile(file);
-      return false;
-    }
     const BandsColouring bands(view.limit);
     const CountsColouring counts;
     const std::unique_ptr<Colouring> trueColour = paletted ? nullptr : makeTrueColouring(colours, view.limit);

@@ -191,10 +191,8 @@ std::unique_ptr<Kernel> kernelFor(const RenderView& view, const RenderProgress* 
                                   const KernelWants& wants) {
   DeepOptions options;
   if (progress != nullptr) options.watch.tick = progress->referenceTick;
-  // Smooth counts, distances and samples come from the double kernel; the deep one finds
-  // counts, which its wants() says.
-  std::unique_ptr<Kernel> kernel =
-      drawsDeep(view) ? makeDeepKernel(view, options) : makeDoubleKernel(view, wants);
+  options.wants = wants;
+  std::unique_ptr<Kernel> kernel = makeKernel(view, options);
   if (progress != nullptr && progress->drawnBy) progress->drawnBy(kernel->describe());
   return kernel;
 }

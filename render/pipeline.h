@@ -38,8 +38,7 @@ int threadsWorthStarting(const RenderView& view, int threads);
 FrameInfo bandsFrameOf(const RenderView& view);
 // The kernel that draws the view (render/deep.h's choice of the double or the deep path),
 // its reference orbit's progress and its description reported to progress when given.
-// With wants beyond the counts, the double kernel finds them; where the deep path draws,
-// the kernel's wants() says it found counts only.
+// It finds the wants beyond the counts on either path.
 std::unique_ptr<Kernel> kernelFor(const RenderView& view, const RenderProgress* progress,
                                   const KernelWants& wants = {});
 

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -17,6 +19,8 @@
 #include "render/pipeline.h"
 #include "tests/support/deep_view.h"
 #include "tests/support/direct.h"
+#include "tests/support/golden.h"
+#include "tests/support/png.h"
 #include "tests/support/run.h"
 #include "tests/support/scratch.h"
 
@@ -43,9 +47,42 @@ std::vector<uint32_t> countsOf(const Kernel& kernel, const RenderView& view) {
   return counts;
 }
 
-DeepOptions optionsOf(bool skipping, bool vectors) {
+// Everything a kernel finds, sample by sample, asked for in two calls so that the second
+// call's first row is not the picture's.
+struct Found {
+  std::vector<uint32_t> counts;
+  std::vector<float> smooth, distance;
+  bool operator==(const Found& o) const {
+    // Bit for bit: a NaN anywhere is a difference too.
+    auto same = [](const std::vector<float>& a, const std::vector<float>& b) {
+      return a.size() == b.size() &&
+             (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+    };
+    return counts == o.counts && same(smooth, o.smooth) && same(distance, o.distance);
+  }
+};
+Found foundBy(const Kernel& kernel, const RenderView& view) {
+  const KernelWants wants = kernel.wants();
+  const size_t perRow = static_cast<size_t>(view.width) * wants.samples * wants.samples;
+  Found f;
+  f.counts.resize(perRow * view.height);
+  KernelRows out;
+  out.counts = f.counts.data();
+  if (wants.smooth) f.smooth.resize(f.counts.size()), out.smooth = f.smooth.data();
+  if (wants.distance) f.distance.resize(f.counts.size()), out.distance = f.distance.data();
+  const int32_t half = view.height / 2;
+  kernel.countRows(0, half, out);
+  const size_t done = perRow * half;
+  out.counts += done;
+  if (out.smooth != nullptr) out.smooth += done;
+  if (out.distance != nullptr) out.distance += done;
+  kernel.countRows(half, view.height - half, out);
+  return f;
+}
+
+DeepOptions optionsOf(bool skipping, bool vectors, KernelWants wants = {}) {
   DeepOptions o;
-  o.skipping = skipping, o.vectors = vectors;
+  o.skipping = skipping, o.vectors = vectors, o.wants = wants;
   return o;
 }
 
@@ -110,25 +147,82 @@ TEST(DeepZoom, SampledPixelsEqualDirectIteration) {
   }
 }
 
+TEST(DeepZoom, SmoothCountsAndDistancesOfSampledPixelsEqualDirectIteration) {
+  const struct Case {
+    const char* what;
+    DirectView view;
+    int32_t samples;
+    int pixels;
+  } cases[] = {
+      {"c = i at 1e50, 3x3 samples", directOf("0", "1", "1e50", 5000, 48, 32), 3, 60},
+      {"seahorse valley at 1e20", directOf(SeahorseX, SeahorseY, "1e20", 20000, 64, 48), 1, 150},
+      {"c = i at 1e1000, past doubles, 2x2 samples", directOf("0", "1", "1e1000", 5000, 48, 32), 2, 40},
+      {"Julia set of c = i at 1e40", juliaOf(directOf("0", "1", "1e40", 5000, 64, 48), "0", "1"), 1, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RenderView view = renderViewOf(c.view);
+    const KernelWants wants{true, true, c.samples};
+    const std::unique_ptr<Kernel> kernel = makeKernel(view, optionsOf(true, true, wants));
+    ASSERT_NE(kernel, nullptr);
+    ASSERT_TRUE(kernel->wants() == wants) << kernel->describe();
+    const Found found = foundBy(*kernel, view);
+    const long bits = directBits(c.view);
+    const int32_t n = c.samples, nn = n * n;
+    int tried = 0, equal = 0, escaped = 0;
+    std::string differences;
+    for (const auto& [r, k] : samplesOf(c.view, c.pixels)) {
+      // A sample of the pixel that moves along with it, so every place in a pixel is looked at.
+      const int32_t j = (r + k) % n, i = (r * 3 + k) % n;
+      const size_t at = (static_cast<size_t>(r) * c.view.width + k) * nn + j * n + i;
+      const DirectSample direct = directSample(c.view, r, k, bits, n, j, i);
+      const double smooth = found.smooth[at], distance = found.distance[at];
+      ++tried;
+      escaped += direct.count < c.view.limit;
+      // Within a thousandth of a count (and the float's own rounding of it) and of the
+      // distance: the finishing steps in doubles and in MPFR round differently, nothing more.
+      if (found.counts[at] == direct.count &&
+          std::fabs(smooth - direct.smooth) <= 1e-3 + direct.smooth * 0x1p-24 &&
+          std::fabs(distance - direct.distance) <= 1e-3 * direct.distance) {
+        ++equal;
+      } else if (differences.size() < 600) {
+        differences += " (" + std::to_string(r) + "," + std::to_string(k) +
+                       "): " + std::to_string(found.counts[at]) + " " + std::to_string(smooth) + " " +
+                       std::to_string(distance) + " not " + std::to_string(direct.count) + " " +
+                       std::to_string(direct.smooth) + " " + std::to_string(direct.distance) + ";";
+      }
+    }
+    // Mostly outside, where there is something to compare.
+    EXPECT_GE(escaped * 2, tried);
+    EXPECT_GE(equal * 100, tried * 99) << equal << " of " << tried << differences;
+  }
+}
+
 TEST(DeepZoom, VectorsAndThreadsGiveTheScalarLoopsCounts) {
   const RenderView views[] = {
       renderViewOf(directOf(SeahorseX, SeahorseY, "1e20", 3000, 61, 37)),
       renderViewOf(directOf(SeahorseX, SeahorseY, "2e15", 25000, 40, 30)),
       renderViewOf(juliaOf(directOf("0", "1", "1e40", 2000, 37, 61), "0", "1")),
   };
+  // Counts alone, the smooth count (z kept), and the distance (E beside delta) with samples.
+  const KernelWants wanted[] = {{}, {true, false, 1}, {true, true, 2}};
   std::vector<std::string> tried;
   for (const RenderView& view : views) {
     // With bilinear steps and without: the lanes wait for their steps where the scalar loop
-    // takes them, so both ways give its counts.
+    // takes them, so both ways give its results.
     for (const bool skipping : {false, true}) {
-      const std::vector<uint32_t> scalar = countsOf(*makeDeepKernel(view, optionsOf(skipping, false)), view);
-      for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
-        hwy::SetSupportedTargetsForTest(target);
-        const std::unique_ptr<Kernel> kernel = makeDeepKernel(view, optionsOf(skipping, true));
-        tried.push_back(kernel->describe());
-        EXPECT_TRUE(countsOf(*kernel, view) == scalar) << tried.back();
+      for (const KernelWants& wants : wanted) {
+        SCOPED_TRACE(std::to_string(wants.smooth) + std::to_string(wants.distance) +
+                     std::to_string(wants.samples));
+        const Found scalar = foundBy(*makeDeepKernel(view, optionsOf(skipping, false, wants)), view);
+        for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+          hwy::SetSupportedTargetsForTest(target);
+          const std::unique_ptr<Kernel> kernel = makeDeepKernel(view, optionsOf(skipping, true, wants));
+          tried.push_back(kernel->describe());
+          EXPECT_TRUE(foundBy(*kernel, view) == scalar) << tried.back();
+        }
+        hwy::SetSupportedTargetsForTest(0);
       }
-      hwy::SetSupportedTargetsForTest(0);
     }
     // On many threads through the pipeline, the default kernel's picture is its own scalar
     // loop's, whoever computed which rows.
@@ -140,7 +234,8 @@ TEST(DeepZoom, VectorsAndThreadsGiveTheScalarLoopsCounts) {
         std::vector<uint8_t> picture;
         int32_t width = 0;
         bool begin(const FrameInfo& f) override { return width = f.width, true; }
-        void encode(const uint8_t* rows, int32_t, int32_t n, SinkScratch&, std::vector<uint8_t>& out) const override {
+        void encode(const uint8_t* rows, int32_t, int32_t n, SinkScratch&,
+                    std::vector<uint8_t>& out) const override {
           out.assign(rows, rows + static_cast<size_t>(n) * width);
         }
         bool write(const std::vector<uint8_t>& band, int32_t, int32_t) override {
@@ -154,6 +249,38 @@ TEST(DeepZoom, VectorsAndThreadsGiveTheScalarLoopsCounts) {
     }
   }
   EXPECT_GE(tried.size(), 2u);
+}
+
+// A deep smooth poster as a small picture kept in tests/golden (the file a person looked
+// at is the file compared, by its decoded pixels), the same on one thread and on many.
+TEST(DeepZoom, ASmoothPosterOfCEqualsIAt1e50IsItsGoldenPictureAtAnyThreadCount) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string golden = std::string(KELP_TESTS_DIR) + "/golden/render_deep_smooth.png";
+  std::vector<std::vector<uint8_t>> pictures;
+  for (const char* threads : {"1", "7"}) {
+    const std::string name = std::string("deep-") + threads + ".png";
+    const RunResult r =
+        runCommand(std::string("'") + KELP_RENDER_EXE +
+                       "' --centre 0,1 --zoom 1e50 --limit 5000 --colouring smooth --samples 3 "
+                       "--size 96x64 -q --threads " +
+                       threads + " -o " + name,
+                   dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const PngPicture png = readPng(dir + "/" + name);
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_RGB);
+    pictures.push_back(png.pixels);
+  }
+  EXPECT_TRUE(pictures[0] == pictures[1]) << "1 and 7 threads differ";
+  if (updatingGoldenFiles()) {
+    std::filesystem::copy_file(dir + "/deep-1.png", golden,
+                               std::filesystem::copy_options::overwrite_existing);
+    return;
+  }
+  const PngPicture expected = readPng(golden);
+  ASSERT_TRUE(expected.ok) << golden << " is missing (KELP_UPDATE_GOLDEN=1 makes it)";
+  EXPECT_TRUE(expected.pixels == pictures[0]) << "differs from " << golden << "; the new one is in " << dir;
 }
 
 TEST(DeepZoom, TheSwitchFromDoublesSitsAtItsThreshold) {
@@ -202,10 +329,11 @@ TEST(DeepZoom, TheSwitchFromDoublesSitsAtItsThreshold) {
 TEST(DeepZoom, TheSeahorseValleyAt1e15IsDrawnAndItsCountsWritten) {
   const ScratchDir scratch;
   const std::string dir = scratch.path();
-  const RunResult r = runCommand(std::string("'") + KELP_RENDER_EXE +
-                                     "' --centre -0.743643887037151,0.131825904205330 --zoom 1e15 --limit 5000 "
-                                     "--size 96x54 -o valley.npy",
-                                 dir);
+  const RunResult r =
+      runCommand(std::string("'") + KELP_RENDER_EXE +
+                     "' --centre -0.743643887037151,0.131825904205330 --zoom 1e15 --limit 5000 "
+                     "--size 96x54 -o valley.npy",
+                 dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("perturbation"), std::string::npos) << r.out;
   const std::vector<uint8_t> npy = readBytes(dir + "/valley.npy");
@@ -226,7 +354,8 @@ TEST(DeepZoom, TheSeahorseValleyAt1e15IsDrawnAndItsCountsWritten) {
   const DirectView direct = directOf("-0.743643887037151", "0.131825904205330", "1e15", 5000, 96, 54);
   int equal = 0;
   for (const auto& [row, column] : samplesOf(direct, 100))
-    equal += counts[static_cast<size_t>(row) * 96 + column] == directCount(direct, row, column, directBits(direct));
+    equal += counts[static_cast<size_t>(row) * 96 + column] ==
+             directCount(direct, row, column, directBits(direct));
   EXPECT_GE(equal, 99);
 }
 

@@ -6,46 +6,106 @@
 #include <algorithm>
 #include <cmath>
 
-int64_t directCount(const DirectView& view, int32_t r, int32_t k, long bits) {
-  mpfr_t step, t, px, py, zx, zy, cx, cy, xx, yy, xy;
-  for (mpfr_t* v : {&step, &t, &px, &py, &zx, &zy, &cx, &cy, &xx, &yy, &xy}) mpfr_init2(*v, bits);
+namespace {
+
+// The count alone (derivative false) skips dz, the finishing steps their logarithms.
+DirectSample iterated(const DirectView& view, int32_t r, int32_t k, long bits, int32_t samples, int32_t j,
+                      int32_t i, bool derivative) {
+  mpfr_t step, t, px, py, zx, zy, cx, cy, xx, yy, xy, dx, dy, u;
+  for (mpfr_t* v : {&step, &t, &px, &py, &zx, &zy, &cx, &cy, &xx, &yy, &xy, &dx, &dy, &u})
+    mpfr_init2(*v, bits);
   mpfr_set_str(step, "0.024", 10, MPFR_RNDN);
   mpfr_set_str(t, view.zoom.c_str(), 10, MPFR_RNDN);
   mpfr_div(step, step, t, MPFR_RNDN);
   mpfr_mul_ui(step, step, 180, MPFR_RNDN);
   mpfr_div_ui(step, step, static_cast<unsigned long>(std::min(view.width, view.height)), MPFR_RNDN);
-  // The offsets (r - h/2) and (k - w/2) are halves: exact at any precision.
-  mpfr_set_d(t, r - view.height / 2.0, MPFR_RNDN);
-  mpfr_mul(t, t, step, MPFR_RNDN);
-  mpfr_set_str(px, view.x.c_str(), 10, MPFR_RNDN);
-  mpfr_add(px, px, t, MPFR_RNDN);
-  mpfr_set_d(t, k - view.width / 2.0, MPFR_RNDN);
-  mpfr_mul(t, t, step, MPFR_RNDN);
-  mpfr_set_str(py, view.y.c_str(), 10, MPFR_RNDN);
-  mpfr_add(py, py, t, MPFR_RNDN);
+  // The offset in steps: (r - h/2) + (2j + 1 - N) / 2N, of which the first is a half and exact.
+  auto offset = [&](mpfr_t out, int32_t pixel, int32_t side, int32_t place, const char* centre) {
+    mpfr_set_si(t, 2 * place + 1 - samples, MPFR_RNDN);
+    mpfr_div_si(t, t, 2 * samples, MPFR_RNDN);
+    mpfr_set_d(u, pixel - side / 2.0, MPFR_RNDN);
+    mpfr_add(t, t, u, MPFR_RNDN);
+    mpfr_mul(t, t, step, MPFR_RNDN);
+    mpfr_set_str(out, centre, 10, MPFR_RNDN);
+    mpfr_add(out, out, t, MPFR_RNDN);
+  };
+  offset(px, r, view.height, j, view.x.c_str());
+  offset(py, k, view.width, i, view.y.c_str());
   if (view.julia) {
     mpfr_set(zx, px, MPFR_RNDN), mpfr_set(zy, py, MPFR_RNDN);
     mpfr_set_str(cx, view.juliaX.c_str(), 10, MPFR_RNDN);
     mpfr_set_str(cy, view.juliaY.c_str(), 10, MPFR_RNDN);
+    mpfr_set_ui(dx, 1, MPFR_RNDN);
   } else {
     mpfr_set_zero(zx, 1), mpfr_set_zero(zy, 1);
     mpfr_set(cx, px, MPFR_RNDN), mpfr_set(cy, py, MPFR_RNDN);
+    mpfr_set_zero(dx, 1);
   }
-  int64_t count = 1;
-  for (;;) {
-    mpfr_sqr(xx, zx, MPFR_RNDN);
-    mpfr_sqr(yy, zy, MPFR_RNDN);
-    mpfr_add(t, xx, yy, MPFR_RNDN);
-    if (mpfr_cmp_ui(t, 4) > 0 || count >= view.limit) break;
+  mpfr_set_zero(dy, 1);
+  // z <- z^2 + c and dz <- 2 z dz (+ 1 for c) from the same z.
+  auto update = [&] {
+    if (derivative) {
+      mpfr_mul(t, zx, dx, MPFR_RNDN);
+      mpfr_mul(u, zy, dy, MPFR_RNDN);
+      mpfr_sub(t, t, u, MPFR_RNDN);
+      mpfr_mul(u, zx, dy, MPFR_RNDN);
+      mpfr_mul(dy, zy, dx, MPFR_RNDN);
+      mpfr_add(dy, dy, u, MPFR_RNDN);
+      mpfr_mul_2ui(dy, dy, 1, MPFR_RNDN);
+      mpfr_mul_2ui(dx, t, 1, MPFR_RNDN);
+      if (!view.julia) mpfr_add_ui(dx, dx, 1, MPFR_RNDN);
+    }
     mpfr_mul(xy, zx, zy, MPFR_RNDN);
     mpfr_sub(zx, xx, yy, MPFR_RNDN);
     mpfr_add(zx, zx, cx, MPFR_RNDN);
     mpfr_mul_2ui(xy, xy, 1, MPFR_RNDN);
     mpfr_add(zy, xy, cy, MPFR_RNDN);
-    ++count;
+  };
+  auto square = [&] {
+    mpfr_sqr(xx, zx, MPFR_RNDN);
+    mpfr_sqr(yy, zy, MPFR_RNDN);
+    mpfr_add(t, xx, yy, MPFR_RNDN);
+  };
+  DirectSample out;
+  for (;;) {
+    square();
+    if (mpfr_cmp_ui(t, 4) > 0 || out.count >= view.limit) break;
+    update();
+    ++out.count;
   }
-  for (mpfr_t* v : {&step, &t, &px, &py, &zx, &zy, &cx, &cy, &xx, &yy, &xy}) mpfr_clear(*v);
-  return count;
+  if (derivative && out.count >= view.limit) {
+    out.smooth = static_cast<double>(view.limit);
+  } else if (derivative) {
+    int more = 0;
+    for (; more < 24 && mpfr_cmp_d(t, 4294967296.0) <= 0; ++more) {
+      update();
+      square();
+    }
+    // |z| and ln |z|, then |dz|.
+    mpfr_sqrt(t, t, MPFR_RNDN);
+    mpfr_log(u, t, MPFR_RNDN);
+    const double log2Radius = mpfr_get_d(u, MPFR_RNDN) / std::log(2.0);
+    out.smooth = log2Radius > 1.0 ? static_cast<double>(out.count + more) - std::log2(log2Radius)
+                                  : static_cast<double>(out.count);
+    mpfr_mul(t, t, u, MPFR_RNDN);
+    mpfr_hypot(u, dx, dy, MPFR_RNDN);
+    mpfr_div(t, t, u, MPFR_RNDN);
+    mpfr_div(t, t, step, MPFR_RNDN);
+    out.distance = mpfr_get_d(t, MPFR_RNDN);
+  }
+  for (mpfr_t* v : {&step, &t, &px, &py, &zx, &zy, &cx, &cy, &xx, &yy, &xy, &dx, &dy, &u}) mpfr_clear(*v);
+  return out;
+}
+
+}  // namespace
+
+DirectSample directSample(const DirectView& view, int32_t r, int32_t k, long bits, int32_t samples, int32_t j,
+                          int32_t i) {
+  return iterated(view, r, k, bits, samples, j, i, true);
+}
+
+int64_t directCount(const DirectView& view, int32_t r, int32_t k, long bits) {
+  return iterated(view, r, k, bits, 1, 0, 0, false).count;
 }
 
 long directBits(const DirectView& view) {
