@@ -1,8 +1,10 @@
 // The deep kernel's figures: agreement with direct MPFR iteration at 1000 random pixels of
 // each deep view, time per update against the double kernel, the bilinear steps' gain beside
-// a minibrot, a 1920x1080 picture at zoom 1e1000, and c = i at 1e100 against direct MPFR
-// iteration of every pixel (what an arbitrary-precision renderer without perturbation does).
+// a minibrot, a 1920x1080 picture at zoom 1e1000, the colourings and samples at 1e50, and
+// c = i at 1e100 against direct MPFR iteration of every pixel (what an arbitrary-precision
+// renderer without perturbation does).
 // Timings share the machine with whatever else runs: look at the load before trusting them.
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,9 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "render/colouring.h"
 #include "render/decimal.h"
 #include "render/deep.h"
 #include "render/picture.h"
+#include "render/pool.h"
 #include "tests/support/deep_view.h"
 #include "tests/support/direct.h"
 
@@ -24,9 +28,13 @@ constexpr char SeahorseX[] = "-0.743643887037158704752191506114774";
 constexpr char SeahorseY[] = "0.131825904205311970493132056385139";
 // The nucleus of the period-16014 minibrot 3.7e-33 from the point above (4.5e-33 across).
 constexpr char NucleusX[] =
-    "-0.74364388703715870475219150611477234432995829545907507090396341297618888627486868036392474669858948423116657582";
+    "-0."
+    "74364388703715870475219150611477234432995829545907507090396341297618888627486868036392474669858948423116"
+    "657582";
 constexpr char NucleusY[] =
-    "0.13182590420531197049313205638513570204655336574807139072088225757117038874916896326970902043411044040017568052";
+    "0."
+    "13182590420531197049313205638513570204655336574807139072088225757117038874916896326970902043411044040017"
+    "568052";
 
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
@@ -100,7 +108,8 @@ void agreement(int threads) {
     const long bits = directBits(c.view);
     auto work = [&] {
       for (int i; (i = next.fetch_add(1)) < 1000;)
-        equal += directCount(c.view, at[i].first, at[i].second, bits) == counts[at[i].first * 640 + at[i].second];
+        equal +=
+            directCount(c.view, at[i].first, at[i].second, bits) == counts[at[i].first * 640 + at[i].second];
     };
     std::vector<std::thread> helpers;
     for (int i = 1; i < threads; ++i) helpers.emplace_back(work);
@@ -141,8 +150,8 @@ void perUpdate(int threads) {
       const std::unique_ptr<Kernel> kernel = makeDeepKernel(deep, optionsOf(skipping));
       const std::vector<uint32_t> c = countsOf(*kernel, deep, t, seconds);
       const double ns = seconds * t / updatesOf(c) * 1e9;
-      std::printf("            deep kernel at 1e20 %.2f ns an update a core, %.1fx the double kernel (%s)\n", ns,
-                  ns / doubleNs, kernel->describe().c_str());
+      std::printf("            deep kernel at 1e20 %.2f ns an update a core, %.1fx the double kernel (%s)\n",
+                  ns, ns / doubleNs, kernel->describe().c_str());
     }
   }
 }
@@ -153,7 +162,8 @@ void skipping(int threads) {
     const char* what;
     DirectView view;
   } cases[] = {
-      {"3.7e-33 beside the period-16014 minibrot", directOf(SeahorseX, SeahorseY, "1e100", 1000000, 160, 120)},
+      {"3.7e-33 beside the period-16014 minibrot",
+       directOf(SeahorseX, SeahorseY, "1e100", 1000000, 160, 120)},
       {"at its nucleus, every pixel inside", directOf(NucleusX, NucleusY, "1e100", 1000000, 160, 120)},
   };
   for (const auto& c : cases) {
@@ -163,8 +173,8 @@ void skipping(int threads) {
     const auto b = countsOf(*makeDeepKernel(view, optionsOf(false)), view, threads, without);
     size_t same = 0;
     for (size_t i = 0; i < a.size(); ++i) same += a[i] == b[i];
-    std::printf("%-42s with %.3f s, without %.3f s: %.1fx; %zu of %zu counts the same\n", c.what, with, without,
-                without / with, same, a.size());
+    std::printf("%-42s with %.3f s, without %.3f s: %.1fx; %zu of %zu counts the same\n", c.what, with,
+                without, without / with, same, a.size());
   }
 }
 
@@ -177,6 +187,53 @@ void poster(int threads) {
   const bool ok = renderToFile(view, threads, path, reason);
   std::printf("%s %.3f s on %d threads\n", ok ? "written in" : reason.c_str(), since(start), threads);
   unlink(path.c_str());
+}
+
+// The processor time of every thread of this process so far: steadier than the clock on a
+// machine that others share.
+double processorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// c = i at 1e50 as the movie's deepest frames draw it: the bands, the smooth count and the
+// distance, each with and without 3x3 samples, PNG written, each with its reference (as a
+// still pays it); the best of three by processor time, the ratios of those.
+void colourings(int threads) {
+  std::printf("\n== c = i at 1e50, 1920x1080, limit 5000, PNG written, best of 3 on %d threads\n", threads);
+  const RenderView view = renderViewOf(directOf("0", "1", "1e50", 5000, 1920, 1080));
+  const std::string path = "/tmp/kelp-bench-deep-" + std::to_string(getpid()) + ".png";
+  ThreadPool pool(threads);
+  auto timeOf = [&](ColouringKind kind, int32_t samples) {
+    ColourOptions colours;
+    colours.kind = kind, colours.samples = samples;
+    colours.paletteName = "program";
+    builtInGradient("program", colours.gradient);
+    double best = 1e30, wall = 0;
+    for (int i = 0; i < 3; ++i) {
+      std::string reason;
+      const auto start = Clock::now();
+      const double processor = processorSeconds();
+      if (!renderToFile(view, pool, path, reason, nullptr, colours)) std::printf("%s\n", reason.c_str());
+      const double used = processorSeconds() - processor;
+      if (used < best) best = used, wall = since(start);
+    }
+    unlink(path.c_str());
+    std::printf("  %-8s --samples %d: %.3f s of processor time, %.3f s\n",
+                kind == ColouringKind::Bands    ? "bands"
+                : kind == ColouringKind::Smooth ? "smooth"
+                                                : "distance",
+                samples, best, wall);
+    return best;
+  };
+  const double bands = timeOf(ColouringKind::Bands, 1), bands3 = timeOf(ColouringKind::Bands, 3);
+  const double smooth = timeOf(ColouringKind::Smooth, 1), smooth3 = timeOf(ColouringKind::Smooth, 3);
+  const double distance = timeOf(ColouringKind::Distance, 1), distance3 = timeOf(ColouringKind::Distance, 3);
+  std::printf("samples 3 / none: bands %.2fx, smooth %.2fx, distance %.2fx\n", bands3 / bands,
+              smooth3 / smooth, distance3 / distance);
+  std::printf("smooth / bands %.2fx (with samples %.2fx), distance / bands %.2fx (with samples %.2fx)\n",
+              smooth / bands, smooth3 / bands3, distance / bands, distance3 / bands3);
 }
 
 void againstDirect(int threads) {
@@ -195,15 +252,16 @@ void againstDirect(int threads) {
   for (int32_t i = 0; i < 640 * 480; i += 64, ++n)
     equal += directCount(direct, i / 640, i % 640, bits) == counts[static_cast<size_t>(i)];
   const double theirs = since(t) * 64;
-  std::printf("one thread: perturbation %.3f s (reference included), direct MPFR at %ld bits %.1f s (from %d "
-              "pixels, %d equal): %.0fx\n",
-              ours, bits, theirs, n, equal, theirs / ours);
+  std::printf(
+      "one thread: perturbation %.3f s (reference included), direct MPFR at %ld bits %.1f s (from %d "
+      "pixels, %d equal): %.0fx\n",
+      ours, bits, theirs, n, equal, theirs / ours);
   (void)threads;
 }
 
 }  // namespace
 
-// bench-deep [SECTION...]: the sections named (update, skipping, poster, direct, agreement),
+// bench-deep [SECTION...]: the sections named (update, skipping, poster, colouring, direct, agreement),
 // every one without a name.
 int main(int argc, char** argv) {
   const int threads = coreCount();
@@ -211,11 +269,8 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     void (*run)(int);
-  } sections[] = {{"update", perUpdate},
-                  {"skipping", skipping},
-                  {"poster", poster},
-                  {"direct", againstDirect},
-                  {"agreement", agreement}};
+  } sections[] = {{"update", perUpdate},     {"skipping", skipping},    {"poster", poster},
+                  {"colouring", colourings}, {"direct", againstDirect}, {"agreement", agreement}};
   for (const auto& s : sections) {
     bool wanted = argc == 1;
     for (int i = 1; i < argc; ++i) wanted = wanted || std::string(argv[i]) == s.name;
