@@ -251,36 +251,44 @@ TEST(DeepZoom, VectorsAndThreadsGiveTheScalarLoopsCounts) {
   EXPECT_GE(tried.size(), 2u);
 }
 
-// A deep smooth poster as a small picture kept in tests/golden (the file a person looked
-// at is the file compared, by its decoded pixels), the same on one thread and on many.
-TEST(DeepZoom, ASmoothPosterOfCEqualsIAt1e50IsItsGoldenPictureAtAnyThreadCount) {
+// Deep posters in the colourings as small pictures kept in tests/golden (the file a person
+// looked at is the file compared, by its decoded pixels), the same on one thread and on many.
+TEST(DeepZoom, DeepColouredPostersAreTheirGoldenPicturesAtAnyThreadCount) {
   const ScratchDir scratch;
   const std::string dir = scratch.path();
-  const std::string golden = std::string(KELP_TESTS_DIR) + "/golden/render_deep_smooth.png";
-  std::vector<std::vector<uint8_t>> pictures;
-  for (const char* threads : {"1", "7"}) {
-    const std::string name = std::string("deep-") + threads + ".png";
-    const RunResult r =
-        runCommand(std::string("'") + KELP_RENDER_EXE +
-                       "' --centre 0,1 --zoom 1e50 --limit 5000 --colouring smooth --samples 3 "
-                       "--size 96x64 -q --threads " +
-                       threads + " -o " + name,
-                   dir);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const PngPicture png = readPng(dir + "/" + name);
-    ASSERT_TRUE(png.ok);
-    EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_RGB);
-    pictures.push_back(png.pixels);
+  const struct {
+    const char* golden;
+    const char* options;
+  } cases[] = {
+      {"render_deep_smooth", "--centre 0,1 --zoom 1e50 --colouring smooth --samples 3"},
+      // Past doubles: the differences and the derivative with exponents of their own.
+      {"render_deep_distance", "--centre 0,1 --zoom 1e1000 --colouring distance --palette ocean --samples 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    const std::string golden = std::string(KELP_TESTS_DIR) + "/golden/" + c.golden + ".png";
+    std::vector<std::vector<uint8_t>> pictures;
+    for (const char* threads : {"1", "7"}) {
+      const std::string name = std::string(c.golden) + "-" + threads + ".png";
+      const RunResult r = runCommand(std::string("'") + KELP_RENDER_EXE + "' " + c.options +
+                                         " --limit 5000 --size 96x64 -q --threads " + threads + " -o " + name,
+                                     dir);
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      const PngPicture png = readPng(dir + "/" + name);
+      ASSERT_TRUE(png.ok);
+      EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_RGB);
+      pictures.push_back(png.pixels);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "1 and 7 threads differ";
+    if (updatingGoldenFiles()) {
+      std::filesystem::copy_file(dir + "/" + c.golden + "-1.png", golden,
+                                 std::filesystem::copy_options::overwrite_existing);
+      continue;
+    }
+    const PngPicture expected = readPng(golden);
+    ASSERT_TRUE(expected.ok) << golden << " is missing (KELP_UPDATE_GOLDEN=1 makes it)";
+    EXPECT_TRUE(expected.pixels == pictures[0]) << "differs from " << golden << "; the new one is in " << dir;
   }
-  EXPECT_TRUE(pictures[0] == pictures[1]) << "1 and 7 threads differ";
-  if (updatingGoldenFiles()) {
-    std::filesystem::copy_file(dir + "/deep-1.png", golden,
-                               std::filesystem::copy_options::overwrite_existing);
-    return;
-  }
-  const PngPicture expected = readPng(golden);
-  ASSERT_TRUE(expected.ok) << golden << " is missing (KELP_UPDATE_GOLDEN=1 makes it)";
-  EXPECT_TRUE(expected.pixels == pictures[0]) << "differs from " << golden << "; the new one is in " << dir;
 }
 
 TEST(DeepZoom, TheSwitchFromDoublesSitsAtItsThreshold) {
