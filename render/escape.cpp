@@ -38,7 +38,7 @@ void finishEscape(const EscapeState& state, double cx, double cy, int32_t limit,
   }
   double zx = state.zx, zy = state.zy, dx = state.dx, dy = state.dy;
   const double dOne = julia ? 0.0 : 1.0;
-  int k = state.finishSteps;
+  int k = 0;
   const bool derivative = distance != nullptr;
   for (; k < MaxFinishSteps && zx * zx + zy * zy <= FinishRadiusSquared; ++k) {
     if (derivative) {

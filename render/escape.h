@@ -1,7 +1,7 @@
 // The steps every double kernel shares for one pixel: the plot's own loop, the derivative
 // beside it, and the finishing steps past the escape that the smooth count and the distance
-// need. A vector kernel runs the loop across lanes in the same order and calls
-// finishEscape on each lane's values, so that its results equal these bit for bit.
+// need. A vector kernel runs the loop and the finishing steps across lanes with the same
+// operations in the same order, so that its results equal these bit for bit.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,6 @@ struct EscapeState {
   double zx = 0.0, zy = 0.0;
   double dx = 0.0, dy = 0.0;
   uint32_t count = 1;
-  // Finishing steps already made past the escape (by a vector kernel, in its lanes, with
-  // the same operations): finishEscape goes on from there.
-  int32_t finishSteps = 0;
 };
 
 // The radius the finishing steps iterate to: large enough that the smooth count is smooth

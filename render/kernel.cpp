@@ -20,6 +20,7 @@
 #include "render/kernel.h"
 
 #include "render/escape.h"
+#include "render/exactmath.h"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
@@ -56,6 +57,115 @@ constexpr double EverySaveBelow = 64.0;
 // smooth count), or z and dz/dc frozen (for the distance).
 enum Extra { CountsOnly = 0, FrozenZ = 1, FrozenZAndDerivative = 2 };
 
+// gridLog2 of render/exactmath.h across lanes, the same operations in the same order, for
+// lanes holding a normal finite value above 0 (the caller keeps the others off it).
+template <class D>
+hn::Vec<D> gridLog2Lanes(D d, hn::Vec<D> x) {
+  using namespace exactmath_detail;
+  const hn::RebindToSigned<D> di;
+  const hn::RebindToUnsigned<D> du;
+  constexpr int64_t FractionBits = 52 - GridBits;
+  const auto bits = hn::BitCast(du, x);
+  // Signed from here: Highway's conversion of unsigned integers uses a fused multiply-add.
+  const auto exponent = hn::ConvertTo(d, hn::Sub(hn::BitCast(di, hn::ShiftRight<52>(bits)), hn::Set(di, 1023)));
+  const auto fraction = hn::BitCast(di, hn::And(bits, hn::Set(du, (uint64_t{1} << 52) - 1)));
+  const auto index = hn::BitCast(di, hn::ShiftRight<FractionBits>(hn::BitCast(du, fraction)));
+  const auto f = hn::Mul(hn::ConvertTo(d, hn::And(fraction, hn::Set(di, (int64_t{1} << FractionBits) - 1))),
+                         hn::Set(d, 1.0 / static_cast<double>(uint64_t{1} << FractionBits)));
+  const auto a = hn::GatherIndex(d, Log2Table.at, index);
+  const auto b = hn::GatherIndex(d, Log2Table.at + 1, index);
+  return hn::Add(exponent, hn::Add(a, hn::Mul(hn::Sub(b, a), f)));
+}
+
+// Samples that escaped, waiting for their finishing steps: those are made a vector of
+// samples at a time once enough have gathered, outside the loop that finds the escapes,
+// whose lanes would otherwise wait on the slowest one's finishing steps and logarithms.
+constexpr size_t PendingCapacity = 256;
+struct Pending {
+  HWY_ALIGN double zx[PendingCapacity], zy[PendingCapacity], dx[PendingCapacity], dy[PendingCapacity];
+  HWY_ALIGN double cx[PendingCapacity], cy[PendingCapacity], count[PendingCapacity];
+  HWY_ALIGN double smooth[PendingCapacity], distance[PendingCapacity];
+  HWY_ALIGN uint64_t sample[PendingCapacity];
+  size_t size = 0;
+};
+
+// finishEscape of render/escape.h for every pending sample, lanes side by side, into out;
+// empties pending.
+template <bool Julia, bool Derivative>
+void finishPending(Pending& p, const RowsTask& task) {
+  const hn::ScalableTag<double> d;
+  using V = hn::Vec<decltype(d)>;
+  using M = hn::Mask<decltype(d)>;
+  const size_t lanes = hn::Lanes(d);
+  const size_t used = p.size;
+  // The last vector's spare lanes hold a sample already past the radius, never written.
+  for (size_t i = used; i % lanes != 0; ++i)
+    p.zx[i] = 1e10, p.zy[i] = p.dx[i] = p.dy[i] = p.cx[i] = p.cy[i] = 0.0, p.count[i] = 1.0;
+  const V one = hn::Set(d, 1.0), half = hn::Set(d, 0.5);
+  const V dOne = Julia ? hn::Zero(d) : one;
+  const V radius = hn::Set(d, FinishRadiusSquared);
+  const V smallestNormal = hn::Set(d, 2.2250738585072014e-308), largest = hn::Set(d, 1.7976931348623157e308);
+  for (size_t i = 0; i < used; i += lanes) {
+    V zx = hn::Load(d, p.zx + i), zy = hn::Load(d, p.zy + i);
+    V dx = Derivative ? hn::Load(d, p.dx + i) : zx, dy = Derivative ? hn::Load(d, p.dy + i) : zy;
+    const V cx = hn::Load(d, p.cx + i), cy = hn::Load(d, p.cy + i);
+    V k = hn::Zero(d);
+    for (int s = 0; s < MaxFinishSteps; ++s) {
+      const V xx = hn::Mul(zx, zx), yy = hn::Mul(zy, zy);
+      const M go = hn::Le(hn::Add(xx, yy), radius);
+      if (hn::AllFalse(d, go)) break;
+      if (Derivative) {
+        const V t = hn::Sub(hn::Mul(zx, dx), hn::Mul(zy, dy));
+        const V u = hn::Add(hn::Mul(zx, dy), hn::Mul(zy, dx));
+        dx = hn::IfThenElse(go, hn::Add(hn::Add(t, t), dOne), dx);
+        dy = hn::IfThenElse(go, hn::Add(u, u), dy);
+      }
+      const V newX = hn::Add(hn::Sub(xx, yy), cx);
+      const V newY = hn::Add(hn::Mul(hn::Add(zx, zx), zy), cy);
+      zx = hn::IfThenElse(go, newX, zx), zy = hn::IfThenElse(go, newY, zy);
+      k = hn::Add(k, hn::IfThenElseZero(go, one));
+    }
+    const V r2 = hn::Add(hn::Mul(zx, zx), hn::Mul(zy, zy));
+    if (!hn::AllTrue(d, hn::And(hn::Ge(r2, smallestNormal), hn::Le(r2, largest)))) {
+      // An overflow or an underflow: the plain steps, whose logarithm knows those.
+      for (size_t l = i; l < std::min(i + lanes, used); ++l) {
+        EscapeState state;
+        state.zx = p.zx[l], state.zy = p.zy[l], state.dx = p.dx[l], state.dy = p.dy[l];
+        state.count = static_cast<uint32_t>(p.count[l]);
+        float smooth = 0.0f, distance = 0.0f;
+        finishEscape(state, p.cx[l], p.cy[l], task.view->limit, Julia, task.step, &smooth,
+                     Derivative ? &distance : nullptr);
+        p.smooth[l] = smooth, p.distance[l] = distance;
+      }
+      continue;
+    }
+    const V log2Radius = hn::Mul(half, gridLog2Lanes(d, r2));
+    const V count = hn::Load(d, p.count + i);
+    // Where the finishing steps ran out inside, the count itself (its logarithm unused).
+    const M outside = hn::Gt(log2Radius, one);
+    const V nu = hn::IfThenElse(
+        outside, hn::Sub(hn::Add(count, k), gridLog2Lanes(d, hn::IfThenElse(outside, log2Radius, half))), count);
+    hn::Store(nu, d, p.smooth + i);
+    if (Derivative) {
+      const V dz = hn::Sqrt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)));
+      const V distance = hn::Div(
+          hn::Div(hn::Mul(hn::Sqrt(r2), hn::Mul(log2Radius, hn::Set(d, 0.69314718055994531))), dz),
+          hn::Set(d, task.step));
+      hn::Store(distance, d, p.distance + i);
+    }
+  }
+  for (size_t l = 0; l < used; ++l) {
+    const auto sample = static_cast<size_t>(p.sample[l]);
+    if (task.out->smooth != nullptr) task.out->smooth[sample] = static_cast<float>(p.smooth[l]);
+    if (Derivative) {
+      const double distance = p.distance[l];
+      // As finishEscape: an overflowing derivative (a pixel on a filament) is on the set.
+      task.out->distance[sample] = distance >= 0.0 && distance < 1e30 ? static_cast<float>(distance) : 0.0f;
+    }
+  }
+  p.size = 0;
+}
+
 template <bool Julia, bool Cycles, int Extras>
 void countRows(const RowsTask& task) {
   const hn::ScalableTag<double> d;
@@ -66,6 +176,7 @@ void countRows(const RowsTask& task) {
   // the whole vector, which costs more than a few lanes idling for a block or two.
   const size_t harvestAt = std::max<size_t>(1, lanes / 2);
   constexpr size_t MaxLanes = HWY_MAX_BYTES / sizeof(double);
+  constexpr bool Derivative = Extras == FrozenZAndDerivative;
 
   const RenderView& view = *task.view;
   const double* rowX = task.points->rowX.data();
@@ -80,17 +191,18 @@ void countRows(const RowsTask& task) {
 
   HWY_ALIGN double zxs[MaxLanes] = {}, zys[MaxLanes] = {}, cxs[MaxLanes] = {}, cys[MaxLanes] = {},
                    ns[MaxLanes] = {}, live[MaxLanes] = {}, saveAts[MaxLanes] = {}, dxs[MaxLanes] = {},
-                   dys[MaxLanes] = {}, ks[MaxLanes] = {};
-  size_t pixelOf[InFlight][MaxLanes];
+                   dys[MaxLanes] = {};
+  HWY_ALIGN uint64_t pixelOf[InFlight][MaxLanes];
   size_t busy[InFlight];  // lanes holding a pixel
   V zx[InFlight], zy[InFlight], cx[InFlight], cy[InFlight], n[InFlight];
   // The value each lane's z is compared with, and the count at which it is saved anew.
   V sx[InFlight], sy[InFlight], saveAt[InFlight];
   V dx[InFlight], dy[InFlight];
-  // Past the escape a lane goes on to the finishing radius, its count frozen: the steps
-  // made so far.
-  V k[InFlight];
+  // z (and dz) as they were when the lane's loop ended. z itself goes on with the updates
+  // regardless, so that no update waits for the escape test before it.
+  V ex[InFlight], ey[InFlight], edx[InFlight], edy[InFlight];
   M alive[InFlight];
+  Pending pending;
 
   const V four = hn::Set(d, 4.0);
   const V one = hn::Set(d, 1.0);
@@ -99,12 +211,11 @@ void countRows(const RowsTask& task) {
   const V everySaveBelow = hn::Set(d, EverySaveBelow);
   // dz/dc gains 1 at each update of a Mandelbrot picture; dz/dz0 of a Julia one starts at 1.
   const V dOne = Julia ? zero : one;
-  const V finishRadius = hn::Set(d, FinishRadiusSquared);
-  const V maxFinish = hn::Set(d, static_cast<double>(MaxFinishSteps));
-  constexpr size_t Idle = ~size_t{0};
+  constexpr uint64_t Idle = ~uint64_t{0};
+  const hn::RebindToUnsigned<decltype(d)> du;
 
   // Gives lane l the next sample, or leaves it idle when none is left.
-  auto take = [&](size_t l, size_t& pixel) {
+  auto take = [&](size_t l, uint64_t& pixel) {
     if (next == total) {
       pixel = Idle;
       live[l] = 0.0;
@@ -130,19 +241,17 @@ void countRows(const RowsTask& task) {
     } else {
       zxs[l] = 0.0, zys[l] = 0.0, cxs[l] = x, cys[l] = y;
     }
-    if (Extras == FrozenZAndDerivative) dxs[l] = Julia ? 1.0 : 0.0, dys[l] = 0.0;
+    if (Derivative) dxs[l] = Julia ? 1.0 : 0.0, dys[l] = 0.0;
     ns[l] = 1.0;
     live[l] = 1.0;
-    ks[l] = 0.0;
     saveAts[l] = 1.0;
     pixel = next++;
   };
   auto load = [&](int j) {
     zx[j] = hn::Load(d, zxs), zy[j] = hn::Load(d, zys);
     cx[j] = hn::Load(d, cxs), cy[j] = hn::Load(d, cys);
-    if (Extras == FrozenZAndDerivative) dx[j] = hn::Load(d, dxs), dy[j] = hn::Load(d, dys);
+    if (Derivative) dx[j] = hn::Load(d, dxs), dy[j] = hn::Load(d, dys);
     n[j] = hn::Load(d, ns);
-    if (Extras != CountsOnly) k[j] = hn::Load(d, ks);
     // A lane keeping its pixel keeps its saved value; a new pixel's start is its first one.
     const M fresh = hn::Eq(n[j], one);
     sx[j] = hn::IfThenElse(fresh, zx[j], sx[j]);
@@ -154,7 +263,7 @@ void countRows(const RowsTask& task) {
   };
 
   for (int j = 0; j < InFlight; ++j) {
-    sx[j] = sy[j] = dx[j] = dy[j] = k[j] = zero;
+    sx[j] = sy[j] = dx[j] = dy[j] = ex[j] = ey[j] = edx[j] = edy[j] = zero;
     for (size_t l = 0; l < lanes; ++l) take(l, pixelOf[j][l]);
     load(j);
   }
@@ -165,35 +274,25 @@ void countRows(const RowsTask& task) {
         const V xx = hn::Mul(zx[j], zx[j]);
         const V yy = hn::Mul(zy[j], zy[j]);
         // Exactly 4 stays inside; a NaN would stay inside too, as in the scalar test.
-        const V r2 = hn::Add(xx, yy);
-        const M outside = hn::Gt(r2, four);
+        const M outside = hn::Gt(hn::Add(xx, yy), four);
         const M done = hn::Or(outside, hn::Ge(n[j], limit));
-        M moving;
-        M finishing;
+        const M was = alive[j];
         alive[j] = hn::AndNot(done, alive[j]);
         if (Extras != CountsOnly) {
-          // A lane that is done below the limit escaped (the escape test comes first:
-          // outside at the limit is the limit); an idle lane's count is the limit.
-          finishing = hn::AndNot(alive[j], hn::And(hn::Lt(n[j], limit),
-                                                   hn::And(hn::Le(r2, finishRadius), hn::Lt(k[j], maxFinish))));
-          moving = hn::Or(alive[j], finishing);
+          // Where the loop ends, the values its finishing steps start from.
+          const M ended = hn::AndNot(alive[j], was);
+          ex[j] = hn::IfThenElse(ended, zx[j], ex[j]), ey[j] = hn::IfThenElse(ended, zy[j], ey[j]);
+          if (Derivative) edx[j] = hn::IfThenElse(ended, dx[j], edx[j]), edy[j] = hn::IfThenElse(ended, dy[j], edy[j]);
         }
-        if (Extras == FrozenZAndDerivative) {
+        if (Derivative) {
           const V t = hn::Sub(hn::Mul(zx[j], dx[j]), hn::Mul(zy[j], dy[j]));
           const V u = hn::Add(hn::Mul(zx[j], dy[j]), hn::Mul(zy[j], dx[j]));
-          dx[j] = hn::IfThenElse(moving, hn::Add(hn::Add(t, t), dOne), dx[j]);
-          dy[j] = hn::IfThenElse(moving, hn::Add(u, u), dy[j]);
+          dx[j] = hn::Add(hn::Add(t, t), dOne);
+          dy[j] = hn::Add(u, u);
         }
         const V newX = hn::Add(hn::Sub(xx, yy), cx[j]);
-        const V newY = hn::Add(hn::Mul(hn::Add(zx[j], zx[j]), zy[j]), cy[j]);
-        if (Extras == CountsOnly) {
-          zx[j] = newX, zy[j] = newY;
-        } else {
-          // A finished lane keeps the z it ended with.
-          zx[j] = hn::IfThenElse(moving, newX, zx[j]);
-          zy[j] = hn::IfThenElse(moving, newY, zy[j]);
-          k[j] = hn::Add(k[j], hn::IfThenElseZero(finishing, one));
-        }
+        zy[j] = hn::Add(hn::Mul(hn::Add(zx[j], zx[j]), zy[j]), cy[j]);
+        zx[j] = newX;
         n[j] = hn::Add(n[j], hn::IfThenElseZero(alive[j], one));
       }
     }
@@ -209,33 +308,38 @@ void countRows(const RowsTask& task) {
     }
     bool working = false;
     for (int j = 0; j < InFlight; ++j) {
-      M runs = alive[j];
-      if (Extras != CountsOnly) {
-        // Still short of the finishing radius, by the test the next step would make.
-        const V r2 = hn::Add(hn::Mul(zx[j], zx[j]), hn::Mul(zy[j], zy[j]));
-        runs = hn::Or(runs, hn::And(hn::Lt(n[j], limit), hn::And(hn::Le(r2, finishRadius), hn::Lt(k[j], maxFinish))));
-      }
-      const size_t running = hn::CountTrue(d, runs);
+      const size_t running = hn::CountTrue(d, alive[j]);
       if (running + harvestAt <= busy[j] || (running == 0 && busy[j] != 0)) {
         hn::Store(zx[j], d, zxs), hn::Store(zy[j], d, zys);
         hn::Store(cx[j], d, cxs), hn::Store(cy[j], d, cys);
-        if (Extras == FrozenZAndDerivative) hn::Store(dx[j], d, dxs), hn::Store(dy[j], d, dys);
+        if (Derivative) hn::Store(dx[j], d, dxs), hn::Store(dy[j], d, dys);
         hn::Store(n[j], d, ns);
         hn::Store(saveAt[j], d, saveAts);
-        hn::Store(hn::IfThenElseZero(runs, one), d, live);
-        if (Extras != CountsOnly) hn::Store(k[j], d, ks);
+        hn::Store(hn::IfThenElseZero(alive[j], one), d, live);
+        if (Extras != CountsOnly) {
+          // Those that escaped wait for their finishing steps; an idle lane's count is the limit.
+          if (pending.size + lanes > PendingCapacity) finishPending<Julia, Derivative>(pending, task);
+          const M escaped = hn::AndNot(alive[j], hn::Lt(n[j], limit));
+          const size_t at = pending.size;
+          pending.size += hn::CompressStore(ex[j], escaped, d, pending.zx + at);
+          hn::CompressStore(ey[j], escaped, d, pending.zy + at);
+          if (Derivative) {
+            hn::CompressStore(edx[j], escaped, d, pending.dx + at);
+            hn::CompressStore(edy[j], escaped, d, pending.dy + at);
+          }
+          hn::CompressStore(cx[j], escaped, d, pending.cx + at);
+          hn::CompressStore(cy[j], escaped, d, pending.cy + at);
+          hn::CompressStore(n[j], escaped, d, pending.count + at);
+          hn::CompressStore(hn::Load(du, pixelOf[j]), hn::RebindMask(du, escaped), du, pending.sample + at);
+        }
         for (size_t l = 0; l < lanes; ++l) {
           if (pixelOf[j][l] == Idle || live[l] != 0.0) continue;
-          const size_t k = pixelOf[j][l];
+          const auto k = static_cast<size_t>(pixelOf[j][l]);
           task.out->counts[k] = static_cast<uint32_t>(ns[l]);
-          if (Extras != CountsOnly) {
-            EscapeState state;
-            state.zx = zxs[l], state.zy = zys[l], state.dx = dxs[l], state.dy = dys[l];
-            state.count = static_cast<uint32_t>(ns[l]);
-            state.finishSteps = static_cast<int32_t>(ks[l]);
-            finishEscape(state, cxs[l], cys[l], view.limit, Julia, task.step,
-                         task.out->smooth != nullptr ? task.out->smooth + k : nullptr,
-                         task.out->distance != nullptr ? task.out->distance + k : nullptr);
+          if (Extras != CountsOnly && ns[l] >= static_cast<double>(view.limit)) {
+            // As finishEscape at the limit.
+            if (task.out->smooth != nullptr) task.out->smooth[k] = static_cast<float>(view.limit);
+            if (Derivative) task.out->distance[k] = 0.0f;
           }
           take(l, pixelOf[j][l]);
         }
@@ -243,8 +347,9 @@ void countRows(const RowsTask& task) {
       }
       working = working || busy[j] != 0;
     }
-    if (!working) return;
+    if (!working) break;
   }
+  if (Extras != CountsOnly) finishPending<Julia, Derivative>(pending, task);
 }
 
 void simdRowsHere(const RowsTask& task) {

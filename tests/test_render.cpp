@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -220,6 +221,7 @@ TEST(RenderEngine, SmoothCountsDistancesAndSamplesEqualTheScalarLoopsOnEveryInst
     const char* what;
     RenderView view;
     KernelWants wants;
+    bool finite = true;  // z stays finite past the escape, so the values are near the counts
   } cases[] = {
       {"smooth", viewOf(-0.75, 0.1, 2.5, 300, 67, 41), {true, false, 1}},
       {"distance", viewOf(-0.75, 0.1, 2.5, 300, 67, 41), {false, true, 1}},
@@ -227,6 +229,7 @@ TEST(RenderEngine, SmoothCountsDistancesAndSamplesEqualTheScalarLoopsOnEveryInst
       {"counts, 2x2 samples", viewOf(-0.5, 0, 1, 500, 31, 23), {false, false, 2}},
       {"Julia, both, 2x2 samples", juliaOf(viewOf(0, 0, 1.2, 200, 29, 37), -0.8, 0.156), {true, true, 2}},
       {"inside, high limit, both", viewOf(-0.1, 0, 100, 5000, 19, 17), {true, true, 1}},
+      {"Julia far out, z overflowing, both", juliaOf(viewOf(0, 0, 1.2, 200, 13, 11), 1e200, 0), {true, true, 1}, false},
   };
   std::vector<std::string> tried;
   for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
@@ -239,7 +242,7 @@ TEST(RenderEngine, SmoothCountsDistancesAndSamplesEqualTheScalarLoopsOnEveryInst
       // The values mean what they say: the smooth count near the count (within the steps
       // past radius 2 that are not yet pure squaring), the distance never negative.
       for (size_t i = 0; i < expected.counts.size(); ++i) {
-        if (expected.counts[i] >= static_cast<uint32_t>(c.view.limit)) continue;
+        if (!c.finite || expected.counts[i] >= static_cast<uint32_t>(c.view.limit)) continue;
         if (c.wants.smooth) {
           EXPECT_NEAR(expected.smooth[i], static_cast<float>(expected.counts[i]), 2.5f) << i;
         }
