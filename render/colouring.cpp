@@ -9,6 +9,7 @@
 #include "gfx/screen.h"
 #include "platform/png.h"
 #include "render/exactmath.h"
+#include "render/gradient.h"
 
 size_t bytesPerPixel(PixelFormat format) {
   switch (format) {
@@ -230,12 +231,15 @@ Linear linearOf(const Rgb& c) {
 // Entries of one pass of the gradient, and of the way back from linear light to sRGB.
 constexpr int PassEntries = 4096;
 constexpr int SrgbEntries = 4096;
+// Samples coloured at once: whole pixels, at least one of the most samples a pixel has.
+constexpr size_t ChunkSamples = 1024;
+static_assert(ChunkSamples >= MaxSamples * MaxSamples);
 
 class TrueColouring final : public Colouring {
  public:
   TrueColouring(const ColourOptions& o, int32_t limit) : o_(o), limit_(limit) {
     const std::vector<Gradient::Stop>& stops = o.gradient.stops;
-    pass_.resize(PassEntries + 1);
+    pass_.resize(3 * (PassEntries + 1));
     for (int i = 0; i <= PassEntries; ++i) {
       const double t = static_cast<double>(i % PassEntries) / PassEntries;
       // The stop at or before t (the last one, before the first), and the one after it.
@@ -254,7 +258,8 @@ class TrueColouring final : public Colouring {
       };
       const Rgb& x = stops[a].colour;
       const Rgb& y = stops[b].colour;
-      pass_[static_cast<size_t>(i)] = {mix(x.r, y.r), mix(x.g, y.g), mix(x.b, y.b)};
+      float* entry = &pass_[3 * static_cast<size_t>(i)];
+      entry[0] = mix(x.r, y.r), entry[1] = mix(x.g, y.g), entry[2] = mix(x.b, y.b);
     }
     toSrgb_.resize(SrgbEntries + 1);
     for (int i = 0; i <= SrgbEntries; ++i)
@@ -262,6 +267,12 @@ class TrueColouring final : public Colouring {
     for (int i = 0; i < 256; ++i) program_[i] = linearOf(programColour(i));
     interior_ = linearOf(o.interior);
     logOfScale_ = exactLog2(1.0 + o.scale);
+    lookup_.pass = pass_.data();
+    lookup_.entries = PassEntries;
+    lookup_.scale = o.scale;
+    lookup_.offset = o.offset;
+    lookup_.limit = limit;
+    lookup_.interior[0] = interior_.r, lookup_.interior[1] = interior_.g, lookup_.interior[2] = interior_.b;
   }
 
   PixelFormat format() const override { return o_.depth == 16 ? PixelFormat::Rgb16 : PixelFormat::Rgb8; }
@@ -270,21 +281,35 @@ class TrueColouring final : public Colouring {
     const size_t samples = static_cast<size_t>(o_.samples) * static_cast<size_t>(o_.samples);
     const float share = 1.0f / static_cast<float>(samples);
     const bool deep = o_.depth == 16;
-    for (size_t p = 0, k = 0; p < n; ++p) {
-      float r = 0, g = 0, b = 0;
-      for (size_t s = 0; s < samples; ++s, ++k) {
-        const Linear c = sampleColour(in, k);
-        r += c.r, g += c.g, b += c.b;
+    // The samples' colours a few pixels at a time, the gradient's across vector lanes.
+    const bool lanes = o_.kind != ColouringKind::Bands && !o_.logarithmic;
+    const size_t chunk = ChunkSamples / samples;
+    float rs[ChunkSamples], gs[ChunkSamples], bs[ChunkSamples];
+    for (size_t first = 0; first < n; first += chunk) {
+      const size_t pixels = std::min(chunk, n - first);
+      const size_t from = first * samples, m = pixels * samples;
+      if (lanes) {
+        gradientColours(lookup_, in.counts + from, in.smooth + from,
+                        o_.kind == ColouringKind::Distance ? in.distance + from : nullptr, m, rs, gs, bs);
+      } else {
+        for (size_t s = 0; s < m; ++s) {
+          const Linear c = sampleColour(in, from + s);
+          rs[s] = c.r, gs[s] = c.g, bs[s] = c.b;
+        }
       }
-      const float rgb[3] = {r * share, g * share, b * share};
-      for (int i = 0; i < 3; ++i) {
-        const double v = srgb(rgb[i]);
-        if (deep) {
-          const auto w = static_cast<uint16_t>(v * 65535.0 + 0.5);
-          *out++ = static_cast<uint8_t>(w >> 8);
-          *out++ = static_cast<uint8_t>(w & 0xFF);
-        } else {
-          *out++ = static_cast<uint8_t>(v * 255.0 + 0.5);
+      for (size_t p = 0, k = 0; p < pixels; ++p) {
+        float r = 0, g = 0, b = 0;
+        for (size_t s = 0; s < samples; ++s, ++k) r += rs[k], g += gs[k], b += bs[k];
+        const float rgb[3] = {r * share, g * share, b * share};
+        for (int i = 0; i < 3; ++i) {
+          const double v = srgb(rgb[i]);
+          if (deep) {
+            const auto w = static_cast<uint16_t>(v * 65535.0 + 0.5);
+            *out++ = static_cast<uint8_t>(w >> 8);
+            *out++ = static_cast<uint8_t>(w & 0xFF);
+          } else {
+            *out++ = static_cast<uint8_t>(v * 255.0 + 0.5);
+          }
         }
       }
     }
@@ -302,9 +327,9 @@ class TrueColouring final : public Colouring {
     const double at = t * PassEntries;
     const auto i = std::min(static_cast<size_t>(at), static_cast<size_t>(PassEntries - 1));
     const auto f = static_cast<float>(at - static_cast<double>(i));
-    const Linear& x = pass_[i];
-    const Linear& y = pass_[i + 1];
-    Linear c{x.r + (y.r - x.r) * f, x.g + (y.g - x.g) * f, x.b + (y.b - x.b) * f};
+    const float* x = &pass_[3 * i];
+    const float* y = x + 3;
+    Linear c{x[0] + (y[0] - x[0]) * f, x[1] + (y[1] - x[1]) * f, x[2] + (y[2] - x[2]) * f};
     if (o_.kind == ColouringKind::Distance) {
       // Within a pixel of the set the colour goes over to the interior's: filaments
       // too thin for any sample to land inside are drawn as lines.
@@ -324,11 +349,12 @@ class TrueColouring final : public Colouring {
 
   ColourOptions o_;
   int32_t limit_;
-  std::vector<Linear> pass_;
+  std::vector<float> pass_;  // red, green, blue of each entry
   std::vector<float> toSrgb_;
   Linear program_[256];
   Linear interior_;
   double logOfScale_ = 1.0;
+  GradientLookup lookup_;
 };
 
 const char* kindName(ColouringKind kind) {

@@ -744,6 +744,42 @@ TEST(RenderColours, EveryColouringIsItsGoldenPictureAtAnyThreadCount) {
   }
 }
 
+// The gradient is read across vector lanes: every instruction set gives the same colours
+// (the golden pictures pin them), at the edges of a pass too, and for values that are no
+// number or out of range, which must not read outside the gradient.
+TEST(RenderColours, EveryInstructionSetColoursAlike) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<float> smooth = {0.0f, 0.5f, 6.9999995f, 7.0f, 7.0000005f, -3.25f, -0.0f, 1e20f, -1e20f,
+                                     nan, inf, -inf, 1234.5678f, 599.99994f, 600.0f, 2.0f, 3.0f};
+  const std::vector<float> distance = {0.0f, 0.3f, 1.0f, 5.0f, 0.999f, 1e-30f, 2.0f, 0.5f, 0.0f,
+                                       0.25f, 0.75f, 1.5f, 0.1f, 0.9f, 0.0f, 0.0f, 0.6f};
+  std::vector<uint32_t> counts(smooth.size(), 3);
+  counts[14] = 600, counts[15] = 600;  // at the limit: the interior, whatever the value
+  for (const ColouringKind kind : {ColouringKind::Smooth, ColouringKind::Distance}) {
+    ColourOptions o;
+    o.kind = kind;
+    builtInGradient("ember", o.gradient);
+    o.offset = 0.37, o.scale = 7.0, o.interior = {40, 32, 0};
+    const std::unique_ptr<Colouring> colouring = makeTrueColouring(o, 600);
+    KernelRows in;
+    in.counts = counts.data();
+    in.smooth = const_cast<float*>(smooth.data());
+    in.distance = const_cast<float*>(distance.data());
+    std::vector<std::string> tried;
+    std::vector<uint8_t> first;
+    for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+      hwy::SetSupportedTargetsForTest(target);
+      tried.push_back(simdTargetName());
+      std::vector<uint8_t> rgb(3 * smooth.size());
+      colouring->colour(in, smooth.size(), rgb.data());
+      if (first.empty()) first = rgb;
+      EXPECT_TRUE(rgb == first) << tried.back() << " differs from " << tried.front();
+    }
+    hwy::SetSupportedTargetsForTest(0);
+    EXPECT_GE(tried.size(), 2u);
+  }
+}
+
 // The picture carries what made it: drawn again from the file alone, it is the same picture,
 // even when the gradient file it was made with has gone; an option given anew wins.
 TEST(RenderColours, ThePictureSaysHowToMakeItAgain) {
