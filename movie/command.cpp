@@ -250,15 +250,29 @@ int movieCommand(int argc, char** argv) {
     int64_t total = 0, done = 0;
     for (const int32_t i : wanted) total += static_cast<int64_t>(plan.pieces[static_cast<size_t>(i)].width) *
                                             plan.pieces[static_cast<size_t>(i)].height;
+    // The reference orbit of the pieces being made, computed at the first that shares it.
+    int32_t sharedIndex = -1;
+    std::unique_ptr<SharedReference> shared;
     for (const int32_t i : wanted) {
       const MoviePiece& piece = plan.pieces[static_cast<size_t>(i)];
+      if (piece.reference >= 0 && piece.reference != sharedIndex) {
+        ReferenceWatch watch;
+        if (bar)
+          watch.tick = [&](int64_t n, int64_t most) {
+            drawBar(static_cast<double>(done) / static_cast<double>(total),
+                    "reference orbit " + std::to_string(n) + "/" + std::to_string(most), secondsSince(start));
+          };
+        shared = computeSharedReference(plan.references[static_cast<size_t>(piece.reference)], watch);
+        sharedIndex = piece.reference;
+      }
       PixelsDone tick;
       if (bar)
         tick = [&](int64_t pixels) {
           const std::string what = std::to_string(made) + "/" + std::to_string(wanted.size()) + " pieces";
           drawBar(static_cast<double>(done + pixels) / static_cast<double>(total), what, secondsSince(start));
         };
-      if (!makePiece(request.work, piece, settings.colours, pool, tick, reason)) {
+      if (!makePiece(request.work, piece, settings.colours, pool, tick, reason,
+                     piece.reference >= 0 ? shared.get() : nullptr)) {
         if (bar) std::fputs("\r\033[K", stderr);
         return fail(reason);
       }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <map>
 
+#include "render/deep.h"
+
 namespace {
 
 // An MPFR number that frees itself.
@@ -91,6 +93,23 @@ class Path {
   }
 
   const std::vector<Segment>& segments() const { return segments_; }
+
+  // Whether the view's pixels reach the point: at most half the rows and half the columns
+  // from its centre.
+  bool shows(const RenderView& view, const RenderView& point) const {
+    Real step(bits_), d(bits_), c(bits_);
+    setReal(step, view, ViewValue::Zoom);
+    mpfr_d_div(*step, 0.024 * 180.0 / std::min(view.width, view.height), *step, MPFR_RNDN);
+    auto within = [&](ViewValue which, int32_t pixels) {
+      setReal(d, point, which);
+      setReal(c, view, which);
+      mpfr_sub(*d, *d, *c, MPFR_RNDN);
+      mpfr_abs(*d, *d, MPFR_RNDN);
+      mpfr_mul_d(*c, *step, pixels / 2.0, MPFR_RNDN);
+      return mpfr_lessequal_p(*d, *c) != 0;
+    };
+    return within(ViewValue::CentreX, view.height) && within(ViewValue::CentreY, view.width);
+  }
 
   // The view of segment s at the zoom e doublings from its start (any e, even outside it),
   // its zoom times the factor; on a pan, whose zoom stays, e is the share of the segment.
@@ -215,6 +234,47 @@ std::string numbered(const char* kind, size_t n) {
   return name;
 }
 
+// Gives the deep pieces of each zoom the reference at its deeper stop, where they show it.
+void shareReferences(const Path& path, MoviePlan& plan, const std::vector<size_t>& segmentOf) {
+  const std::vector<Segment>& segments = path.segments();
+  for (size_t s = 0; s < segments.size(); ++s) {
+    const Segment& g = segments[s];
+    if (g.doublings == 0.0) continue;  // a pan has no deeper end
+    RenderView point = g.doublings > 0 ? *g.b : *g.a;
+    std::vector<size_t> sharing;
+    long bits = 0;
+    int32_t limit = 1;
+    for (size_t i = 0; i < plan.pieces.size(); ++i) {
+      const RenderView& view = plan.pieces[i].view;
+      if (segmentOf[i] != s || !drawsDeep(view) || view.julia != point.julia || !path.shows(view, point)) continue;
+      sharing.push_back(i);
+      bits = std::max(bits, referenceBits(view));
+      limit = std::max(limit, view.limit);
+    }
+    if (sharing.empty()) continue;
+    point.limit = limit;
+    point.referencePrecision = static_cast<int32_t>(bits);
+    const auto index = static_cast<int32_t>(plan.references.size());
+    plan.references.push_back(point);
+    const std::string x = decimalOf(point, ViewValue::CentreX), y = decimalOf(point, ViewValue::CentreY);
+    for (const size_t i : sharing) {
+      MoviePiece& piece = plan.pieces[i];
+      piece.reference = index;
+      // The point's own picture at its own bits needs no reference named: it is the
+      // renderer's picture of that view.
+      if (decimalOf(piece.view, ViewValue::CentreX) == x && decimalOf(piece.view, ViewValue::CentreY) == y &&
+          referenceBits(piece.view) == bits)
+        continue;
+      piece.view.referenceXDecimal = x, piece.view.referenceYDecimal = y;
+      piece.view.referencePrecision = static_cast<int32_t>(bits);
+    }
+  }
+  // A frame that is a piece of its own shows that piece's view.
+  for (MovieFrame& frame : plan.frames)
+    if (frame.sources.size() == 1 && frame.sources[0].scale == 1.0 && !plan.pieces[static_cast<size_t>(frame.sources[0].piece)].keyframe)
+      frame.view = plan.pieces[static_cast<size_t>(frame.sources[0].piece)].view;
+}
+
 }  // namespace
 
 int32_t frameCount(const MovieSettings& settings) {
@@ -228,6 +288,7 @@ MoviePlan planMovie(const MovieSettings& settings) {
   for (const Segment& g : segments) total += g.weight;
   const int32_t frames = frameCount(settings);
   MoviePlan plan;
+  std::vector<size_t> segmentOf;  // each piece's
   std::map<std::pair<size_t, long>, int32_t> keyOf;  // (segment, level) -> piece
   for (int32_t f = 0; f < frames; ++f) {
     // The frame's place: a segment and the doublings into it (for a pan, whose zoom does
@@ -293,6 +354,7 @@ MoviePlan planMovie(const MovieSettings& settings) {
         for (auto& [k, key] : made) {
           keyOf.emplace(std::pair{s, k}, static_cast<int32_t>(plan.pieces.size()));
           plan.pieces.push_back(std::move(key));
+          segmentOf.push_back(s);
         }
       }
     }
@@ -307,8 +369,10 @@ MoviePlan planMovie(const MovieSettings& settings) {
       whole.weight = 1.0;
       frame.sources.push_back(whole);
       plan.pieces.push_back(own);
+      segmentOf.push_back(s);
     }
     plan.frames.push_back(frame);
   }
+  shareReferences(path, plan, segmentOf);
   return plan;
 }

@@ -14,6 +14,11 @@
 // neighbouring keyframes (the zoom is about a point on the screen) and is resampled from
 // them, weighted by how far it is from each; a frame that does not fit (a pan, a point off
 // the screen) is a piece of its own.
+//
+// A zoom's deep pieces share one reference orbit: at its deeper stop's centre, at the bits
+// its deepest piece needs, so that it is computed once. A piece that does not show that
+// point (a pan) is drawn from its own centre; so is the deepest stop's own picture, whose
+// reference it is anyway.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +53,8 @@ struct FrameSource {
 };
 
 struct MoviePiece {
-  RenderView view;  // its size too
+  RenderView view;  // its size too, and the reference it is drawn from
+  int32_t reference = -1;  // the plan's reference it shares; -1: its own centre's
   int32_t width = 0;
   int32_t height = 0;
   bool keyframe = false;
@@ -64,6 +70,9 @@ struct MovieFrame {
 struct MoviePlan {
   std::vector<MoviePiece> pieces;
   std::vector<MovieFrame> frames;
+  // The reference orbits deep pieces share: each the view of its point (centre), Julia
+  // constant, the bits and the highest limit of the pieces that share it.
+  std::vector<RenderView> references;
 };
 
 // The most frames a movie has (over nine hours at 30 frames a second): a plan of that many

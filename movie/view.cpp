@@ -84,5 +84,7 @@ std::optional<RenderView> readMovieView(const std::string& source, std::string& 
     return viewOfLine(source, reason);
   RenderView view = startUpView();
   if (!readViewSource(source, view, reason)) return std::nullopt;
+  // A frame's reference belongs to its movie: a stop's frames choose their own.
+  view.referenceXDecimal.clear(), view.referenceYDecimal.clear(), view.referencePrecision = 0;
   return view;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "movie/encode.h"
 #include "movie/path.h"
 #include "render/pool.h"
+#include "render/reference.h"
 
 constexpr char RecipeName[] = "movie.txt";
 
@@ -35,9 +37,14 @@ std::vector<int32_t> piecesToMake(const std::string& dir, const MoviePlan& plan,
 
 // Whoever watches: pixels of the pieces done so far in this run.
 using PixelsDone = std::function<void(int64_t pixels)>;
-// Renders the piece into the folder on the pool; false and the reason otherwise.
+// Renders the piece into the folder on the pool, its reference orbit copied from shared
+// where that is it; false and the reason otherwise.
 bool makePiece(const std::string& dir, const MoviePiece& piece, const ColourOptions& colours, ThreadPool& pool,
-               const PixelsDone& tick, std::string& reason);
+               const PixelsDone& tick, std::string& reason, const SharedReference* shared = nullptr);
+// The reference orbit the plan's pieces share (MoviePlan::references), computed once;
+// nothing when cancelled.
+std::unique_ptr<SharedReference> computeSharedReference(const RenderView& reference,
+                                                        const ReferenceWatch& watch = {});
 // The colour options the renderer's command line makes of these arguments (--colouring
 // smooth --samples 2 ...); false, the renderer's one line and its exit code otherwise.
 bool colourOptionsOf(const std::vector<std::string>& arguments, ColourOptions& colours, std::string& message,

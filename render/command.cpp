@@ -314,6 +314,10 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   }
   if (mandelbrot) view.julia = false;
   if (!size.empty()) std::tie(view.width, view.height) = *sizeOf(size);
+  // The reference a view file names belongs to the picture it holds: another centre, zoom,
+  // set or size is drawn from its own centre.
+  if (!centre.empty() || !zoom.empty() || !julia.empty() || mandelbrot || !size.empty())
+    view.referenceXDecimal.clear(), view.referenceYDecimal.clear(), view.referencePrecision = 0;
   request.saveView = saveView;
   request.output = output;
   request.threads = threads.empty() ? coreCount() : *numberOf<int>(threads);

@@ -283,6 +283,7 @@ class DeepKernel final : public Kernel {
   KernelWants wants() const override { return t_->wants; }
   std::string describe() const override {
     std::string how = "perturbation, " + std::to_string(t_->orbit.bits) + "-bit reference";
+    if (!t_->view.referenceXDecimal.empty()) how += " at the view's reference point";
     if (t_->exponents) how += ", extended exponent";
     if (t_->skipping) how += ", bilinear steps";
     how += vectors_ ? std::string(", ") + simdTargetName() : ", scalar";
@@ -350,7 +351,7 @@ std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions
   t->view = view;
   t->wants = options.wants;
   t->wants.samples = std::clamp(t->wants.samples, 1, MaxSamples);
-  const long bits = referenceBits(view);
+  const long bits = referenceBitsOf(view);
   const FloatExp step = pixelStep(view, bits);
   // The smallest difference a pixel starts with is half a step; below doubles' normal range
   // (with room for the growth of a few updates) the differences need exponents.
@@ -359,12 +360,13 @@ std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions
   // many indices (a limit of millions on a reference that never escapes) pixels go without.
   constexpr int64_t MostSkippingIndices = int64_t{1} << 23;
   t->skipping = options.skipping && view.limit <= MostSkippingIndices;
-  if (!computeReference(view, bits, t->exponents, t->orbit, options.watch)) return nullptr;
+  if (options.shared == nullptr || !copySharedReference(*options.shared, view, bits, t->exponents, t->orbit))
+    if (!computeReference(referenceView(view), bits, t->exponents, t->orbit, options.watch)) return nullptr;
   t->step = step, t->stepDouble = toDouble(step);
   const int32_t samples = t->wants.samples;
-  auto offsets = [&](int32_t n, std::vector<FloatExp>& f, std::vector<double>& d) {
+  auto offsets = [&](int32_t n, std::vector<FloatExp>& f) {
     const size_t places = static_cast<size_t>(n) * static_cast<size_t>(samples);
-    f.resize(places), d.resize(places);
+    f.resize(places);
     for (size_t i = 0; i < places; ++i) {
       // mapSamples' places: the pixel's own offset (exact) and its sample's place within the
       // pixel, each times the step (the middle sample of an odd N is the pixel's own point).
@@ -372,15 +374,37 @@ std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions
       const int32_t j = static_cast<int32_t>(i % static_cast<size_t>(samples));
       const double within = samples == 1 ? 0.0 : (j + 0.5) / samples - 0.5;
       f[i] = toFloatExp(pixel - n / 2.0) * step + toFloatExp(within) * step;
-      d[i] = toDouble(f[i]);
     }
   };
-  offsets(view.height, t->rowOffset, t->rowOffsetDouble);
-  offsets(view.width, t->columnOffset, t->columnOffsetDouble);
+  auto doubles = [](const std::vector<FloatExp>& f, std::vector<double>& d) {
+    d.resize(f.size());
+    for (size_t i = 0; i < f.size(); ++i) d[i] = toDouble(f[i]);
+  };
+  const bool elsewhere = offsetsFromReference(view, samples, t->rowOffset, t->columnOffset);
+  if (!elsewhere) offsets(view.height, t->rowOffset), offsets(view.width, t->columnOffset);
+  doubles(t->rowOffset, t->rowOffsetDouble);
+  doubles(t->columnOffset, t->columnOffsetDouble);
+  // The loops' c in doubles is the view's centre and a pixel's offset: from the reference.
+  if (elsewhere) {
+    const RenderView at = referenceView(view);
+    t->view.centreX = at.centreX, t->view.centreY = at.centreY;
+  }
   if (t->skipping) {
-    // The farthest pixel from the centre: half the diagonal, rounded up.
-    const FloatExp corner = toFloatExp(0.5 * std::hypot(view.width, view.height) + 1.0) * step;
-    t->table = buildBilinearTable(t->orbit, view.julia, view.julia ? FloatExp{} : corner);
+    // The farthest pixel from the reference: half the diagonal, rounded up, from the centre;
+    // from another point, the farther end of the rows and of the columns, and a step more.
+    FloatExp corner = toFloatExp(0.5 * std::hypot(view.width, view.height) + 1.0) * step;
+    if (elsewhere) {
+      auto farther = [](const std::vector<FloatExp>& f) {
+        const FloatExp a = magnitude(f.front()), b = magnitude(f.back());
+        return lessPositive(a, b) ? b : a;
+      };
+      const FloatExp x = farther(t->rowOffset), y = farther(t->columnOffset);
+      corner = squareRoot(x * x + y * y) * toFloatExp(1.0 + 0x1p-20) + step;
+    }
+    // A reference elsewhere is a deeper picture's: its orbit goes on far past where these
+    // pixels leave it, and steps there would be made for none of them.
+    const int64_t reach = elsewhere && !view.julia ? bilinearReach(t->orbit, corner) : INT64_MAX;
+    t->table = buildBilinearTable(t->orbit, view.julia, view.julia ? FloatExp{} : corner, reach);
   }
   const bool vectors = options.vectors && !t->exponents;
   return std::make_unique<DeepKernel>(std::move(t), vectors);

@@ -8,7 +8,9 @@
 //
 // The pixel of row r and column k is c = (X + (r - H/2) step) + i (Y + (k - W/2) step),
 // step = (0.024 / zoom) (180 / min(W, H)), from the view's decimals; its count is the plot's
-// (1 + the updates before |z|^2 > 4, capped at the limit).
+// (1 + the updates before |z|^2 > 4, capped at the limit). A view may name another point
+// for the reference (RenderView's reference): its pixels' differences are then formed from
+// that point, and the bilinear steps reach its farthest pixel.
 //
 // Beyond the counts it finds what DeepOptions::wants asks, at every depth, as the double
 // kernel's contract in render/kernel.h says: N x N samples a pixel at mapSamples' places;
@@ -33,6 +35,9 @@ struct DeepOptions {
   ReferenceWatch watch;  // the reference orbit's progress and cancelling
   // What the kernel finds beyond the counts, at every depth.
   KernelWants wants;
+  // An orbit already computed, copied instead of computed where it is the view's reference
+  // (copySharedReference): the picture is the same either way.
+  const SharedReference* shared = nullptr;
 };
 
 // Whether the view needs the deep path: when a pixel's step is below 2^-40 of the larger of

@@ -190,7 +190,7 @@ FrameInfo bandsFrameOf(const RenderView& view) {
 std::unique_ptr<Kernel> kernelFor(const RenderView& view, const RenderProgress* progress,
                                   const KernelWants& wants) {
   DeepOptions options;
-  if (progress != nullptr) options.watch.tick = progress->referenceTick;
+  if (progress != nullptr) options.watch.tick = progress->referenceTick, options.shared = progress->reference;
   options.wants = wants;
   std::unique_ptr<Kernel> kernel = makeKernel(view, options);
   if (progress != nullptr && progress->drawnBy) progress->drawnBy(kernel->describe());

@@ -13,6 +13,8 @@
 #include "render/pool.h"
 #include "render/sink.h"
 
+struct SharedReference;
+
 // Whoever watches a picture being made.
 struct RenderProgress {
   // Called on the thread that asked for the picture, ten times a second and once at the end.
@@ -21,6 +23,9 @@ struct RenderProgress {
   std::function<void(int64_t done, int64_t total)> referenceTick;
   // Once, before any row: how the pixels are computed (the kernel's description).
   std::function<void(const std::string& kernel)> drawnBy;
+  // A deep picture's reference orbit computed beforehand, copied where it serves the view
+  // (render/reference.h): a movie's frames share one.
+  const SharedReference* reference = nullptr;
 };
 
 // Computes the frame's pixels with the kernel and the colouring on every thread of the pool,

@@ -52,6 +52,81 @@ FloatExp pixelStep(const RenderView& view, long bits) {
   return floatExpOf(step.v);
 }
 
+RenderView referenceView(const RenderView& view) {
+  RenderView at = view;
+  if (!view.referenceXDecimal.empty()) {
+    setViewValue(at, ViewValue::CentreX, view.referenceXDecimal);
+    setViewValue(at, ViewValue::CentreY, view.referenceYDecimal);
+  }
+  at.referenceXDecimal.clear(), at.referenceYDecimal.clear(), at.referencePrecision = 0;
+  return at;
+}
+
+long referenceBitsOf(const RenderView& view) {
+  return !view.referenceXDecimal.empty() && view.referencePrecision > 0 ? view.referencePrecision
+                                                                        : referenceBits(view);
+}
+
+bool offsetsFromReference(const RenderView& view, int32_t samples, std::vector<FloatExp>& rows,
+                          std::vector<FloatExp>& columns) {
+  if (view.referenceXDecimal.empty()) return false;
+  // The view's own bits resolve its pixels whatever the reference was computed at.
+  const long bits = std::max(referenceBitsOf(view), referenceBits(view));
+  Mp dx(bits), dy(bits), point(bits), step(bits), zoom(bits), at(bits), within(bits);
+  setDecimal(dx, view, ViewValue::CentreX);
+  mpfr_set_str(point.v, view.referenceXDecimal.c_str(), 10, MPFR_RNDN);
+  mpfr_sub(dx.v, dx.v, point.v, MPFR_RNDN);
+  setDecimal(dy, view, ViewValue::CentreY);
+  mpfr_set_str(point.v, view.referenceYDecimal.c_str(), 10, MPFR_RNDN);
+  mpfr_sub(dy.v, dy.v, point.v, MPFR_RNDN);
+  if (mpfr_zero_p(dx.v) && mpfr_zero_p(dy.v)) return false;
+  setDecimal(zoom, view, ViewValue::Zoom);
+  mpfr_set_str(step.v, "0.024", 10, MPFR_RNDN);
+  mpfr_div(step.v, step.v, zoom.v, MPFR_RNDN);
+  mpfr_mul_ui(step.v, step.v, 180, MPFR_RNDN);
+  mpfr_div_ui(step.v, step.v, static_cast<unsigned long>(std::min(view.width, view.height)), MPFR_RNDN);
+  auto fill = [&](std::vector<FloatExp>& out, int32_t n, const Mp& from) {
+    out.resize(static_cast<size_t>(n) * static_cast<size_t>(samples));
+    for (size_t i = 0; i < out.size(); ++i) {
+      const int32_t pixel = static_cast<int32_t>(i / static_cast<size_t>(samples));
+      const int32_t j = static_cast<int32_t>(i % static_cast<size_t>(samples));
+      mpfr_mul_d(at.v, step.v, pixel - n / 2.0, MPFR_RNDN);
+      mpfr_mul_d(within.v, step.v, samples == 1 ? 0.0 : (j + 0.5) / samples - 0.5, MPFR_RNDN);
+      mpfr_add(at.v, at.v, within.v, MPFR_RNDN);
+      mpfr_add(at.v, at.v, from.v, MPFR_RNDN);
+      out[i] = floatExpOf(at.v);
+    }
+  };
+  fill(rows, view.height, dx);
+  fill(columns, view.width, dy);
+  return true;
+}
+
+bool copySharedReference(const SharedReference& shared, const RenderView& view, long bits, bool withExponents,
+                         ReferenceOrbit& out) {
+  const RenderView at = referenceView(view);
+  const RenderView& s = shared.view;
+  const ReferenceOrbit& o = shared.orbit;
+  auto same = [&](ViewValue which) { return decimalOf(s, which) == decimalOf(at, which); };
+  if (o.bits != bits || s.julia != at.julia || !same(ViewValue::CentreX) || !same(ViewValue::CentreY) ||
+      (at.julia && (!same(ViewValue::JuliaX) || !same(ViewValue::JuliaY))) || s.limit < at.limit ||
+      (withExponents && o.fx.size() != o.x.size()))
+    return false;
+  // The orbit for a lower limit is the first indices of the longer one, each computed alike.
+  const auto n = static_cast<std::ptrdiff_t>(std::min(o.x.size(), static_cast<size_t>(std::max(at.limit, 1))));
+  auto head = [n](const auto& from, auto& to) { to.assign(from.begin(), from.begin() + n); };
+  out = {};
+  out.bits = bits;
+  head(o.x, out.x), head(o.y, out.y);
+  if (withExponents) head(o.fx, out.fx), head(o.fy, out.fy);
+  if (at.julia) {
+    head(o.sx, out.sx), head(o.sy, out.sy);
+    if (withExponents) head(o.sfx, out.sfx), head(o.sfy, out.sfy);
+  }
+  out.last = n - 1;
+  return true;
+}
+
 bool computeReference(const RenderView& view, long bits, bool withExponents, ReferenceOrbit& out,
                       const ReferenceWatch& watch) {
   Mp x(bits), y(bits), cx(bits), cy(bits), xx(bits), yy(bits), xy(bits), sum(bits), x0(bits), y0(bits), d(bits);
@@ -134,7 +209,20 @@ Merged merge(const Merged& x, const Merged& y, const FloatExp& dcMax) {
 
 }  // namespace
 
-BilinearTable buildBilinearTable(const ReferenceOrbit& orbit, bool julia, FloatExp dcMax) {
+int64_t bilinearReach(const ReferenceOrbit& orbit, FloatExp dcMax) {
+  const bool exponents = !orbit.fx.empty();
+  const FloatExp far = floatexp::normalised(1.0, -19);
+  // dZ_m+1/dc = 2 Z_m dZ_m/dc + 1, from dZ_0/dc = 0.
+  Complex b{};
+  for (int64_t m = 0; m < orbit.last; ++m) {
+    const Complex z = exponents ? Complex{orbit.fx[m], orbit.fy[m]} : Complex{toFloatExp(orbit.x[m]), toFloatExp(orbit.y[m])};
+    b = plus(times(Complex{z.x + z.x, z.y + z.y}, b), Complex{toFloatExp(1.0), FloatExp{}});
+    if (lessPositive(far, absOf(b) * dcMax)) return m + 1;
+  }
+  return orbit.last;
+}
+
+BilinearTable buildBilinearTable(const ReferenceOrbit& orbit, bool julia, FloatExp dcMax, int64_t reach) {
   BilinearTable table;
   table.first = julia ? 0 : 1;  // a Mandelbrot orbit's Z_0 = 0 gives no linear step
   const bool exponents = !orbit.fx.empty();
@@ -153,7 +241,7 @@ BilinearTable buildBilinearTable(const ReferenceOrbit& orbit, bool julia, FloatE
     s.radius = next2 < EscapeMargin ? Epsilon * absOf(s.a) : FloatExp{};
     return s;
   };
-  const int64_t singles = std::max<int64_t>(orbit.last - table.first, 0);
+  const int64_t singles = std::max<int64_t>(std::min(orbit.last, reach) - table.first, 0);
   std::vector<Merged> level(static_cast<size_t>(singles / 2));
   for (size_t j = 0; j < level.size(); ++j) {
     const int64_t m = table.first + 2 * static_cast<int64_t>(j);

@@ -34,6 +34,32 @@ struct ReferenceWatch {
 
 // The bits a view's reference needs: about log2(zoom) + log2(its longer side) + 64.
 long referenceBits(const RenderView& view);
+// The most bits a view's reference may be given (a view file's reference bits): what the
+// deepest zoom at the widest side needs, and room beside it.
+constexpr int32_t MaxReferenceBits = 1 << 21;
+// The view whose centre is the view's reference point (the view itself when it has none).
+RenderView referenceView(const RenderView& view);
+// The bits the view's reference is computed at: the given ones, or else referenceBits.
+long referenceBitsOf(const RenderView& view);
+// Each row's and column's difference from the reference point, (X - Rx) + (r - H/2) step
+// and (Y - Ry) + (k - W/2) step, formed exactly enough for the view's pixels and rounded
+// once; with N samples a pixel, sample j of row r at index r N + j, its place within the
+// pixel ((j + 0.5) / N - 0.5) step added. False, the offsets untouched, when the point is
+// the centre (the differences are the offsets from the centre alone).
+bool offsetsFromReference(const RenderView& view, int32_t samples, std::vector<FloatExp>& rows,
+                          std::vector<FloatExp>& columns);
+
+// An orbit computed once for many pictures (a movie's frames): of view's centre, with
+// exponents, for view's limit; a picture whose reference it is copies as much as it needs.
+struct SharedReference {
+  RenderView view;
+  ReferenceOrbit orbit;
+};
+// Copies into out the shared orbit as computeReference would make it for the picture
+// view's reference at bits (withExponents as asked), when it serves: the same point and
+// Julia constant, bits, a limit at least the view's. False otherwise.
+bool copySharedReference(const SharedReference& shared, const RenderView& view, long bits, bool withExponents,
+                         ReferenceOrbit& out);
 // The view's reference orbit at bits, its exponent form too when withExponents. False when
 // cancelled (out is then incomplete).
 bool computeReference(const RenderView& view, long bits, bool withExponents, ReferenceOrbit& out,
@@ -58,4 +84,12 @@ struct BilinearTable {
 };
 // The table of the orbit, for pixels whose |dc| is at most dcMax (0 for a Julia picture):
 // about 130 bytes for each index of the orbit while it is made, 90 once made.
-BilinearTable buildBilinearTable(const ReferenceOrbit& orbit, bool julia, FloatExp dcMax);
+// Steps start at indices before reach only (all of them by default).
+BilinearTable buildBilinearTable(const ReferenceOrbit& orbit, bool julia, FloatExp dcMax,
+                                 int64_t reach = INT64_MAX);
+// How far a Mandelbrot orbit's table need reach for pixels at most dcMax from it: to the
+// first index where the farthest pixel's difference, dc dZ/dc, passes 2^-19, beyond which
+// no step holds for any pixel but those within 2^-32 dcMax of the reference (they go on by
+// single updates). A reference shared by pictures far deeper than this one never escapes
+// where this picture's pixels all have.
+int64_t bilinearReach(const ReferenceOrbit& orbit, FloatExp dcMax);

@@ -38,6 +38,11 @@ struct RenderView {
   // (a view of the plot, a test's). Set through setCentre, setJuliaConstant and setZoom,
   // so that each double stays the nearest of its decimal.
   std::string centreXDecimal, centreYDecimal, juliaXDecimal, juliaYDecimal, zoomDecimal;
+  // The deep path's reference orbit when it is not the centre's (a movie's frames share the
+  // one at the zoom's deepest point): its point as decimals and the bits it is computed at.
+  // Empty: the centre at the bits the view needs (render/reference.h).
+  std::string referenceXDecimal, referenceYDecimal;
+  int32_t referencePrecision = 0;  // bits
 
   bool operator==(const RenderView&) const = default;
 };

@@ -16,6 +16,7 @@
 #include "fractal/params.h"
 #include "platform/filehead.h"
 #include "render/decimal.h"
+#include "render/reference.h"
 
 namespace {
 
@@ -69,6 +70,26 @@ const toml::array* pairAt(const toml::node& node, const char* key, std::string& 
 bool zoomDecimal(const std::string& text) {
   const auto value = nearestDouble(text);
   return value && *value >= 1e-300 && text[0] != '-' && decimalMagnitude(text) <= MaxZoomPower;
+}
+
+// reference = { point = ["X", "Y"], bits = "N" }, both keys and nothing else.
+bool referenceAt(const toml::node& node, RenderView& view, std::string& reason) {
+  const auto* table = node.as_table();
+  const char* wanted = "reference is not { point = [\"X\", \"Y\"], bits = \"N\" }";
+  if (table == nullptr || table->size() != 2 || !table->contains("point") || !table->contains("bits")) {
+    reason = wanted;
+    return false;
+  }
+  const toml::array* pair = pairAt(*table->get("point"), "reference point", reason);
+  std::string x, y;
+  int32_t bits = 0;
+  if (pair == nullptr ||
+      !decimalAt((*pair)[0], "reference point", finiteDecimal, "a pair of decimals", x, reason) ||
+      !decimalAt((*pair)[1], "reference point", finiteDecimal, "a pair of decimals", y, reason) ||
+      !wholeAt(*table->get("bits"), "reference bits", 64, MaxReferenceBits, bits, reason))
+    return false;
+  view.referenceXDecimal = x, view.referenceYDecimal = y, view.referencePrecision = bits;
+  return true;
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -127,6 +148,9 @@ std::string viewFileText(const RenderView& view) {
   if (view.julia)
     text += "julia = [" + quoted(decimalOf(view, ViewValue::JuliaX)) + ", " +
             quoted(decimalOf(view, ViewValue::JuliaY)) + "]\n";
+  if (!view.referenceXDecimal.empty())
+    text += "reference = { point = [" + quoted(view.referenceXDecimal) + ", " + quoted(view.referenceYDecimal) +
+            "], bits = " + quoted(std::to_string(view.referencePrecision)) + " }\n";
   return text;
 }
 
@@ -163,6 +187,8 @@ bool readViewFileText(std::string_view text, RenderView& view, std::string& reas
       if (pair == nullptr || !wholeAt((*pair)[0], "size", 1, MaxRenderSide, read.width, reason) ||
           !wholeAt((*pair)[1], "size", 1, MaxRenderSide, read.height, reason))
         return false;
+    } else if (name == "reference") {
+      if (!referenceAt(node, read, reason)) return false;
     } else {
       reason = "no key '" + printable(name) + "' in a view file";
       return false;

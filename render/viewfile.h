@@ -8,6 +8,12 @@
 //   limit = "20000"
 //   size = ["960", "540"]
 //   julia = ["-0.8", "0.156"]        # a Julia picture of this constant; absent: Mandelbrot
+//   reference = { point = ["0", "1"], bits = "1100" }  # a deep picture's reference orbit
+//
+// The reference, absent for the centre's own at the bits the depth needs, names the point
+// and precision of a deep picture's reference orbit (a movie's frames share the one at the
+// deepest point): the same view drawn from another reference differs in the last bits of a
+// few pixels, and the reference makes the picture the very one drawn before.
 //
 // Every key may be left out (the view read into keeps its value); limit and size may also be
 // plain integers. Nothing else is accepted: an unknown key is an error, not ignored.

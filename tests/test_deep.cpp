@@ -17,6 +17,7 @@
 #include "render/decimal.h"
 #include "render/deep.h"
 #include "render/pipeline.h"
+#include "render/reference.h"
 #include "tests/support/deep_view.h"
 #include "tests/support/direct.h"
 #include "tests/support/golden.h"
@@ -98,6 +99,29 @@ std::vector<std::pair<int32_t, int32_t>> samplesOf(const DirectView& v, int n) {
   return at;
 }
 
+// Each way's counts at sampled pixels against direct iteration, each way named by its tag
+// in the differences. Double differences lose a long chaotic orbit now and then; 99 in 100
+// must hold.
+void expectDirectCounts(const DirectView& v, int samples, const std::vector<std::vector<uint32_t>>& ways,
+                        const std::vector<std::string>& tags) {
+  std::vector<int> equal(ways.size());
+  std::string differences;
+  for (const auto& [r, k] : samplesOf(v, samples)) {
+    const int64_t direct = directCount(v, r, k, directBits(v));
+    for (size_t w = 0; w < ways.size(); ++w) {
+      const uint32_t found = ways[w][static_cast<size_t>(r) * v.width + k];
+      if (found == direct) {
+        ++equal[w];
+      } else if (differences.size() < 400) {
+        differences += " (" + std::to_string(r) + "," + std::to_string(k) + "): " + std::to_string(found) + " not " +
+                       std::to_string(direct) + tags[w] + ";";
+      }
+    }
+  }
+  for (size_t w = 0; w < ways.size(); ++w)
+    EXPECT_GE(equal[w] * 100, samples * 99) << equal[w] << " of " << samples << differences;
+}
+
 }  // namespace
 
 TEST(DeepZoom, SampledPixelsEqualDirectIteration) {
@@ -119,7 +143,6 @@ TEST(DeepZoom, SampledPixelsEqualDirectIteration) {
     SCOPED_TRACE(c.what);
     const RenderView view = renderViewOf(c.view);
     ASSERT_TRUE(drawsDeep(view));
-    const long bits = directBits(c.view);
     std::vector<std::vector<uint32_t>> ways;
     for (const bool skipping : {true, false}) {
       const std::unique_ptr<Kernel> kernel = makeKernel(view, optionsOf(skipping, true));
@@ -127,23 +150,7 @@ TEST(DeepZoom, SampledPixelsEqualDirectIteration) {
       EXPECT_NE(kernel->describe().find("perturbation"), std::string::npos) << kernel->describe();
       ways.push_back(countsOf(*kernel, view));
     }
-    int equal[2] = {0, 0};
-    std::string differences;
-    for (const auto& [r, k] : samplesOf(c.view, c.samples)) {
-      const int64_t direct = directCount(c.view, r, k, bits);
-      for (int w = 0; w < 2; ++w) {
-        const uint32_t found = ways[w][static_cast<size_t>(r) * c.view.width + k];
-        if (found == direct) {
-          ++equal[w];
-        } else if (differences.size() < 400) {
-          differences += " (" + std::to_string(r) + "," + std::to_string(k) + "): " + std::to_string(found) +
-                         " not " + std::to_string(direct) + (w == 0 ? " skipping;" : ";");
-        }
-      }
-    }
-    // Double differences lose a long chaotic orbit now and then; 99 in 100 must hold.
-    for (int w = 0; w < 2; ++w)
-      EXPECT_GE(equal[w] * 100, c.samples * 99) << equal[w] << " of " << c.samples << differences;
+    expectDirectCounts(c.view, c.samples, ways, {" skipping", ""});
   }
 }
 
@@ -196,6 +203,77 @@ TEST(DeepZoom, SmoothCountsAndDistancesOfSampledPixelsEqualDirectIteration) {
     EXPECT_GE(escaped * 2, tried);
     EXPECT_GE(equal * 100, tried * 99) << equal << " of " << tried << differences;
   }
+}
+
+TEST(DeepZoom, AReferenceAwayFromTheCentreGivesDirectIterationsCounts) {
+  // A frame of a zoom drawn from the reference of its deepest point: computed for the view,
+  // or copied from an orbit made for a higher limit (with exponents, whether or not the
+  // view needs them); both ways against direct iteration.
+  const struct Case {
+    const char* what;
+    DirectView view;
+    const char* x;
+    const char* y;
+    long extraBits;  // the reference's bits beyond the view's own
+    int samples;
+  } cases[] = {
+      {"c = i at 1e30, 22 pixels off", directOf("2e-30", "1", "1e30", 3000, 64, 48), "0", "1", 0, 200},
+      {"c = i at 1e30, by a corner, deeper bits", directOf("2.6e-30", "1.000000000000000000000000000002", "1e30",
+                                                           3000, 64, 48),
+       "0", "1", 300, 200},
+      {"seahorse valley at 1e20", directOf("-0.74364388703715870475219", SeahorseY, "1e20", 5000, 64, 48),
+       SeahorseX, SeahorseY, 40, 150},
+      {"c = i at 1e1000, past doubles", directOf("-1.5e-1000", "1", "1e1000", 3000, 48, 36), "0", "1", 100, 100},
+      {"Julia set of c = i at 1e40", juliaOf(directOf("1e-40", "1", "1e40", 3000, 64, 48), "0", "1"), "0", "1", 0,
+       200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RenderView view = renderViewOf(c.view);
+    ASSERT_TRUE(drawsDeep(view));
+    view.referenceXDecimal = c.x, view.referenceYDecimal = c.y;
+    view.referencePrecision = static_cast<int32_t>(referenceBits(view) + c.extraBits);
+    SharedReference shared;
+    shared.view = referenceView(view);
+    shared.view.limit = 2 * view.limit;
+    ASSERT_TRUE(computeReference(shared.view, view.referencePrecision, true, shared.orbit));
+    DeepOptions copying;
+    copying.shared = &shared;
+    const std::vector<std::vector<uint32_t>> ways = {countsOf(*makeDeepKernel(view), view),
+                                                    countsOf(*makeDeepKernel(view, copying), view)};
+    expectDirectCounts(c.view, c.samples, ways, {"", " copied"});
+  }
+}
+
+TEST(DeepZoom, ASharedOrbitServesOnlyTheReferenceItWasMadeFor) {
+  RenderView view = renderViewOf(directOf("2e-30", "1", "1e30", 1000, 32, 24));
+  view.referenceXDecimal = "0", view.referenceYDecimal = "1";
+  view.referencePrecision = static_cast<int32_t>(referenceBits(view));
+  SharedReference shared;
+  shared.view = referenceView(view);
+  ASSERT_TRUE(computeReference(shared.view, view.referencePrecision, true, shared.orbit));
+  // What the view's own reference is, copied: the first limit indices of the orbit.
+  ReferenceOrbit own, copied;
+  ASSERT_TRUE(computeReference(referenceView(view), view.referencePrecision, false, own));
+  view.limit = 400;
+  ASSERT_TRUE(computeReference(referenceView(view), view.referencePrecision, false, own));
+  ASSERT_TRUE(copySharedReference(shared, view, view.referencePrecision, false, copied));
+  EXPECT_EQ(copied.x, own.x);
+  EXPECT_EQ(copied.y, own.y);
+  EXPECT_EQ(copied.last, own.last);
+  EXPECT_TRUE(copied.fx.empty());
+  const struct Refused {
+    const char* what;
+    RenderView view;
+    long bits;
+  } refused[] = {
+      {"other bits", view, view.referencePrecision + 1},
+      {"a higher limit", [&] { RenderView v = view; v.limit = 1001; return v; }(), view.referencePrecision},
+      {"another point", [&] { RenderView v = view; v.referenceXDecimal = "1e-30"; return v; }(), view.referencePrecision},
+      {"its own centre", [&] { RenderView v = view; v.referenceXDecimal.clear(); return v; }(), view.referencePrecision},
+      {"a Julia picture", [&] { RenderView v = view; v.julia = true; return v; }(), view.referencePrecision},
+  };
+  for (const Refused& r : refused) EXPECT_FALSE(copySharedReference(shared, r.view, r.bits, false, copied)) << r.what;
 }
 
 TEST(DeepZoom, VectorsAndThreadsGiveTheScalarLoopsCounts) {

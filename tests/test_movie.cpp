@@ -225,6 +225,35 @@ TEST(MovieCommand, ExactFramesAreTheRenderersPicturesAndKeyframedOnesStayClose) 
   EXPECT_FALSE(exists(dir + "/exact.work")) << "the default work folder goes when the movie is made";
 }
 
+TEST(MovieCommand, DeepFramesShareTheEndsReferenceAndEachIsTheStillOfItsView) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  {
+    const std::string text = "centre = [\"0\", \"1\"]\nzoom = \"1e30\"\nlimit = 1000\n";
+    writeBytes(dir + "/end.toml", std::vector<uint8_t>(text.begin(), text.end()));
+  }
+  RunResult r = runCommand(Movie + " --to end.toml --seconds 1 --fps 24 --size 96x54 --exact -q -o exact/", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = runCommand(Render + " end.toml --size 96x54 -q -o end.png", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(pictureAt(dir + "/exact/000023.png").rgb, pictureAt(dir + "/end.png").rgb);
+  // Frame 15, at a zoom of 4e19, is deep: drawn from the orbit of c = i at the last frame's
+  // bits, as its view says, and the renderer makes that very picture of it.
+  const MoviePicture frame = pictureAt(dir + "/exact/000015.png");
+  std::string view;
+  for (const auto& [key, text] : frame.text)
+    if (key == "Kelp Orbit view") view = text;
+  EXPECT_NE(view.find("reference = { point = [\"0\", \"1\"], bits = \"171\" }"), std::string::npos) << view;
+  r = runCommand(Render + " exact/000015.png -o again.png", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("perturbation, 171-bit reference at the view's reference point"), std::string::npos) << r.out;
+  EXPECT_EQ(pictureAt(dir + "/again.png").rgb, frame.rgb);
+  // Another size is another picture, drawn from its own centre.
+  r = runCommand(Render + " exact/000015.png --size 48x27 -o small.png", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.find("reference point"), std::string::npos) << r.out;
+}
+
 TEST(MovieCommand, TheRenderersColourOptionsColourEveryFrameAsTheyColourItsPictures) {
   const ScratchDir scratch;
   const std::string colours = " --colouring smooth --palette ember --samples 2";

@@ -57,7 +57,10 @@ TEST(ViewFile, EveryDigitSurvivesTheFileAndThePng) {
   julia.julia = true;
   RenderView plain;  // doubles only, as the plot gives them
   plain.centreX = -0.7436438870371587, plain.zoom = 32767, plain.limit = 255;
-  for (const RenderView& view : {deepView(), julia, plain}) {
+  RenderView framed = deepView();  // a movie's frame, drawn from the reference it shares
+  framed.referenceXDecimal = "-0.74364388703715870475219150611477400000001", framed.referenceYDecimal = DeepY;
+  framed.referencePrecision = 3400;
+  for (const RenderView& view : {deepView(), julia, plain, framed}) {
     RenderView read;
     std::string reason;
     ASSERT_TRUE(readViewFileText(viewFileText(view), read, reason)) << reason;
@@ -74,6 +77,9 @@ TEST(ViewFile, EveryDigitSurvivesTheFileAndThePng) {
     EXPECT_EQ(read.limit, view.limit);
     EXPECT_EQ(read.width, view.width);
     EXPECT_EQ(read.height, view.height);
+    EXPECT_EQ(read.referenceXDecimal, view.referenceXDecimal);
+    EXPECT_EQ(read.referenceYDecimal, view.referenceYDecimal);
+    EXPECT_EQ(read.referencePrecision, view.referencePrecision);
     // Read again from its own text: the same record to the last field.
     RenderView again;
     ASSERT_TRUE(readViewFileText(viewFileText(read), again, reason));
@@ -109,6 +115,13 @@ TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
       {"size = [\"0\", \"5\"]", "size is not a whole number 1 to 65535"},
       {"size = [5, 65536]", "size is not a whole number"},
       {"size = 5", "size is not a pair"},
+      {"reference = [\"0\", \"1\"]", "reference is not { point"},
+      {"reference = { point = [\"0\", \"1\"] }", "reference is not { point"},
+      {"reference = { point = [\"0\", \"1\"], bits = 100, colour = 1 }", "reference is not { point"},
+      {"reference = { point = [\"0\"], bits = 100 }", "reference point is not a pair"},
+      {"reference = { point = [\"0\", \"i\"], bits = 100 }", "reference point is not a pair of decimals"},
+      {"reference = { point = [\"0\", \"1\"], bits = 63 }", "reference bits is not a whole number 64 to 2097152"},
+      {"reference = { point = [\"0\", \"1\"], bits = \"2097153\" }", "reference bits is not a whole number"},
       {"colour = \"red\"", "no key 'colour'"},
       {"limit = 50\nlimit = 60", "line 2"},
       // What a reason quotes of the file has its control characters escaped: one line.
