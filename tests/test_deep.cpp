@@ -113,8 +113,8 @@ void expectDirectCounts(const DirectView& v, int samples, const std::vector<std:
       if (found == direct) {
         ++equal[w];
       } else if (differences.size() < 400) {
-        differences += " (" + std::to_string(r) + "," + std::to_string(k) + "): " + std::to_string(found) + " not " +
-                       std::to_string(direct) + tags[w] + ";";
+        differences += " (" + std::to_string(r) + "," + std::to_string(k) + "): " + std::to_string(found) +
+                       " not " + std::to_string(direct) + tags[w] + ";";
       }
     }
   }
@@ -160,15 +160,23 @@ TEST(DeepZoom, SmoothCountsAndDistancesOfSampledPixelsEqualDirectIteration) {
     DirectView view;
     int32_t samples;
     int pixels;
+    const char* referenceX = nullptr;  // a reference away from the centre (a movie's frame)
+    const char* referenceY = nullptr;
   } cases[] = {
       {"c = i at 1e50, 3x3 samples", directOf("0", "1", "1e50", 5000, 48, 32), 3, 60},
       {"seahorse valley at 1e20", directOf(SeahorseX, SeahorseY, "1e20", 20000, 64, 48), 1, 150},
       {"c = i at 1e1000, past doubles, 2x2 samples", directOf("0", "1", "1e1000", 5000, 48, 32), 2, 40},
       {"Julia set of c = i at 1e40", juliaOf(directOf("0", "1", "1e40", 5000, 64, 48), "0", "1"), 1, 150},
+      {"c = i at 1e30 from a reference 22 pixels off, 2x2 samples",
+       directOf("2e-30", "1", "1e30", 5000, 48, 32), 2, 60, "0", "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const RenderView view = renderViewOf(c.view);
+    RenderView view = renderViewOf(c.view);
+    if (c.referenceX != nullptr) {
+      view.referenceXDecimal = c.referenceX, view.referenceYDecimal = c.referenceY;
+      view.referencePrecision = static_cast<int32_t>(referenceBits(view));
+    }
     const KernelWants wants{true, true, c.samples};
     const std::unique_ptr<Kernel> kernel = makeKernel(view, optionsOf(true, true, wants));
     ASSERT_NE(kernel, nullptr);
@@ -218,14 +226,14 @@ TEST(DeepZoom, AReferenceAwayFromTheCentreGivesDirectIterationsCounts) {
     int samples;
   } cases[] = {
       {"c = i at 1e30, 22 pixels off", directOf("2e-30", "1", "1e30", 3000, 64, 48), "0", "1", 0, 200},
-      {"c = i at 1e30, by a corner, deeper bits", directOf("2.6e-30", "1.000000000000000000000000000002", "1e30",
-                                                           3000, 64, 48),
-       "0", "1", 300, 200},
+      {"c = i at 1e30, by a corner, deeper bits",
+       directOf("2.6e-30", "1.000000000000000000000000000002", "1e30", 3000, 64, 48), "0", "1", 300, 200},
       {"seahorse valley at 1e20", directOf("-0.74364388703715870475219", SeahorseY, "1e20", 5000, 64, 48),
        SeahorseX, SeahorseY, 40, 150},
-      {"c = i at 1e1000, past doubles", directOf("-1.5e-1000", "1", "1e1000", 3000, 48, 36), "0", "1", 100, 100},
-      {"Julia set of c = i at 1e40", juliaOf(directOf("1e-40", "1", "1e40", 3000, 64, 48), "0", "1"), "0", "1", 0,
-       200},
+      {"c = i at 1e1000, past doubles", directOf("-1.5e-1000", "1", "1e1000", 3000, 48, 36), "0", "1", 100,
+       100},
+      {"Julia set of c = i at 1e40", juliaOf(directOf("1e-40", "1", "1e40", 3000, 64, 48), "0", "1"), "0",
+       "1", 0, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -240,7 +248,7 @@ TEST(DeepZoom, AReferenceAwayFromTheCentreGivesDirectIterationsCounts) {
     DeepOptions copying;
     copying.shared = &shared;
     const std::vector<std::vector<uint32_t>> ways = {countsOf(*makeDeepKernel(view), view),
-                                                    countsOf(*makeDeepKernel(view, copying), view)};
+                                                     countsOf(*makeDeepKernel(view, copying), view)};
     expectDirectCounts(c.view, c.samples, ways, {"", " copied"});
   }
 }
@@ -268,12 +276,37 @@ TEST(DeepZoom, ASharedOrbitServesOnlyTheReferenceItWasMadeFor) {
     long bits;
   } refused[] = {
       {"other bits", view, view.referencePrecision + 1},
-      {"a higher limit", [&] { RenderView v = view; v.limit = 1001; return v; }(), view.referencePrecision},
-      {"another point", [&] { RenderView v = view; v.referenceXDecimal = "1e-30"; return v; }(), view.referencePrecision},
-      {"its own centre", [&] { RenderView v = view; v.referenceXDecimal.clear(); return v; }(), view.referencePrecision},
-      {"a Julia picture", [&] { RenderView v = view; v.julia = true; return v; }(), view.referencePrecision},
+      {"a higher limit",
+       [&] {
+         RenderView v = view;
+         v.limit = 1001;
+         return v;
+       }(),
+       view.referencePrecision},
+      {"another point",
+       [&] {
+         RenderView v = view;
+         v.referenceXDecimal = "1e-30";
+         return v;
+       }(),
+       view.referencePrecision},
+      {"its own centre",
+       [&] {
+         RenderView v = view;
+         v.referenceXDecimal.clear();
+         return v;
+       }(),
+       view.referencePrecision},
+      {"a Julia picture",
+       [&] {
+         RenderView v = view;
+         v.julia = true;
+         return v;
+       }(),
+       view.referencePrecision},
   };
-  for (const Refused& r : refused) EXPECT_FALSE(copySharedReference(shared, r.view, r.bits, false, copied)) << r.what;
+  for (const Refused& r : refused)
+    EXPECT_FALSE(copySharedReference(shared, r.view, r.bits, false, copied)) << r.what;
 }
 
 TEST(DeepZoom, VectorsAndThreadsGiveTheScalarLoopsCounts) {
