@@ -136,15 +136,33 @@ class PngSink final : public FrameSink {
     return ok_;
   }
 
-  bool end() override { return ok_; }
+  bool end() override {
+    passGathered();
+    return ok_;
+  }
 
  private:
   // libpng's writes go through here, so that a full disk is a flag, never a long jump.
+  // It hands over a chunk in pieces of a few bytes (the palette a colour at a time), and
+  // each piece passed on is a system call: they are gathered first, and a band's data,
+  // larger than the gathering, goes on as it is.
   static void pngWrite(png_structp png, png_bytep data, size_t length) {
     auto* self = static_cast<PngSink*>(png_get_io_ptr(png));
-    if (self->ok_ && length > 0 && !self->out_(data, length)) self->ok_ = false;
+    if (!self->ok_ || length == 0) return;
+    if (self->gathered_.size() + length > GatherBytes) self->passGathered();
+    if (length >= GatherBytes)
+      self->ok_ = self->ok_ && self->out_(data, length);
+    else
+      self->gathered_.insert(self->gathered_.end(), data, data + length);
   }
-  static void pngFlush(png_structp) {}
+  static void pngFlush(png_structp png) { static_cast<PngSink*>(png_get_io_ptr(png))->passGathered(); }
+  void passGathered() {
+    if (ok_ && !gathered_.empty()) ok_ = out_(gathered_.data(), gathered_.size());
+    gathered_.clear();
+  }
+
+  static constexpr size_t GatherBytes = size_t{1} << 16;
+  std::vector<uint8_t> gathered_;  // written by libpng, not yet passed on
 
   ByteOutput out_;
   FrameInfo frame_;
