@@ -65,6 +65,26 @@ void BM_BareSimd(benchmark::State& state) {
   state.SetLabel(std::string(simdTargetName()) + ", " + std::to_string(threads) + " threads");
 }
 
+// The same on a pool that lives across pictures, as the renderer's: the counts without the
+// start of the threads, which weighs on the short-cut's few milliseconds on every core and
+// hardly on brute force's hundreds.
+template <auto Counts>
+void BM_BarePool(benchmark::State& state) {
+  const RenderView view = benchView(state.range(0) != 0, state.range(2));
+  ThreadPool pool(threadsOf(state));
+  std::vector<uint32_t> counts(static_cast<size_t>(view.width) * view.height);
+  const RenderPoints points = mapView(view);
+  for (auto _ : state) {
+    std::atomic<int32_t> next{0};
+    pool.run([&](int) {
+      for (int32_t r; (r = next.fetch_add(1)) < view.height;)
+        Counts(view, points, r, 1, counts.data() + static_cast<size_t>(r) * view.width);
+    });
+    benchmark::DoNotOptimize(counts.data());
+  }
+  state.SetLabel(std::string(simdTargetName()) + ", " + std::to_string(pool.size()) + " threads");
+}
+
 // The whole renderer, PNG written and renamed into place.
 void BM_Render(benchmark::State& state) {
   const RenderView view = benchView(state.range(0) != 0);
@@ -174,6 +194,12 @@ BENCHMARK(BM_BareSimd<simdCounts>)->Name("BM_BareSimd")->Apply([](benchmark::int
   views(b, true, true);
 });
 BENCHMARK(BM_BareSimd<bruteForceCounts>)->Name("BM_BruteForceSimd")->Apply([](benchmark::internal::Benchmark* b) {
+  views(b, true, true);
+});
+BENCHMARK(BM_BarePool<simdCounts>)->Name("BM_BarePool")->Apply([](benchmark::internal::Benchmark* b) {
+  views(b, true, true);
+});
+BENCHMARK(BM_BarePool<bruteForceCounts>)->Name("BM_BruteForcePool")->Apply([](benchmark::internal::Benchmark* b) {
   views(b, true, true);
 });
 BENCHMARK(BM_Render)->Apply([](benchmark::internal::Benchmark* b) { views(b, true, false); });
