@@ -3,6 +3,7 @@
 #include "movie/encode.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -16,6 +17,7 @@ extern "C" {
 }
 
 #include "movie/picture.h"
+#include "platform/filewriter.h"
 #include "render/viewfile.h"
 
 namespace {
@@ -41,20 +43,20 @@ class VideoWriter final : public MovieWriter {
     av_frame_free(&frame_);
     av_packet_free(&packet_);
     avcodec_free_context(&codec_);
-    if (format_ != nullptr) {
-      if (opened_) avio_closep(&format_->pb);
-      avformat_free_context(format_);
-    }
+    closeOutput();
+    avformat_free_context(format_);
   }
 
   bool open(const std::string& path, MovieFormat kind, int32_t width, int32_t height, int32_t fps,
             const EncodeOptions& options, std::string& reason) {
     const char* muxer = kind == MovieFormat::Mp4 ? "mp4" : kind == MovieFormat::WebM ? "webm" : "matroska";
     const char* encoder = kind == MovieFormat::Mp4 ? "libx264" : kind == MovieFormat::WebM ? "libvpx-vp9" : "ffv1";
-    // Into a temporary beside the target, renamed when the movie is complete.
-    temporary_ = path + ".partial";
-    target_ = path;
-    int e = avformat_alloc_output_context2(&format_, nullptr, muxer, temporary_.c_str());
+    // Through the program's atomic writer: the movie has no name until it is complete, so a
+    // kill leaves nothing. MP4's faststart reads the file back by its name: the descriptor's.
+    FileFault fault;
+    if (!beginFile(file_, path, fault)) return reason = fault.reason, false;
+    const std::string name = "/proc/self/fd/" + std::to_string(file_.fd);
+    int e = avformat_alloc_output_context2(&format_, nullptr, muxer, name.c_str());
     if (e < 0) return reason = avReason(e), false;
     const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
     if (codec == nullptr) return reason = std::string("FFmpeg's libraries here have no ") + encoder, false;
@@ -109,9 +111,12 @@ class VideoWriter final : public MovieWriter {
     stream->avg_frame_rate = codec_->framerate;
     stream_ = stream;
     if (!options.comment.empty()) av_dict_set(&format_->metadata, "comment", options.comment.c_str(), 0);
-    e = avio_open(&format_->pb, temporary_.c_str(), AVIO_FLAG_WRITE);
-    if (e < 0) return reason = avReason(e), false;
-    opened_ = true;
+    constexpr int BufferBytes = 1 << 16;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(BufferBytes));
+    format_->pb = buffer != nullptr ? avio_alloc_context(buffer, BufferBytes, 1, &file_, nullptr, writeOut, seekOut)
+                                    : nullptr;
+    if (format_->pb == nullptr) return av_free(buffer), reason = "not enough memory", false;
+    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
     AVDictionary* mux = nullptr;
     if (kind == MovieFormat::Mp4) av_dict_set(&mux, "movflags", "+faststart", 0);
     e = avformat_write_header(format_, &mux);
@@ -147,21 +152,46 @@ class VideoWriter final : public MovieWriter {
     if (!send(nullptr, reason)) return false;
     const int e = av_write_trailer(format_);
     if (e < 0) return reason = avReason(e), false;
-    avio_closep(&format_->pb);
-    opened_ = false;
-    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return reason = std::strerror(errno), false;
-    temporary_.clear();
+    avio_flush(format_->pb);
+    if (format_->pb->error < 0) return reason = avReason(format_->pb->error), false;
+    closeOutput();
+    FileFault fault;
+    if (!finishFile(file_, fault)) return reason = fault.reason, false;
     return true;
   }
 
   void drop() {
-    if (!temporary_.empty()) {
-      if (opened_) avio_closep(&format_->pb), opened_ = false;
-      std::remove(temporary_.c_str());
-    }
+    closeOutput();
+    dropFile(file_);
   }
 
  private:
+  // The bytes' type as this FFmpeg's avio_alloc_context takes them.
+#if LIBAVFORMAT_VERSION_MAJOR < 61
+  using OutBytes = uint8_t*;
+#else
+  using OutBytes = const uint8_t*;
+#endif
+  static int writeOut(void* opaque, OutBytes bytes, int size) {
+    auto& file = *static_cast<AtomicFile*>(opaque);
+    return putBytes(file, bytes, static_cast<size_t>(size)) ? size : AVERROR(file.error);
+  }
+  static int64_t seekOut(void* opaque, int64_t offset, int whence) {
+    const int fd = static_cast<AtomicFile*>(opaque)->fd;
+    if (whence == AVSEEK_SIZE) {
+      struct stat info;
+      return fstat(fd, &info) == 0 ? static_cast<int64_t>(info.st_size) : AVERROR(errno);
+    }
+    const off_t at = lseek(fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(errno) : static_cast<int64_t>(at);
+  }
+  // Frees the writer's I/O context (its buffer with it); the file stays open.
+  void closeOutput() {
+    if (format_ == nullptr || format_->pb == nullptr) return;
+    av_freep(&format_->pb->buffer);
+    avio_context_free(&format_->pb);
+  }
+
   bool send(AVFrame* frame, std::string& reason) {
     int e = avcodec_send_frame(codec_, frame);
     if (e < 0) return reason = avReason(e), false;
@@ -184,8 +214,7 @@ class VideoWriter final : public MovieWriter {
   SwsContext* scale_ = nullptr;
   int64_t next_ = 0;
   int32_t width_ = 0;
-  bool opened_ = false;
-  std::string temporary_, target_;
+  AtomicFile file_;
 };
 
 // Drops the partial file of a writer not finished.

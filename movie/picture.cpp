@@ -63,7 +63,7 @@ bool readPicture(const std::string& path, MoviePicture& picture, std::string& re
     return false;
   }
   png_init_io(png, file.get());
-  png_set_user_limits(png, 65535, 65535);
+  png_set_user_limits(png, MaxPictureSide, MaxPictureSide);
   png_read_info(png, info);
   picture.width = static_cast<int32_t>(png_get_image_width(png, info));
   picture.height = static_cast<int32_t>(png_get_image_height(png, info));

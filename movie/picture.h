@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+// The widest and tallest picture read back: a keyframe of the widest frame (twice its 32767
+// pixels and a margin; movie/path.h).
+constexpr int32_t MaxPictureSide = 65540;
+
 // A picture read back: 8-bit RGB, row 0 first, and its text chunks.
 struct MoviePicture {
   int32_t width = 0;
@@ -16,7 +20,7 @@ struct MoviePicture {
 };
 
 // Reads a PNG of any colour type and depth as 8-bit RGB with its text; with pixels false only
-// the size and text. False and the reason otherwise.
+// the size and text. False and the reason otherwise (a side past MaxPictureSide too).
 bool readPicture(const std::string& path, MoviePicture& picture, std::string& reason, bool pixels = true);
 // Writes 8-bit RGB rows as a PNG with the text, atomically (the old file or the new one,
 // never a part); false and the reason otherwise.

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -362,6 +365,56 @@ TEST(MovieCommand, AKilledMovieResumesWithoutComputingAFinishedPieceAgain) {
   // And nothing left to make: a third run makes none.
   const RunResult again = runCommand(movie, dir);
   EXPECT_NE(again.out.find(", 0 made;"), std::string::npos) << again.out;
+}
+
+TEST(MovieCommand, TheWidestAndTallestFramesComeFromKeyframesTwiceTheirSize) {
+  // Keyframes of 65538 pixels across, past 16 bits: written, read back and resampled.
+  for (const char* size : {"32767x3", "3x32767"}) {
+    SCOPED_TRACE(size);
+    const ScratchDir scratch;
+    const RunResult r = runCommand(Movie + " --to " + Valley + " --seconds 0.1 --size " + size + " -q -o m.mkv",
+                                   scratch.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const RunResult probe = runCommand(
+        "ffprobe -v error -count_frames -show_entries stream=width,height,nb_read_frames -of csv=p=0 m.mkv",
+        scratch.path());
+    std::string expected = size;
+    expected.replace(expected.find('x'), 1, ",");
+    EXPECT_EQ(probe.out, expected + ",3\n");
+  }
+}
+
+// A movie being encoded has no name until it is complete: a signal that ends the run, or a
+// kill -9, leaves nothing beside the work folder.
+TEST(MovieCommand, AnInterruptedEncodingLeavesNoFile) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  RunResult r = runCommand(Movie + " --to " + Valley + " --seconds 10 --fps 30 --size 320x180 --work w --shard 0/1 -q",
+                           dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> pieces = namesIn(dir + "/w");
+  for (const int signal : {SIGINT, SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal));
+    // x264's slowest preset on one thread: 300 frames take many seconds.
+    const std::string out = dir + "/OUT.mp4", work = dir + "/w";
+    const char* argv[] = {KELP_MOVIE_EXE, "--encode", work.c_str(), "--preset", "veryslow", "--threads", "1",
+                          "-q",           "-o",       out.c_str(),  nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, KELP_MOVIE_EXE, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    // Once the movie is being written, a few frames into it.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!writingIn(pid, dir) && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(writingIn(pid, dir));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"w"});
+    EXPECT_EQ(namesIn(dir + "/w"), pieces);
+  }
 }
 
 TEST(MovieCommand, PlanPrintsEveryFramesViewAndRendersNothing) {

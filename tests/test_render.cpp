@@ -455,16 +455,6 @@ TEST(RenderCommand, WhatTheSystemCannotGiveIsAnErrorOrFewerThreadsNeverAnAbort) 
 }
 #endif
 
-// Whether the process has a file open in dir (a picture it is writing, named or not).
-bool writingIn(pid_t pid, const std::string& dir) {
-  std::error_code failed;
-  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", failed)) {
-    const std::string target = fs::read_symlink(fd.path(), failed).string();
-    if (target.rfind(dir + "/", 0) == 0) return true;
-  }
-  return false;
-}
-
 // Whatever ends the run, a closed terminal, a kill -9, leaves the old picture as it was and
 // nothing beside it.
 TEST(RenderCommand, AnInterruptedRenderLeavesTheOldPictureAndNoTemporary) {

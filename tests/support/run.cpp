@@ -131,6 +131,15 @@ bool exists(const std::string& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
+bool writingIn(int pid, const std::string& dir) {
+  std::error_code failed;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", failed)) {
+    const std::string target = std::filesystem::read_symlink(fd.path(), failed).string();
+    if (target.rfind(dir + "/", 0) == 0) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> namesIn(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir))

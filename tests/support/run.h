@@ -47,3 +47,5 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool exists(const std::string& path);
 // The names in a directory (the working one by default), sorted.
 std::vector<std::string> namesIn(const std::string& dir = ".");
+// Whether the process has a file open in dir (one it is writing, named or not).
+bool writingIn(int pid, const std::string& dir);
