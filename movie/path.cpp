@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 
+#include "movie/picture.h"
 #include "render/deep.h"
 
 namespace {
@@ -61,15 +62,15 @@ struct Segment {
 class Path {
  public:
   Path(const MovieSettings& settings) : settings_(settings) {
-    // Enough bits for the deepest stop's pixels, and as many again for the differences the
-    // path takes between stops.
+    // Enough bits for the deepest stop's pixels and some: every centre the path forms is a
+    // stop's plus a difference of stops times a share known to its own relative precision.
     long deepest = 0;
     for (const RenderView& stop : settings.stops) {
       Real z(128);
       setReal(z, stop, ViewValue::Zoom);
       deepest = std::max(deepest, static_cast<long>(mpfr_get_exp(*z)));
     }
-    bits_ = 128 + 2 * deepest;
+    bits_ = 128 + deepest;
     for (const RenderView& stop : settings.stops) {
       points_.emplace_back(bits_);
       Point& p = points_.back();
@@ -83,7 +84,7 @@ class Path {
       Segment g;
       g.a = &settings.stops[s], g.b = &settings.stops[s + 1];
       g.pa = &points_[s], g.pb = &points_[s + 1];
-      Real ratio(bits_);
+      Real ratio(Near);
       mpfr_div(*ratio, *g.pb->zoom, *g.pa->zoom, MPFR_RNDN);
       mpfr_log2(*ratio, *ratio, MPFR_RNDN);
       g.doublings = mpfr_get_d(*ratio, MPFR_RNDN);
@@ -117,31 +118,37 @@ class Path {
     const double t = g.doublings != 0.0 ? e / g.doublings : e;
     if (t == 0.0 && zoomFactor == 1.0) return withLimit(*g.a, g, 0.0);
     if (t == 1.0 && zoomFactor == 1.0) return withLimit(*g.b, g, 1.0);
-    Real z(bits_), q(bits_), r(bits_), w(bits_), cx(bits_), cy(bits_);
-    mpfr_set_d(*q, g.doublings != 0.0 ? e : 0.0, MPFR_RNDN);
-    mpfr_exp2(*q, *q, MPFR_RNDN);
-    mpfr_mul(*z, *g.pa->zoom, *q, MPFR_RNDN);
+    // The zoom and the share u of the way back from Cb to Ca need only their own relative
+    // precision: c = Cb + (Ca - Cb) u, where u is about za / z, is then as exact as the
+    // pixels of zoom z need (the full bits go to the centres alone).
+    Real z(Near), u(Near), v(Near), cx(bits_), cy(bits_);
+    mpfr_set_d(*u, g.doublings != 0.0 ? e : 0.0, MPFR_RNDN);
+    mpfr_exp2(*u, *u, MPFR_RNDN);
+    mpfr_mul(*z, *g.pa->zoom, *u, MPFR_RNDN);
     if (std::fabs(g.doublings) < 1e-12) {
       // Equal zooms: a straight pan.
-      mpfr_set_d(*w, t, MPFR_RNDN);
+      mpfr_set_d(*u, 1.0 - t, MPFR_RNDN);
     } else {
-      // c = Cb + (Ca - Cb) * (q - r) / (1 - r), q = za / z, r = za / zb: a zoom about the
-      // point that stays still, which is Ca at q = 1 and Cb at q = r.
-      mpfr_ui_div(*q, 1, *q, MPFR_RNDN);
-      mpfr_set_d(*r, -g.doublings, MPFR_RNDN);
-      mpfr_exp2(*r, *r, MPFR_RNDN);
-      mpfr_sub(*w, *q, *r, MPFR_RNDN);
-      mpfr_ui_sub(*r, 1, *r, MPFR_RNDN);
-      mpfr_div(*w, *w, *r, MPFR_RNDN);
-      mpfr_ui_sub(*w, 1, *w, MPFR_RNDN);  // the weight of Cb's side, as t is for the pan
+      // A zoom about the point that stays still: u = (q - r) / (1 - r) with q = za / z and
+      // r = za / zb, which is 1 at q = 1 and 0 at q = r; as (2^(D - e) - 1) / (2^D - 1), D
+      // the segment's doublings, so that no digits cancel near either end.
+      auto powerLessOne = [&](Real& out, double x) {
+        mpfr_const_log2(*out, MPFR_RNDN);
+        mpfr_mul_d(*out, *out, x, MPFR_RNDN);
+        mpfr_expm1(*out, *out, MPFR_RNDN);
+      };
+      powerLessOne(u, g.doublings - e);
+      powerLessOne(v, g.doublings);
+      mpfr_div(*u, *u, *v, MPFR_RNDN);
     }
-    auto between = [&](Real& out, const Real& a, const Real& b) {
-      mpfr_sub(*out, *b, *a, MPFR_RNDN);
+    // a + (b - a) w, at the bits of a and b.
+    auto between = [&](Real& out, const Real& a, const Real& b, const Real& w) {
+      mpfr_sub(*out, *a, *b, MPFR_RNDN);
       mpfr_mul(*out, *out, *w, MPFR_RNDN);
-      mpfr_add(*out, *out, *a, MPFR_RNDN);
+      mpfr_add(*out, *out, *b, MPFR_RNDN);
     };
-    between(cx, g.pa->x, g.pb->x);
-    between(cy, g.pa->y, g.pb->y);
+    between(cx, g.pa->x, g.pb->x, u);
+    between(cy, g.pa->y, g.pb->y, u);
     // Digits enough for the pixels of this depth, and some.
     const int digits = 20 + std::max(0, static_cast<int>(std::ceil(std::log10(2.0) * mpfr_get_exp(*z))));
     RenderView view = *g.a;
@@ -150,10 +157,10 @@ class Path {
     mpfr_mul_d(*z, *z, zoomFactor, MPFR_RNDN);
     setViewValue(view, ViewValue::Zoom, decimalOf(z, 20));
     if (g.a->julia || g.b->julia) {
-      Real jx(bits_), jy(bits_);
-      mpfr_set_d(*w, t, MPFR_RNDN);
-      between(jx, g.pa->jx, g.pb->jx);
-      between(jy, g.pa->jy, g.pb->jy);
+      Real jx(bits_), jy(bits_), w(bits_);
+      mpfr_set_d(*w, 1.0 - t, MPFR_RNDN);
+      between(jx, g.pa->jx, g.pb->jx, w);
+      between(jy, g.pa->jy, g.pb->jy, w);
       view.julia = true;
       setViewValue(view, ViewValue::JuliaX, decimalOf(jx, digits));
       setViewValue(view, ViewValue::JuliaY, decimalOf(jy, digits));
@@ -211,6 +218,8 @@ class Path {
   }
 
   const MovieSettings& settings_;
+  // The precision of zooms, shares and steps: relative, whatever the depth.
+  static constexpr mpfr_prec_t Near = 128;
   mpfr_prec_t bits_ = 128;
   std::vector<Point> points_;  // complete before the segments point into it
   std::vector<Segment> segments_;
@@ -218,6 +227,7 @@ class Path {
 
 // Pixels a keyframe has beyond twice the frame's size on every side.
 constexpr int32_t KeyMargin = 2;
+static_assert(2 * (MaxRenderSide / 2) + 2 * KeyMargin <= MaxPictureSide, "the widest keyframe is read back");
 
 // Whether every sample of the frame's pixels lies inside the keyframe, neighbours and all.
 bool covers(const FrameSource& s, const MovieSettings& settings, const MoviePiece& key) {
