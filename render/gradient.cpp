@@ -19,6 +19,9 @@ void gradientColoursHere(const GradientLookup& lookup, const uint32_t* counts, c
   const hn::ScalableTag<double> d;
   const hn::Rebind<float, decltype(d)> df;
   const hn::Rebind<int32_t, decltype(d)> di;
+  const hn::RebindToSigned<decltype(d)> d64;
+  const hn::RebindToUnsigned<decltype(d)> du64;
+  const hn::Rebind<uint32_t, decltype(d)> du32;
   const size_t lanes = hn::Lanes(d);
   const auto scale = hn::Set(d, lookup.scale), offset = hn::Set(d, lookup.offset);
   const auto entries = hn::Set(d, static_cast<double>(lookup.entries));
@@ -36,14 +39,17 @@ void gradientColoursHere(const GradientLookup& lookup, const uint32_t* counts, c
     // A value that is no number reads the last entry, as a conversion of it does.
     const auto whole = hn::IfThenElse(hn::IsNaN(at), lastEntry, hn::Min(hn::Trunc(at), lastEntry));
     const auto f = hn::DemoteTo(df, hn::Sub(at, whole));
-    const auto i = hn::DemoteTo(di, whole);
-    const auto i3 = hn::Add(hn::Add(i, i), i);
-    const auto xr = hn::GatherIndex(df, lookup.pass, i3);
-    const auto xg = hn::GatherIndex(df, lookup.pass + 1, i3);
-    const auto xb = hn::GatherIndex(df, lookup.pass + 2, i3);
-    const auto yr = hn::GatherIndex(df, lookup.pass + 3, i3);
-    const auto yg = hn::GatherIndex(df, lookup.pass + 4, i3);
-    const auto yb = hn::GatherIndex(df, lookup.pass + 5, i3);
+    // The entry and the next are six floats in a row, read as three pairs: half the loads
+    // of reading them one by one.
+    const auto bytes = hn::ConvertTo(d64, hn::Mul(whole, hn::Set(d, 3.0 * sizeof(float))));  // exact: below 2^16
+    const auto* pairs = reinterpret_cast<const uint64_t*>(lookup.pass);
+    const auto rgX = hn::GatherOffset(du64, pairs, bytes);
+    const auto bXrY = hn::GatherOffset(du64, pairs, hn::Add(bytes, hn::Set(d64, 8)));
+    const auto gbY = hn::GatherOffset(du64, pairs, hn::Add(bytes, hn::Set(d64, 16)));
+    auto low = [&](hn::Vec<decltype(du64)> v) { return hn::BitCast(df, hn::TruncateTo(du32, v)); };
+    auto high = [&](hn::Vec<decltype(du64)> v) { return hn::BitCast(df, hn::TruncateTo(du32, hn::ShiftRight<32>(v))); };
+    const auto xr = low(rgX), xg = high(rgX), xb = low(bXrY);
+    const auto yr = high(bXrY), yg = low(gbY), yb = high(gbY);
     auto cr = hn::Add(xr, hn::Mul(hn::Sub(yr, xr), f));
     auto cg = hn::Add(xg, hn::Mul(hn::Sub(yg, xg), f));
     auto cb = hn::Add(xb, hn::Mul(hn::Sub(yb, xb), f));
