@@ -23,6 +23,10 @@ inline void convert(double from, FloatExp& to) { to = toFloatExp(from); }
 inline void convert(const FloatExp& from, double& to) { to = toDouble(from); }
 inline bool less(double a, double b) { return a < b; }
 inline bool less(const FloatExp& a, const FloatExp& b) { return lessPositive(a, b); }
+// Equal values: every FloatExp is normalised (0 with exponent 0), so a value has one form.
+// Zeros of either sign are equal: no later sum, product or comparison tells them apart.
+inline bool same(double a, double b) { return a == b; }
+inline bool same(const FloatExp& a, const FloatExp& b) { return a.m == b.m && a.e == b.e; }
 
 template <typename T>
 const T* refX(const DeepTables& t);
@@ -82,6 +86,15 @@ struct Pixel {
   double dex = 0, dey = 0;
   int64_t m = 0;
   int64_t count = 1;
+  // The short-cut for cycles (deep_tables.h): the difference saved at a rebasing, at count
+  // savedCount (none while negative), in the number type named, kept across the changes of
+  // type (which depend on the state alone); whether a bilinear step was taken since; the
+  // rebasings so far and the one at which the next save is made.
+  FloatExp savedX, savedY;
+  int64_t savedCount = -1;
+  bool savedExponents = false;
+  bool stepped = false;
+  int64_t rebasings = 0, nextSave = 0;
 };
 // The scaled derivative's number type: exponents wherever the step is below doubles.
 template <bool Switching>
@@ -164,6 +177,13 @@ bool iterate(const DeepTables& t, Pixel& p) {
   const int64_t limit = t.view.limit;
   int64_t m = p.m, count = p.count;
   bool finished = true;
+  constexpr bool Exponents = !std::is_same_v<T, double>;
+  const bool cycles = t.cycles;
+  T savedX, savedY;
+  convert(p.savedX, savedX), convert(p.savedY, savedY);
+  bool saved = p.savedCount >= 0 && p.savedExponents == Exponents;
+  bool stepped = p.stepped;
+  int64_t savedCount = p.savedCount, rebasings = p.rebasings, nextSave = p.nextSave;
   for (;;) {
     const T x = zx[m] + dx, y = zy[m] + dy;
     const double xd = asDouble(x), yd = asDouble(y);
@@ -173,6 +193,19 @@ bool iterate(const DeepTables& t, Pixel& p) {
     const T rx = sx[m] + dx, ry = sy[m] + dy;
     if (m == last || less(rx * rx + ry * ry, dx * dx + dy * dy)) {
       dx = rx, dy = ry, m = 0;
+      if (cycles) {
+        if (saved && same(dx, savedX) && same(dy, savedY) && count > savedCount) {
+          const int64_t ahead = afterCycles(count, count - savedCount, stepped, limit);
+          // The saved state is also the one at the same place of each later pass.
+          savedCount += ahead - count;
+          count = ahead;
+          if (count == limit) break;
+        } else if (++rebasings >= nextSave) {
+          savedX = dx, savedY = dy, saved = true;
+          savedCount = count, stepped = false;
+          nextSave = rebasings + rebasings / 4 + 1;
+        }
+      }
       if constexpr (Switching && std::is_same_v<T, double>) {
         if (tooSmall(dx, dy)) {
           finished = false;
@@ -187,7 +220,10 @@ bool iterate(const DeepTables& t, Pixel& p) {
       while (skip(t, dx, dy, p.dcx, p.dcy, m, count, WithDerivative ? &ex : nullptr,
                   WithDerivative ? &ey : nullptr))
         jumped = true;
-      if (jumped) continue;
+      if (jumped) {
+        stepped = true;
+        continue;
+      }
     }
     if constexpr (WithDerivative) {
       if constexpr (Switching) {
@@ -224,6 +260,11 @@ bool iterate(const DeepTables& t, Pixel& p) {
   } else {
     p.dex = ex, p.dey = ey;
   }
+  if (saved) {
+    convert(savedX, p.savedX), convert(savedY, p.savedY);
+    p.savedCount = savedCount, p.savedExponents = Exponents;
+  }
+  p.stepped = stepped, p.rebasings = rebasings, p.nextSave = nextSave;
   if constexpr (std::is_same_v<T, double>) {
     p.dx = toFloatExp(dx), p.dy = toFloatExp(dy);
     p.ddx = dx, p.ddy = dy;
@@ -329,6 +370,13 @@ bool bilinearSteps(const DeepTables& t, double& dx, double& dy, double dcx, doub
   return jumped;
 }
 
+int64_t afterCycles(int64_t count, int64_t period, bool stepped, int64_t limit) {
+  // A step of the first pass ended by its end: c + length <= count. The same step k passes
+  // later holds while count + k * period <= limit. Reaching the limit there, the plain loop
+  // stops at its next test of the count.
+  return stepped ? count + (limit - count) / period * period : limit;
+}
+
 void scalarDeepRows(const DeepTables& t, int32_t firstRow, int32_t rows, const KernelRows& out) {
   const int32_t n = t.wants.samples;
   size_t i = 0;
@@ -360,6 +408,7 @@ std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions
   // many indices (a limit of millions on a reference that never escapes) pixels go without.
   constexpr int64_t MostSkippingIndices = int64_t{1} << 23;
   t->skipping = options.skipping && view.limit <= MostSkippingIndices;
+  t->cycles = options.cycles;
   if (options.shared == nullptr || !copySharedReference(*options.shared, view, bits, t->exponents, t->orbit))
     if (!computeReference(referenceView(view), bits, t->exponents, t->orbit, options.watch)) return nullptr;
   t->step = step, t->stepDouble = toDouble(step);

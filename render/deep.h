@@ -31,6 +31,7 @@
 // How a deep kernel computes.
 struct DeepOptions {
   bool skipping = true;  // bilinear steps
+  bool cycles = true;    // the exact short-cut for pixels on a cycle (off only to measure it)
   bool vectors = true;   // the vector unit, where the picture's differences fit doubles
   ReferenceWatch watch;  // the reference orbit's progress and cancelling
   // What the kernel finds beyond the counts, at every depth.

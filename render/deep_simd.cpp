@@ -9,6 +9,9 @@
 // scalar loop's order where the lane makes its update and by the same bilinear steps; the
 // finishing steps run on each ended lane's values one at a time (finishDeep), as the scalar
 // loop runs them.
+//
+// The short-cut for cycles (deep_tables.h) looks at lanes where they rebase, as the scalar
+// loop does, out of the vectors' way: rebasing is rare.
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE KELP_DEEP_SIMD_SOURCE
@@ -58,6 +61,15 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
   HWY_ALIGN int64_t ms[MaxLanes] = {};
   HWY_ALIGN double holds[MaxLanes] = {}, trieds[MaxLanes] = {};
   HWY_ALIGN double fzxs[MaxLanes] = {}, fzys[MaxLanes] = {}, exs[MaxLanes] = {}, eys[MaxLanes] = {};
+  // The short-cut's record of each lane (as the scalar loop's Pixel has it), and the lanes
+  // rebasing at this turn.
+  struct Saved {
+    double x = 0, y = 0;
+    int64_t count = -1;
+    bool stepped = false;
+    int64_t rebasings = 0, nextSave = 0;
+  } saved[InFlight][MaxLanes];
+  HWY_ALIGN double backXs[MaxLanes] = {}, backYs[MaxLanes] = {}, backNs[MaxLanes] = {}, backs[MaxLanes] = {};
   size_t pixelOf[InFlight][MaxLanes];
   size_t busy[InFlight];
   V dx[InFlight], dy[InFlight], dcx[InFlight], dcy[InFlight], n[InFlight];
@@ -69,6 +81,7 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
   V fzx[InFlight], fzy[InFlight], ex[InFlight], ey[InFlight];  // with Extras
   const V eOne = hn::Set(d, Julia ? 0.0 : t.stepDouble);
   const bool skipping = t.skipping;
+  const bool cycles = t.cycles;
   const VI first = hn::Set(di, t.table.first);
   const VI everyMask = hn::Set(di, SkipEvery - 1);
 
@@ -126,7 +139,31 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
     if constexpr (Extras != CountsOnly) fzx[j] = zero, fzy[j] = zero;
     if constexpr (Extras == FrozenZAndDerivative) ex[j] = hn::Load(d, exs), ey[j] = hn::Load(d, eys);
     busy[j] = 0;
-    for (size_t l = 0; l < lanes; ++l) busy[j] += pixelOf[j][l] != Idle;
+    for (size_t l = 0; l < lanes; ++l) {
+      busy[j] += pixelOf[j][l] != Idle;
+      if (ns[l] == 1.0) saved[j][l] = Saved{};  // a new pixel
+    }
+  };
+  // The scalar loop's look at a rebasing, lane by lane; a lane whose count becomes the limit
+  // is done.
+  auto rebased = [&](int j, M back) {
+    hn::Store(dx[j], d, backXs), hn::Store(dy[j], d, backYs), hn::Store(n[j], d, backNs);
+    hn::Store(hn::IfThenElseZero(back, one), d, backs);
+    for (size_t l = 0; l < lanes; ++l) {
+      if (backs[l] == 0.0) continue;
+      Saved& rec = saved[j][l];
+      const int64_t count = static_cast<int64_t>(backNs[l]);
+      if (rec.count >= 0 && backXs[l] == rec.x && backYs[l] == rec.y && count > rec.count) {
+        const int64_t ahead = afterCycles(count, count - rec.count, rec.stepped, t.view.limit);
+        rec.count += ahead - count;
+        backNs[l] = static_cast<double>(ahead);
+      } else if (++rec.rebasings >= rec.nextSave) {
+        rec.x = backXs[l], rec.y = backYs[l], rec.count = count, rec.stepped = false;
+        rec.nextSave = rec.rebasings + rec.rebasings / 4 + 1;
+      }
+    }
+    n[j] = hn::Load(d, backNs);
+    alive[j] = hn::AndNot(hn::Ge(n[j], limit), alive[j]);
   };
 
   for (int j = 0; j < InFlight; ++j) {
@@ -160,6 +197,10 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
         dy[j] = hn::IfThenElse(rebase, ry, dy[j]);
         const V bx = hn::IfThenElse(rebase, zx0, zx), by = hn::IfThenElse(rebase, zy0, zy);
         const VI mi = hn::IfThenElse(hn::RebindMask(di, rebase), zeroI, m[j]);
+        if (cycles) {
+          const M back = hn::And(rebase, alive[j]);
+          if (!hn::AllFalse(d, back)) rebased(j, back);
+        }
         const V ax = hn::Add(hn::Add(bx, bx), dx[j]), ay = hn::Add(hn::Add(by, by), dy[j]);
         const V nx = hn::Add(hn::Sub(hn::Mul(ax, dx[j]), hn::Mul(ay, dy[j])), dcx[j]);
         const V ny = hn::Add(hn::Add(hn::Mul(ax, dy[j]), hn::Mul(ay, dx[j])), dcy[j]);
@@ -206,8 +247,10 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
           int64_t count = static_cast<int64_t>(ns[l]);
           const bool derivative = Extras == FrozenZAndDerivative;
           // Where no step holds, the lane makes its update at the next turn.
-          if (!bilinearSteps(t, dxs[l], dys[l], dcxs[l], dcys[l], ms[l], count,
-                             derivative ? &exs[l] : nullptr, derivative ? &eys[l] : nullptr))
+          if (bilinearSteps(t, dxs[l], dys[l], dcxs[l], dcys[l], ms[l], count,
+                            derivative ? &exs[l] : nullptr, derivative ? &eys[l] : nullptr))
+            saved[j][l].stepped = true;
+          else
             trieds[l] = 1.0;
           ns[l] = static_cast<double>(count);
         }

@@ -16,6 +16,7 @@ struct DeepTables {
   ReferenceOrbit orbit;
   BilinearTable table;
   bool skipping = true;
+  bool cycles = true;
   // Differences below the range of doubles occur: pixels start with exponents of their own.
   bool exponents = false;
   KernelWants wants;
@@ -48,5 +49,21 @@ constexpr int64_t SkipEvery = 4096;
 // given, by the same steps' coefficients (E <- A E + B step). False when none held.
 bool bilinearSteps(const DeepTables& t, double& dx, double& dy, double dcx, double dcy, int64_t& m,
                    int64_t& count, double* ex = nullptr, double* ey = nullptr);
+// The short-cut for cycles. A pixel's state comes back only where rebasing brings m back to
+// the start, once a period inside a minibrot that is not the reference's own (a reference
+// inside it never escapes, and the pixels inside follow it to its end), so it is looked at
+// there: a difference just rebased that is, bit for bit and in the same number type, one
+// saved at an earlier rebasing `period` counts before is on a cycle. Its next states depend
+// on it alone, except that a bilinear step's test also looks at the count (count + length
+// <= limit). Without such a step since the save the pixel never escapes: its count is the
+// limit. With one, each later pass round the cycle takes the same steps while it ends by the
+// limit, so whole periods are skipped and the last stretch, shorter than a period, is
+// iterated as ever. (Saving afresh after each bilinear step would be exact too, but a pixel
+// inside a minibrot takes its steps after every rebasing and would never be caught.) The
+// difference is saved anew at rebasings 1, 2, 3, 4, 6, 8, 11, ... (a quarter more each time),
+// so that the gap between saves outgrows any cycle of rebasings, and one is found soon after
+// rounding has settled, which takes more periods the nearer the pixel is to the minibrot's
+// edge. The count the pixel goes on from at the rebasing; the limit when that is its count.
+int64_t afterCycles(int64_t count, int64_t period, bool stepped, int64_t limit);
 // The same on the widest vector unit here (tables without exponents), bit for bit.
 void simdDeepRows(const DeepTables& t, int32_t firstRow, int32_t rows, const KernelRows& out);

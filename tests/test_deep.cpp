@@ -29,6 +29,13 @@ namespace {
 
 constexpr char SeahorseX[] = "-0.743643887037158704752191506114774";
 constexpr char SeahorseY[] = "0.131825904205311970493132056385139";
+// The fixed point (1 - sqrt 5) / 2 of z^2 - 1, where two of its Julia set's inner parts meet;
+// a reference just beside it escapes, and pixels inside settle on the cycle 0, -1.
+constexpr char FixedPoint[] =
+    "-0.618033988749894848204586834365638117720309179805762862135448622705260462818902449707207204189"
+    "391137484754088075386891752126633862223536931793180060766726354433389086595939582905638322661319"
+    "928290267880675208766892501711696207032221043216269548626296313614438149758701220340805887954454"
+    "749246185695364864449241044320771344947049565846788510";
 
 DirectView directOf(const char* x, const char* y, const char* zoom, int64_t limit, int32_t w, int32_t h) {
   DirectView v;
@@ -81,9 +88,9 @@ Found foundBy(const Kernel& kernel, const RenderView& view) {
   return f;
 }
 
-DeepOptions optionsOf(bool skipping, bool vectors, KernelWants wants = {}) {
+DeepOptions optionsOf(bool skipping, bool vectors, KernelWants wants = {}, bool cycles = true) {
   DeepOptions o;
-  o.skipping = skipping, o.vectors = vectors, o.wants = wants;
+  o.skipping = skipping, o.vectors = vectors, o.wants = wants, o.cycles = cycles;
   return o;
 }
 
@@ -138,6 +145,9 @@ TEST(DeepZoom, SampledPixelsEqualDirectIteration) {
       // (which escapes at 20000) and go on only by rebasing.
       {"beside a minibrot", directOf(SeahorseX, SeahorseY, "2e15", 25000, 64, 48), 150},
       {"Julia set of c = i at 1e40", juliaOf(directOf("0", "1", "1e40", 5000, 64, 48), "0", "1"), 300},
+      // Half the pixels inside, each caught on its cycle at a rebasing, past doubles.
+      {"Julia set of c = -1 beside its fixed point at 1e310",
+       juliaOf(directOf(FixedPoint, "2e-311", "1e310", 15000, 32, 24), "-1", "0"), 60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -310,25 +320,44 @@ TEST(DeepZoom, ASharedOrbitServesOnlyTheReferenceItWasMadeFor) {
 }
 
 TEST(DeepZoom, VectorsAndThreadsGiveTheScalarLoopsCounts) {
-  const RenderView views[] = {
-      renderViewOf(directOf(SeahorseX, SeahorseY, "1e20", 3000, 61, 37)),
-      renderViewOf(directOf(SeahorseX, SeahorseY, "2e15", 25000, 40, 30)),
-      renderViewOf(juliaOf(directOf("0", "1", "1e40", 2000, 37, 61), "0", "1")),
-  };
   // Counts alone, the smooth count (z kept), and the distance (E beside delta) with samples.
   const KernelWants wanted[] = {{}, {true, false, 1}, {true, true, 2}};
+  // The views of the short-cut for cycles (of the counts alone: inside, the rest is
+  // constant) have pixels caught on their cycles with and without bilinear steps since the
+  // save: inside the period-16014 minibrot beside the reference, and inside the Julia set of
+  // c = -1 in doubles and past them.
+  const struct {
+    RenderView view;
+    size_t wants;  // the first of wanted
+  } rows[] = {
+      {renderViewOf(directOf(SeahorseX, SeahorseY, "1e20", 3000, 61, 37)), 3},
+      {renderViewOf(directOf(SeahorseX, SeahorseY, "2e15", 25000, 40, 30)), 3},
+      {renderViewOf(juliaOf(directOf("0", "1", "1e40", 2000, 37, 61), "0", "1")), 3},
+      {renderViewOf(directOf(SeahorseX, SeahorseY, "3e32", 500000, 12, 9)), 1},
+      {renderViewOf(juliaOf(directOf(FixedPoint, "2e-31", "1e30", 5000, 37, 29), "-1", "0")), 1},
+      {renderViewOf(juliaOf(directOf(FixedPoint, "2e-311", "1e310", 15000, 32, 24), "-1", "0")), 1},
+  };
   std::vector<std::string> tried;
-  for (const RenderView& view : views) {
+  for (const auto& row : rows) {
+    const RenderView& view = row.view;
     // With bilinear steps and without: the lanes wait for their steps where the scalar loop
-    // takes them, so both ways give its results.
+    // takes them, so both ways give its results; and the short-cut for cycles, in the scalar
+    // loop and the lanes, gives those of the loop that iterates every pixel to its end.
     for (const bool skipping : {false, true}) {
-      for (const KernelWants& wants : wanted) {
+      for (size_t w = 0; w < row.wants; ++w) {
+        const KernelWants& wants = wanted[w];
         SCOPED_TRACE(std::to_string(wants.smooth) + std::to_string(wants.distance) +
                      std::to_string(wants.samples));
-        const Found scalar = foundBy(*makeDeepKernel(view, optionsOf(skipping, false, wants)), view);
+        const Found scalar = foundBy(*makeDeepKernel(view, optionsOf(skipping, false, wants, false)), view);
+        // The short-cut looks at nothing the extras add.
+        if (w == 0) {
+          EXPECT_TRUE(foundBy(*makeDeepKernel(view, optionsOf(skipping, false, wants)), view) == scalar)
+              << "the scalar loop";
+        }
+        // One kernel, one reference orbit: the instruction set is chosen at each call.
+        const std::unique_ptr<Kernel> kernel = makeDeepKernel(view, optionsOf(skipping, true, wants));
         for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
           hwy::SetSupportedTargetsForTest(target);
-          const std::unique_ptr<Kernel> kernel = makeDeepKernel(view, optionsOf(skipping, true, wants));
           tried.push_back(kernel->describe());
           EXPECT_TRUE(foundBy(*kernel, view) == scalar) << tried.back();
         }

@@ -1,8 +1,8 @@
 // The deep kernel's figures: agreement with direct MPFR iteration at 1000 random pixels of
 // each deep view, time per update against the double kernel, the bilinear steps' gain beside
-// a minibrot, a 1920x1080 picture at zoom 1e1000, the colourings and samples at 1e50, and
+// a minibrot, a 1920x1080 picture at zoom 1e1000, the colourings and samples at 1e50,
 // c = i at 1e100 against direct MPFR iteration of every pixel (what an arbitrary-precision
-// renderer without perturbation does).
+// renderer without perturbation does), and the short-cut for cycles inside minibrots.
 // Timings share the machine with whatever else runs: look at the load before trusting them.
 #include <time.h>
 #include <unistd.h>
@@ -36,14 +36,17 @@ constexpr char NucleusY[] =
     "13182590420531197049313205638513570204655336574807139072088225757117038874916896326970902043411044040017"
     "568052";
 
+// The fixed point (1 - sqrt 5) / 2 of z^2 - 1, where two inner parts of its Julia set meet.
+constexpr char FixedPoint[] = "-0.618033988749894848204586834365638117720309179805762862135448622705";
+
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 DirectView directOf(const char* x, const char* y, const char* zoom, int64_t limit, int32_t w, int32_t h,
-                    bool julia = false) {
+                    bool julia = false, const char* juliaX = "0", const char* juliaY = "1") {
   DirectView v;
   v.x = x, v.y = y, v.zoom = zoom, v.limit = limit, v.width = w, v.height = h;
-  if (julia) v.julia = true, v.juliaX = "0", v.juliaY = "1";
+  if (julia) v.julia = true, v.juliaX = juliaX, v.juliaY = juliaY;
   return v;
 }
 
@@ -73,9 +76,9 @@ double updatesOf(const std::vector<uint32_t>& counts) {
   return n;
 }
 
-DeepOptions optionsOf(bool skipping) {
+DeepOptions optionsOf(bool skipping, bool cycles = true) {
   DeepOptions o;
-  o.skipping = skipping;
+  o.skipping = skipping, o.cycles = cycles;
   return o;
 }
 
@@ -178,6 +181,44 @@ void skipping(int threads) {
   }
 }
 
+void cycles(int threads) {
+  std::printf("\n== The short-cut for cycles, with and without, with and without bilinear steps, 160x120\n");
+  const struct {
+    const char* what;
+    DirectView view;
+  } cases[] = {
+      // The reference escapes: pixels inside go round the minibrot's cycle, rebasing once a
+      // period, until rounding settles and their state comes back bit for bit.
+      {"beside the period-16014 minibrot 5e32, limit 1000000",
+       directOf(SeahorseX, SeahorseY, "5e32", 1000000, 160, 120)},
+      {"beside the period-998 minibrot 2e15, limit 1000000", directOf(SeahorseX, SeahorseY, "2e15", 1000000, 160, 120)},
+      {"beside the period-998 minibrot 2e15, limit 100000", directOf(SeahorseX, SeahorseY, "2e15", 100000, 160, 120)},
+      // Pixels inside settle on the cycle 0, -1 within a few rebasings.
+      {"Julia c = -1 beside its fixed point 1e30, limit 100000",
+       directOf(FixedPoint, "2e-31", "1e30", 100000, 160, 120, true, "-1", "0")},
+      // The reference is the minibrot's own cycle: pixels inside follow it and never rebase.
+      {"at the period-16014 nucleus 1e33, limit 200000", directOf(NucleusX, NucleusY, "1e33", 200000, 160, 120)},
+      // Hardly a pixel inside: what looking costs.
+      {"seahorse valley 1e20, limit 20000", directOf(SeahorseX, SeahorseY, "1e20", 20000, 160, 120)},
+  };
+  for (const auto& c : cases) {
+    const RenderView view = renderViewOf(c.view);
+    bool same = true;
+    std::printf("%s\n", c.what);
+    for (const bool skipping : {true, false}) {
+      double with = 0, without = 0;
+      const auto a = countsOf(*makeDeepKernel(view, optionsOf(skipping, true)), view, threads, with);
+      const auto b = countsOf(*makeDeepKernel(view, optionsOf(skipping, false)), view, threads, without);
+      same = same && a == b;
+      size_t inside = 0;
+      for (const uint32_t n : a) inside += n == static_cast<uint32_t>(view.limit);
+      std::printf("  %-15s with %.3f s, without %.3f s: %.2fx (%zu of %zu pixels at the limit)\n",
+                  skipping ? "bilinear steps" : "single updates", with, without, without / with, inside, a.size());
+    }
+    std::printf("  counts %s\n", same ? "the same with and without" : "DIFFER");
+  }
+}
+
 void poster(int threads) {
   std::printf("\n== 1920x1080 at zoom 1e1000, limit 100000, c = i, PNG written, reference included\n");
   const RenderView view = renderViewOf(directOf("0", "1", "1e1000", 100000, 1920, 1080));
@@ -261,16 +302,17 @@ void againstDirect(int threads) {
 
 }  // namespace
 
-// bench-deep [SECTION...]: the sections named (update, skipping, poster, colouring, direct, agreement),
-// every one without a name.
+// bench-deep [SECTION...]: the sections named (update, skipping, cycles, poster, colouring,
+// direct, agreement), every one without a name.
 int main(int argc, char** argv) {
   const int threads = coreCount();
   std::printf("deep kernel benchmarks on %d threads\n", threads);
   const struct {
     const char* name;
     void (*run)(int);
-  } sections[] = {{"update", perUpdate},     {"skipping", skipping},    {"poster", poster},
-                  {"colouring", colourings}, {"direct", againstDirect}, {"agreement", agreement}};
+  } sections[] = {{"update", perUpdate},        {"skipping", skipping},    {"cycles", cycles},
+                  {"poster", poster},           {"colouring", colourings}, {"direct", againstDirect},
+                  {"agreement", agreement}};
   for (const auto& s : sections) {
     bool wanted = argc == 1;
     for (int i = 1; i < argc; ++i) wanted = wanted || std::string(argv[i]) == s.name;
