@@ -1,13 +1,4 @@
-// The renderer's kernel for the poster module. Highway 1.0's WebAssembly target has no
-// double lanes, so the kernel is compiled for its portable 128-bit target alone, which the
-// compiler turns into WebAssembly SIMD (f64x2) with -msimd128: the same operations in the
-// same order, so the same counts. With a single target, Highway's dispatch names the
-// target's namespace before the kernel's own; the alias lets that name resolve.
-namespace kelp_render {
-namespace N_EMU128 {}
-}  // namespace kelp_render
-namespace N_EMU128 {
-namespace kelp_render = ::kelp_render::N_EMU128;
-}  // namespace N_EMU128
+// The renderer's kernel for the poster module, on Highway's portable target alone.
+#include "single_target.h"
 
 #include KELP_KERNEL_SOURCE
