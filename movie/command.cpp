@@ -303,8 +303,8 @@ int movieCommand(int argc, char** argv) {
               "encoding " + std::to_string(frames) + "/" + std::to_string(plan.frames.size()) + " frames",
               secondsSince(encodeStart));
     };
-  double encoderSeconds = 0.0;
-  const bool ok = assembleMovie(request.work, settings, plan, *writer, pool, tick, reason, &encoderSeconds);
+  EncoderTimes encoder;
+  const bool ok = assembleMovie(request.work, settings, plan, *writer, pool, tick, reason, &encoder);
   if (bar) std::fputs("\r\033[K", stderr);
   if (!ok) return fail(reason);
   const double encodeSeconds = secondsSince(encodeStart);
@@ -317,10 +317,10 @@ int movieCommand(int argc, char** argv) {
     size_t keys = 0;
     for (const MoviePiece& piece : plan.pieces) keys += piece.keyframe ? 1 : 0;
     std::printf("%s: %zu frames %dx%d at %d fps, %zu pieces (%zu keyframes), %zu made; %.1f s: pieces %.1f s, "
-                "frames %.1f s, encoder %.1f s, on %d threads\n",
+                "frames %.1f s, encoder %.1f s more (%.1f s beside the frames), on %d threads\n",
                 request.output.c_str(), plan.frames.size(), settings.width, settings.height, settings.fps,
                 plan.pieces.size(), keys, made, renderSeconds + encodeSeconds, renderSeconds,
-                encodeSeconds - encoderSeconds, encoderSeconds, pool.size());
+                encodeSeconds - encoder.waited, encoder.waited, encoder.busy, pool.size());
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 
 #include "movie/picture.h"
@@ -207,7 +208,7 @@ bool makePiece(const std::string& dir, const MoviePiece& piece, const ColourOpti
 
 bool assembleMovie(const std::string& dir, const MovieSettings& settings, const MoviePlan& plan,
                    MovieWriter& writer, ThreadPool& pool, const std::function<void(int32_t frames)>& tick,
-                   std::string& reason, double* encoderSeconds) {
+                   std::string& reason, EncoderTimes* encoder) {
   const std::vector<int32_t> missing = piecesToMake(dir, plan, 0, 1);
   if (!missing.empty()) {
     reason = dir + " lacks " + std::to_string(missing.size()) + " of the movie's " +
@@ -243,7 +244,38 @@ bool assembleMovie(const std::string& dir, const MovieSettings& settings, const 
   std::map<int32_t, std::unique_ptr<MoviePicture>> held;
   std::map<int32_t, std::future<Loaded>> coming;
   size_t lookedAhead = 0;  // frames before this one have had their pieces asked for
-  std::vector<uint8_t> rgb;
+  // Two frames: one being resampled while the writer takes the other.
+  std::vector<uint8_t> frames[2];
+  struct Encoded {
+    bool ok = true;
+    std::string reason;
+  };
+  std::future<Encoded> encoding;
+  std::mutex timing;
+  auto timed = [&](const std::function<void()>& work) {
+    const auto begun = std::chrono::steady_clock::now();
+    work();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    const std::lock_guard<std::mutex> hold(timing);
+    if (encoder != nullptr) encoder->busy += seconds;
+  };
+  // Waits for the frame in the writer; false and its reason when it failed.
+  auto written = [&] {
+    if (!encoding.valid()) return true;
+    const auto begun = std::chrono::steady_clock::now();
+    Encoded e = encoding.get();
+    if (encoder != nullptr)
+      encoder->waited += std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    if (!e.ok) reason = e.reason;
+    return e.ok;
+  };
+  // Whatever ends the loop early waits for the writer first: it holds the frames.
+  struct Join {
+    std::future<Encoded>& f;
+    ~Join() {
+      if (f.valid()) f.wait();
+    }
+  } join{encoding};
   for (size_t f = 0; f < plan.frames.size(); ++f) {
     const MovieFrame& frame = plan.frames[f];
     // Ask for the first piece after this frame's that is neither held nor coming.
@@ -273,16 +305,25 @@ bool assembleMovie(const std::string& dir, const MovieSettings& settings, const 
       for (const FrameSource& s : frame.sources) used = used || s.piece == it->first;
       it = used ? std::next(it) : held.erase(it);
     }
+    std::vector<uint8_t>& rgb = frames[f % 2];
     resampleFrame(frame, pictures, settings.width, settings.height, pool, rgb);
-    const auto encoding = std::chrono::steady_clock::now();
-    if (!writer.add(rgb.data(), viewFileText(frame.view), reason)) return false;
-    if (encoderSeconds != nullptr)
-      *encoderSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - encoding).count();
-    if (tick) tick(static_cast<int32_t>(f + 1));
+    // The frame before goes into the writer on a thread of its own meanwhile: the encoder
+    // works beside the resampling.
+    if (!written()) return false;
+    if (tick && f > 0) tick(static_cast<int32_t>(f));
+    const uint8_t* pixels = rgb.data();
+    const MovieFrame* shown = &frame;
+    encoding = std::async(std::launch::async, [&writer, pixels, shown, &timed] {
+      Encoded e;
+      timed([&] { e.ok = writer.add(pixels, viewFileText(shown->view), e.reason); });
+      return e;
+    });
   }
+  if (!written()) return false;
+  if (tick && !plan.frames.empty()) tick(static_cast<int32_t>(plan.frames.size()));
   const auto finishing = std::chrono::steady_clock::now();
   const bool finished = writer.finish(reason);
-  if (encoderSeconds != nullptr)
-    *encoderSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - finishing).count();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - finishing).count();
+  if (encoder != nullptr) encoder->busy += seconds, encoder->waited += seconds;
   return finished;
 }

@@ -49,9 +49,15 @@ std::unique_ptr<SharedReference> computeSharedReference(const RenderView& refere
 // smooth --samples 2 ...); false, the renderer's one line and its exit code otherwise.
 bool colourOptionsOf(const std::vector<std::string>& arguments, ColourOptions& colours, std::string& message,
                      int& exitCode);
+// The time in the writer: in all (beside the resampling of the next frame), and what the
+// assembly waited for it.
+struct EncoderTimes {
+  double busy = 0.0;
+  double waited = 0.0;
+};
 // The movie from a folder that holds every piece: each frame made from its pieces, in order,
-// into the writer. False and the reason otherwise (naming the pieces that are missing).
-// encoderSeconds, when given, gets the time spent in the writer.
+// into the writer (which takes one frame while the next is resampled). False and the reason
+// otherwise (naming the pieces that are missing). encoder, when given, gets its times added.
 bool assembleMovie(const std::string& dir, const MovieSettings& settings, const MoviePlan& plan,
                    MovieWriter& writer, ThreadPool& pool, const std::function<void(int32_t frames)>& tick,
-                   std::string& reason, double* encoderSeconds = nullptr);
+                   std::string& reason, EncoderTimes* encoder = nullptr);
