@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -206,9 +207,15 @@ void cycles(int threads) {
     bool same = true;
     std::printf("%s\n", c.what);
     for (const bool skipping : {true, false}) {
-      double with = 0, without = 0;
-      const auto a = countsOf(*makeDeepKernel(view, optionsOf(skipping, true)), view, threads, with);
-      const auto b = countsOf(*makeDeepKernel(view, optionsOf(skipping, false)), view, threads, without);
+      const std::unique_ptr<Kernel> on = makeDeepKernel(view, optionsOf(skipping, true));
+      const std::unique_ptr<Kernel> off = makeDeepKernel(view, optionsOf(skipping, false));
+      // The faster of two runs each, taken in turns: the machine is shared.
+      double with = 1e300, without = 1e300, seconds = 0;
+      std::vector<uint32_t> a, b;
+      for (int run = 0; run < 2; ++run) {
+        a = countsOf(*on, view, threads, seconds), with = std::min(with, seconds);
+        b = countsOf(*off, view, threads, seconds), without = std::min(without, seconds);
+      }
       same = same && a == b;
       size_t inside = 0;
       for (const uint32_t n : a) inside += n == static_cast<uint32_t>(view.limit);
