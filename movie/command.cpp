@@ -316,11 +316,12 @@ int movieCommand(int argc, char** argv) {
   if (!request.quiet) {
     size_t keys = 0;
     for (const MoviePiece& piece : plan.pieces) keys += piece.keyframe ? 1 : 0;
-    std::printf("%s: %zu frames %dx%d at %d fps, %zu pieces (%zu keyframes), %zu made; %.1f s: pieces %.1f s, "
-                "frames %.1f s, encoder %.1f s more (%.1f s beside the frames), on %d threads\n",
-                request.output.c_str(), plan.frames.size(), settings.width, settings.height, settings.fps,
-                plan.pieces.size(), keys, made, renderSeconds + encodeSeconds, renderSeconds,
-                encodeSeconds - encoder.waited, encoder.waited, encoder.busy, pool.size());
+    std::printf(
+        "%s: %zu frames %dx%d at %d fps, %zu pieces (%zu keyframes), %zu made; %.1f s: pieces %.1f s, "
+        "frames %.1f s, encoder %.1f s more (%.1f s beside the frames), on %d threads\n",
+        request.output.c_str(), plan.frames.size(), settings.width, settings.height, settings.fps,
+        plan.pieces.size(), keys, made, renderSeconds + encodeSeconds, renderSeconds,
+        encodeSeconds - encoder.waited, encoder.waited, encoder.busy, pool.size());
   }
   return 0;
 }

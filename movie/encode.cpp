@@ -113,8 +113,9 @@ class VideoWriter final : public MovieWriter {
     if (!options.comment.empty()) av_dict_set(&format_->metadata, "comment", options.comment.c_str(), 0);
     constexpr int BufferBytes = 1 << 16;
     auto* buffer = static_cast<unsigned char*>(av_malloc(BufferBytes));
-    format_->pb = buffer != nullptr ? avio_alloc_context(buffer, BufferBytes, 1, &file_, nullptr, writeOut, seekOut)
-                                    : nullptr;
+    format_->pb = buffer != nullptr
+                      ? avio_alloc_context(buffer, BufferBytes, 1, &file_, nullptr, writeOut, seekOut)
+                      : nullptr;
     if (format_->pb == nullptr) return av_free(buffer), reason = "not enough memory", false;
     format_->flags |= AVFMT_FLAG_CUSTOM_IO;
     AVDictionary* mux = nullptr;

@@ -256,7 +256,8 @@ void shareReferences(const Path& path, MoviePlan& plan, const std::vector<size_t
     int32_t limit = 1;
     for (size_t i = 0; i < plan.pieces.size(); ++i) {
       const RenderView& view = plan.pieces[i].view;
-      if (segmentOf[i] != s || !drawsDeep(view) || view.julia != point.julia || !path.shows(view, point)) continue;
+      if (segmentOf[i] != s || !drawsDeep(view) || view.julia != point.julia || !path.shows(view, point))
+        continue;
       sharing.push_back(i);
       bits = std::max(bits, referenceBits(view));
       limit = std::max(limit, view.limit);
@@ -281,7 +282,8 @@ void shareReferences(const Path& path, MoviePlan& plan, const std::vector<size_t
   }
   // A frame that is a piece of its own shows that piece's view.
   for (MovieFrame& frame : plan.frames)
-    if (frame.sources.size() == 1 && frame.sources[0].scale == 1.0 && !plan.pieces[static_cast<size_t>(frame.sources[0].piece)].keyframe)
+    if (frame.sources.size() == 1 && frame.sources[0].scale == 1.0 &&
+        !plan.pieces[static_cast<size_t>(frame.sources[0].piece)].keyframe)
       frame.view = plan.pieces[static_cast<size_t>(frame.sources[0].piece)].view;
 }
 
@@ -298,7 +300,7 @@ MoviePlan planMovie(const MovieSettings& settings) {
   for (const Segment& g : segments) total += g.weight;
   const int32_t frames = frameCount(settings);
   MoviePlan plan;
-  std::vector<size_t> segmentOf;  // each piece's
+  std::vector<size_t> segmentOf;                     // each piece's
   std::map<std::pair<size_t, long>, int32_t> keyOf;  // (segment, level) -> piece
   for (int32_t f = 0; f < frames; ++f) {
     // The frame's place: a segment and the doublings into it (for a pan, whose zoom does

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
 #include <future>
 #include <map>
 #include <memory>
@@ -184,15 +184,17 @@ bool colourOptionsOf(const std::vector<std::string>& arguments, ColourOptions& c
   return true;
 }
 
-std::unique_ptr<SharedReference> computeSharedReference(const RenderView& reference, const ReferenceWatch& watch) {
+std::unique_ptr<SharedReference> computeSharedReference(const RenderView& reference,
+                                                        const ReferenceWatch& watch) {
   auto shared = std::make_unique<SharedReference>();
   shared->view = referenceView(reference);
-  if (!computeReference(shared->view, reference.referencePrecision, true, shared->orbit, watch)) return nullptr;
+  if (!computeReference(shared->view, reference.referencePrecision, true, shared->orbit, watch))
+    return nullptr;
   return shared;
 }
 
-bool makePiece(const std::string& dir, const MoviePiece& piece, const ColourOptions& colours, ThreadPool& pool,
-               const PixelsDone& tick, std::string& reason, const SharedReference* shared) {
+bool makePiece(const std::string& dir, const MoviePiece& piece, const ColourOptions& colours,
+               ThreadPool& pool, const PixelsDone& tick, std::string& reason, const SharedReference* shared) {
   // The renderer's own picture of the piece's view, its view file riding along, named only
   // when complete.
   const std::string path = dir + "/" + piece.name;

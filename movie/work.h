@@ -39,8 +39,9 @@ std::vector<int32_t> piecesToMake(const std::string& dir, const MoviePlan& plan,
 using PixelsDone = std::function<void(int64_t pixels)>;
 // Renders the piece into the folder on the pool, its reference orbit copied from shared
 // where that is it; false and the reason otherwise.
-bool makePiece(const std::string& dir, const MoviePiece& piece, const ColourOptions& colours, ThreadPool& pool,
-               const PixelsDone& tick, std::string& reason, const SharedReference* shared = nullptr);
+bool makePiece(const std::string& dir, const MoviePiece& piece, const ColourOptions& colours,
+               ThreadPool& pool, const PixelsDone& tick, std::string& reason,
+               const SharedReference* shared = nullptr);
 // The reference orbit the plan's pieces share (MoviePlan::references), computed once;
 // nothing when cancelled.
 std::unique_ptr<SharedReference> computeSharedReference(const RenderView& reference,

@@ -113,7 +113,8 @@ bool copySharedReference(const SharedReference& shared, const RenderView& view, 
       (withExponents && o.fx.size() != o.x.size()))
     return false;
   // The orbit for a lower limit is the first indices of the longer one, each computed alike.
-  const auto n = static_cast<std::ptrdiff_t>(std::min(o.x.size(), static_cast<size_t>(std::max(at.limit, 1))));
+  const auto n =
+      static_cast<std::ptrdiff_t>(std::min(o.x.size(), static_cast<size_t>(std::max(at.limit, 1))));
   auto head = [n](const auto& from, auto& to) { to.assign(from.begin(), from.begin() + n); };
   out = {};
   out.bits = bits;
@@ -215,7 +216,8 @@ int64_t bilinearReach(const ReferenceOrbit& orbit, FloatExp dcMax) {
   // dZ_m+1/dc = 2 Z_m dZ_m/dc + 1, from dZ_0/dc = 0.
   Complex b{};
   for (int64_t m = 0; m < orbit.last; ++m) {
-    const Complex z = exponents ? Complex{orbit.fx[m], orbit.fy[m]} : Complex{toFloatExp(orbit.x[m]), toFloatExp(orbit.y[m])};
+    const Complex z = exponents ? Complex{orbit.fx[m], orbit.fy[m]}
+                                : Complex{toFloatExp(orbit.x[m]), toFloatExp(orbit.y[m])};
     b = plus(times(Complex{z.x + z.x, z.y + z.y}, b), Complex{toFloatExp(1.0), FloatExp{}});
     if (lessPositive(far, absOf(b) * dcMax)) return m + 1;
   }

@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <sstream>
-
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <vector>
 
 #include "codec/paramcodec.h"
@@ -149,8 +148,9 @@ std::string viewFileText(const RenderView& view) {
     text += "julia = [" + quoted(decimalOf(view, ViewValue::JuliaX)) + ", " +
             quoted(decimalOf(view, ViewValue::JuliaY)) + "]\n";
   if (!view.referenceXDecimal.empty())
-    text += "reference = { point = [" + quoted(view.referenceXDecimal) + ", " + quoted(view.referenceYDecimal) +
-            "], bits = " + quoted(std::to_string(view.referencePrecision)) + " }\n";
+    text += "reference = { point = [" + quoted(view.referenceXDecimal) + ", " +
+            quoted(view.referenceYDecimal) + "], bits = " + quoted(std::to_string(view.referencePrecision)) +
+            " }\n";
   return text;
 }
 

@@ -4,13 +4,13 @@
 #include <mpfr.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,6 +21,7 @@
 #include "movie/picture.h"
 #include "movie/view.h"
 #include "render/decimal.h"
+#include "render/reference.h"
 #include "tests/support/run.h"
 #include "tests/support/scratch.h"
 
@@ -170,6 +171,53 @@ TEST(MoviePath, KeyframesAtEachDoublingServeAZoomAndAPanHasFramesOfItsOwn) {
   }
 }
 
+TEST(MoviePath, ADeepZoomsPiecesShareTheReferenceOfItsDeeperEnd) {
+  const struct Case {
+    const char* what;
+    std::vector<std::string> stops;
+    bool exact;
+    const char* x;  // the point the deep pieces share, "" for none
+    const char* y;
+  } cases[] = {
+      {"into c = i", {"centre=0,0 zoom=1 limit=500", "centre=0,1 zoom=1e30 limit=500"}, true, "0", "1"},
+      {"into c = i, keyframes",
+       {"centre=0,0 zoom=1 limit=500", "centre=0,1 zoom=1e30 limit=500"},
+       false,
+       "0",
+       "1"},
+      {"out of c = i", {"centre=0,1 zoom=1e30 limit=500", "centre=0,0 zoom=1 limit=500"}, true, "0", "1"},
+      // A pan has no deeper end: each frame keeps its own centre.
+      {"a pan at depth",
+       {"centre=0,1 zoom=1e30 limit=500", "centre=1e-29,1 zoom=1e30 limit=500"},
+       true,
+       "",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const MoviePlan plan = planMovie(settingsOf(c.stops, 1.0, 24, c.exact));
+    int32_t bits = 0, shared = 0;
+    for (const MoviePiece& piece : plan.pieces) bits = std::max(bits, piece.view.referencePrecision);
+    for (const MoviePiece& piece : plan.pieces) {
+      const RenderView& v = piece.view;
+      if (v.referenceXDecimal.empty()) continue;
+      ++shared;
+      EXPECT_EQ(v.referenceXDecimal, c.x);
+      EXPECT_EQ(v.referenceYDecimal, c.y);
+      // The deepest piece's bits, for every piece.
+      EXPECT_EQ(v.referencePrecision, bits) << piece.name;
+      EXPECT_GE(v.referencePrecision, referenceBits(v)) << piece.name;
+    }
+    EXPECT_EQ(shared > 5, *c.x != 0) << shared << " pieces share a reference";
+    // The deepest stop's own frame names none: it is the renderer's picture of that view.
+    if (c.exact && *c.x != 0) {
+      const bool outwards = c.stops[0].find("1e30") != std::string::npos;
+      const MovieFrame& deepest = outwards ? plan.frames.front() : plan.frames.back();
+      EXPECT_TRUE(deepest.view.referenceXDecimal.empty());
+    }
+  }
+}
+
 TEST(MovieCommand, ExactFramesAreTheRenderersPicturesAndKeyframedOnesStayClose) {
   const ScratchDir scratch;
   const std::string dir = scratch.path();
@@ -235,7 +283,8 @@ TEST(MovieCommand, DeepFramesShareTheEndsReferenceAndEachIsTheStillOfItsView) {
     const std::string text = "centre = [\"0\", \"1\"]\nzoom = \"1e30\"\nlimit = 1000\n";
     writeBytes(dir + "/end.toml", std::vector<uint8_t>(text.begin(), text.end()));
   }
-  RunResult r = runCommand(Movie + " --to end.toml --seconds 1 --fps 24 --size 96x54 --exact -q -o exact/", dir);
+  RunResult r =
+      runCommand(Movie + " --to end.toml --seconds 1 --fps 24 --size 96x54 --exact -q -o exact/", dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   r = runCommand(Render + " end.toml --size 96x54 -q -o end.png", dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -249,7 +298,8 @@ TEST(MovieCommand, DeepFramesShareTheEndsReferenceAndEachIsTheStillOfItsView) {
   EXPECT_NE(view.find("reference = { point = [\"0\", \"1\"], bits = \"171\" }"), std::string::npos) << view;
   r = runCommand(Render + " exact/000015.png -o again.png", dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("perturbation, 171-bit reference at the view's reference point"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("perturbation, 171-bit reference at the view's reference point"), std::string::npos)
+      << r.out;
   EXPECT_EQ(pictureAt(dir + "/again.png").rgb, frame.rgb);
   // Another size is another picture, drawn from its own centre.
   r = runCommand(Render + " exact/000015.png --size 48x27 -o small.png", dir);
@@ -372,8 +422,8 @@ TEST(MovieCommand, TheWidestAndTallestFramesComeFromKeyframesTwiceTheirSize) {
   for (const char* size : {"32767x3", "3x32767"}) {
     SCOPED_TRACE(size);
     const ScratchDir scratch;
-    const RunResult r = runCommand(Movie + " --to " + Valley + " --seconds 0.1 --size " + size + " -q -o m.mkv",
-                                   scratch.path());
+    const RunResult r = runCommand(
+        Movie + " --to " + Valley + " --seconds 0.1 --size " + size + " -q -o m.mkv", scratch.path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const RunResult probe = runCommand(
@@ -390,8 +440,8 @@ TEST(MovieCommand, TheWidestAndTallestFramesComeFromKeyframesTwiceTheirSize) {
 TEST(MovieCommand, AnInterruptedEncodingLeavesNoFile) {
   const ScratchDir scratch;
   const std::string dir = scratch.path();
-  RunResult r = runCommand(Movie + " --to " + Valley + " --seconds 10 --fps 30 --size 320x180 --work w --shard 0/1 -q",
-                           dir);
+  RunResult r = runCommand(
+      Movie + " --to " + Valley + " --seconds 10 --fps 30 --size 320x180 --work w --shard 0/1 -q", dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> pieces = namesIn(dir + "/w");
   for (const int signal : {SIGINT, SIGTERM, SIGKILL}) {
