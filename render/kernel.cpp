@@ -172,8 +172,8 @@ void countRows(const RowsTask& task) {
   using V = hn::Vec<decltype(d)>;
   using M = hn::Mask<decltype(d)>;
   const size_t lanes = hn::Lanes(d);
-  // Finished lanes wait for others before they are refilled: a refill stores and reloads
-  // the whole vector, which costs more than a few lanes idling for a block or two.
+  // Finished lanes wait for others before they are refilled: a refill goes through the
+  // lanes one by one, which costs more than a few lanes idling for a block or two.
   const size_t harvestAt = std::max<size_t>(1, lanes / 2);
   constexpr size_t MaxLanes = HWY_MAX_BYTES / sizeof(double);
   constexpr bool Derivative = Extras == FrozenZAndDerivative;
@@ -189,9 +189,10 @@ void countRows(const RowsTask& task) {
   size_t nextColumn = 0;
   size_t nextSampleRow = 0, nextSampleColumn = 0;  // within the pixel
 
-  HWY_ALIGN double zxs[MaxLanes] = {}, zys[MaxLanes] = {}, cxs[MaxLanes] = {}, cys[MaxLanes] = {},
-                   ns[MaxLanes] = {}, live[MaxLanes] = {}, saveAts[MaxLanes] = {}, dxs[MaxLanes] = {},
-                   dys[MaxLanes] = {};
+  // Only the new samples' points and the finished samples' counts pass through memory: the
+  // rest of a lane's state stays in its vectors, and a refill blends the new start into them.
+  HWY_ALIGN double xs[MaxLanes] = {}, ys[MaxLanes] = {}, ns[MaxLanes] = {};
+  uint8_t freeBits[MaxLanes / 8 + 8] = {};
   HWY_ALIGN uint64_t pixelOf[InFlight][MaxLanes];
   size_t busy[InFlight];  // lanes holding a pixel
   V zx[InFlight], zy[InFlight], cx[InFlight], cy[InFlight], n[InFlight];
@@ -201,7 +202,7 @@ void countRows(const RowsTask& task) {
   // z (and dz) as they were when the lane's loop ended. z itself goes on with the updates
   // regardless, so that no update waits for the escape test before it.
   V ex[InFlight], ey[InFlight], edx[InFlight], edy[InFlight];
-  M alive[InFlight];
+  M alive[InFlight], held[InFlight];
   Pending pending;
 
   const V four = hn::Set(d, 4.0);
@@ -214,58 +215,73 @@ void countRows(const RowsTask& task) {
   constexpr uint64_t Idle = ~uint64_t{0};
   const hn::RebindToUnsigned<decltype(d)> du;
 
-  // Gives lane l the next sample, or leaves it idle when none is left.
-  auto take = [&](size_t l, uint64_t& pixel) {
-    if (next == total) {
-      pixel = Idle;
-      live[l] = 0.0;
-      ns[l] = static_cast<double>(view.limit);  // never finishing
-      return;
-    }
-    double x, y;
-    if (samples == 1) {
-      x = rowX[nextRow], y = columnY[nextColumn];
-      if (++nextColumn == width) nextColumn = 0, ++nextRow;
-    } else {
-      x = rowX[nextRow * samples + nextSampleRow], y = columnY[nextColumn * samples + nextSampleColumn];
-      if (++nextSampleColumn == samples) {
-        nextSampleColumn = 0;
-        if (++nextSampleRow == samples) {
-          nextSampleRow = 0;
-          if (++nextColumn == width) nextColumn = 0, ++nextRow;
+  // Writes out the samples of the lanes in `free` (when `harvest`) and gives those lanes the
+  // next samples in lane order; a lane left without one becomes idle, never finishing.
+  auto refill = [&](int j, M free, bool harvest) {
+    hn::StoreMaskBits(d, free, freeBits);
+    if (harvest) hn::Store(n[j], d, ns);
+    bool idled = false;
+    for (size_t l = 0; l < lanes; ++l) {
+      if (((freeBits[l / 8] >> (l % 8)) & 1) == 0) continue;
+      if (harvest) {
+        const auto k = static_cast<size_t>(pixelOf[j][l]);
+        task.out->counts[k] = static_cast<uint32_t>(ns[l]);
+        if (Extras != CountsOnly && ns[l] >= static_cast<double>(view.limit)) {
+          // As finishEscape at the limit.
+          if (task.out->smooth != nullptr) task.out->smooth[k] = static_cast<float>(view.limit);
+          if (Derivative) task.out->distance[k] = 0.0f;
         }
       }
+      if (next == total) {
+        pixelOf[j][l] = Idle;
+        idled = true;
+        continue;
+      }
+      if (samples == 1) {
+        xs[l] = rowX[nextRow], ys[l] = columnY[nextColumn];
+        if (++nextColumn == width) nextColumn = 0, ++nextRow;
+      } else {
+        xs[l] = rowX[nextRow * samples + nextSampleRow], ys[l] = columnY[nextColumn * samples + nextSampleColumn];
+        if (++nextSampleColumn == samples) {
+          nextSampleColumn = 0;
+          if (++nextSampleRow == samples) {
+            nextSampleRow = 0;
+            if (++nextColumn == width) nextColumn = 0, ++nextRow;
+          }
+        }
+      }
+      pixelOf[j][l] = next++;
     }
+    M taken = free;
+    if (idled) {
+      const M idle = hn::RebindMask(d, hn::Eq(hn::Load(du, pixelOf[j]), hn::Set(du, Idle)));
+      taken = hn::AndNot(idle, free);
+      held[j] = hn::AndNot(idle, held[j]);
+      n[j] = hn::IfThenElse(idle, limit, n[j]);
+    }
+    const V x = hn::Load(d, xs), y = hn::Load(d, ys);
     if (Julia) {
-      zxs[l] = x, zys[l] = y, cxs[l] = view.juliaX, cys[l] = view.juliaY;
+      zx[j] = hn::IfThenElse(taken, x, zx[j]), zy[j] = hn::IfThenElse(taken, y, zy[j]);
     } else {
-      zxs[l] = 0.0, zys[l] = 0.0, cxs[l] = x, cys[l] = y;
+      zx[j] = hn::IfThenElse(taken, zero, zx[j]), zy[j] = hn::IfThenElse(taken, zero, zy[j]);
+      cx[j] = hn::IfThenElse(taken, x, cx[j]), cy[j] = hn::IfThenElse(taken, y, cy[j]);
     }
-    if (Derivative) dxs[l] = Julia ? 1.0 : 0.0, dys[l] = 0.0;
-    ns[l] = 1.0;
-    live[l] = 1.0;
-    saveAts[l] = 1.0;
-    pixel = next++;
-  };
-  auto load = [&](int j) {
-    zx[j] = hn::Load(d, zxs), zy[j] = hn::Load(d, zys);
-    cx[j] = hn::Load(d, cxs), cy[j] = hn::Load(d, cys);
-    if (Derivative) dx[j] = hn::Load(d, dxs), dy[j] = hn::Load(d, dys);
-    n[j] = hn::Load(d, ns);
-    // A lane keeping its pixel keeps its saved value; a new pixel's start is its first one.
-    const M fresh = hn::Eq(n[j], one);
-    sx[j] = hn::IfThenElse(fresh, zx[j], sx[j]);
-    sy[j] = hn::IfThenElse(fresh, zy[j], sy[j]);
-    saveAt[j] = hn::Load(d, saveAts);
-    alive[j] = hn::Gt(hn::Load(d, live), zero);
-    busy[j] = 0;
-    for (size_t l = 0; l < lanes; ++l) busy[j] += pixelOf[j][l] != Idle;
+    if (Derivative) dx[j] = hn::IfThenElse(taken, Julia ? one : zero, dx[j]), dy[j] = hn::IfThenElse(taken, zero, dy[j]);
+    n[j] = hn::IfThenElse(taken, one, n[j]);
+    // A new sample's start is its first saved value.
+    sx[j] = hn::IfThenElse(taken, zx[j], sx[j]), sy[j] = hn::IfThenElse(taken, zy[j], sy[j]);
+    saveAt[j] = hn::IfThenElse(taken, one, saveAt[j]);
+    alive[j] = hn::Or(alive[j], taken);
+    busy[j] = hn::CountTrue(d, held[j]);
   };
 
   for (int j = 0; j < InFlight; ++j) {
-    sx[j] = sy[j] = dx[j] = dy[j] = ex[j] = ey[j] = edx[j] = edy[j] = zero;
-    for (size_t l = 0; l < lanes; ++l) take(l, pixelOf[j][l]);
-    load(j);
+    zx[j] = zy[j] = sx[j] = sy[j] = dx[j] = dy[j] = ex[j] = ey[j] = edx[j] = edy[j] = zero;
+    cx[j] = Julia ? hn::Set(d, view.juliaX) : zero, cy[j] = Julia ? hn::Set(d, view.juliaY) : zero;
+    n[j] = saveAt[j] = zero;
+    alive[j] = hn::FirstN(d, 0);
+    held[j] = hn::FirstN(d, lanes);
+    refill(j, held[j], false);
   }
 
   for (;;) {
@@ -310,12 +326,6 @@ void countRows(const RowsTask& task) {
     for (int j = 0; j < InFlight; ++j) {
       const size_t running = hn::CountTrue(d, alive[j]);
       if (running + harvestAt <= busy[j] || (running == 0 && busy[j] != 0)) {
-        hn::Store(zx[j], d, zxs), hn::Store(zy[j], d, zys);
-        hn::Store(cx[j], d, cxs), hn::Store(cy[j], d, cys);
-        if (Derivative) hn::Store(dx[j], d, dxs), hn::Store(dy[j], d, dys);
-        hn::Store(n[j], d, ns);
-        hn::Store(saveAt[j], d, saveAts);
-        hn::Store(hn::IfThenElseZero(alive[j], one), d, live);
         if (Extras != CountsOnly) {
           // Those that escaped wait for their finishing steps; an idle lane's count is the limit.
           if (pending.size + lanes > PendingCapacity) finishPending<Julia, Derivative>(pending, task);
@@ -332,18 +342,7 @@ void countRows(const RowsTask& task) {
           hn::CompressStore(n[j], escaped, d, pending.count + at);
           hn::CompressStore(hn::Load(du, pixelOf[j]), hn::RebindMask(du, escaped), du, pending.sample + at);
         }
-        for (size_t l = 0; l < lanes; ++l) {
-          if (pixelOf[j][l] == Idle || live[l] != 0.0) continue;
-          const auto k = static_cast<size_t>(pixelOf[j][l]);
-          task.out->counts[k] = static_cast<uint32_t>(ns[l]);
-          if (Extras != CountsOnly && ns[l] >= static_cast<double>(view.limit)) {
-            // As finishEscape at the limit.
-            if (task.out->smooth != nullptr) task.out->smooth[k] = static_cast<float>(view.limit);
-            if (Derivative) task.out->distance[k] = 0.0f;
-          }
-          take(l, pixelOf[j][l]);
-        }
-        load(j);
+        refill(j, hn::AndNot(alive[j], held[j]), true);
       }
       working = working || busy[j] != 0;
     }
