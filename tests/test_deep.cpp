@@ -319,17 +319,20 @@ TEST(DeepZoom, ASharedOrbitServesOnlyTheReferenceItWasMadeFor) {
     EXPECT_FALSE(copySharedReference(shared, r.view, r.bits, false, copied)) << r.what;
 }
 
-TEST(DeepZoom, VectorsAndThreadsGiveTheScalarLoopsCounts) {
-  // Counts alone, the smooth count (z kept), and the distance (E beside delta) with samples.
-  const KernelWants wanted[] = {{}, {true, false, 1}, {true, true, 2}};
-  // The views of the short-cut for cycles (of the counts alone: inside, the rest is
-  // constant) have pixels caught on their cycles with and without bilinear steps since the
-  // save: inside the period-16014 minibrot beside the reference, and inside the Julia set of
-  // c = -1 in doubles and past them.
-  const struct {
-    RenderView view;
-    size_t wants;  // the first of wanted
-  } rows[] = {
+namespace {
+
+// Counts alone, the smooth count (z kept), and the distance (E beside delta) with samples.
+const KernelWants Wanted[] = {{}, {true, false, 1}, {true, true, 2}};
+struct LoopsCase {
+  RenderView view;
+  size_t wants;  // the first of Wanted
+};
+// The views of the short-cut for cycles (of the counts alone: inside, the rest is constant)
+// have pixels caught on their cycles with and without bilinear steps since the save: inside
+// the period-16014 minibrot beside the reference, and inside the Julia set of c = -1 in
+// doubles and past them.
+const std::vector<LoopsCase>& loopsCases() {
+  static const std::vector<LoopsCase> cases = {
       {renderViewOf(directOf(SeahorseX, SeahorseY, "1e20", 3000, 61, 37)), 3},
       {renderViewOf(directOf(SeahorseX, SeahorseY, "2e15", 25000, 40, 30)), 3},
       {renderViewOf(juliaOf(directOf("0", "1", "1e40", 2000, 37, 61), "0", "1")), 3},
@@ -337,59 +340,69 @@ TEST(DeepZoom, VectorsAndThreadsGiveTheScalarLoopsCounts) {
       {renderViewOf(juliaOf(directOf(FixedPoint, "2e-31", "1e30", 5000, 37, 29), "-1", "0")), 1},
       {renderViewOf(juliaOf(directOf(FixedPoint, "2e-311", "1e310", 15000, 32, 24), "-1", "0")), 1},
   };
+  return cases;
+}
+
+// One view a test, each in its own time.
+class DeepLoops : public ::testing::TestWithParam<size_t> {};
+
+}  // namespace
+
+TEST_P(DeepLoops, VectorsAndThreadsGiveTheScalarLoopsCounts) {
+  const LoopsCase& row = loopsCases()[GetParam()];
   std::vector<std::string> tried;
-  for (const auto& row : rows) {
-    const RenderView& view = row.view;
-    // With bilinear steps and without: the lanes wait for their steps where the scalar loop
-    // takes them, so both ways give its results; and the short-cut for cycles, in the scalar
-    // loop and the lanes, gives those of the loop that iterates every pixel to its end.
-    for (const bool skipping : {false, true}) {
-      for (size_t w = 0; w < row.wants; ++w) {
-        const KernelWants& wants = wanted[w];
-        SCOPED_TRACE(std::to_string(wants.smooth) + std::to_string(wants.distance) +
-                     std::to_string(wants.samples));
-        const Found scalar = foundBy(*makeDeepKernel(view, optionsOf(skipping, false, wants, false)), view);
-        // The short-cut looks at nothing the extras add.
-        if (w == 0) {
-          EXPECT_TRUE(foundBy(*makeDeepKernel(view, optionsOf(skipping, false, wants)), view) == scalar)
-              << "the scalar loop";
-        }
-        // One kernel, one reference orbit: the instruction set is chosen at each call.
-        const std::unique_ptr<Kernel> kernel = makeDeepKernel(view, optionsOf(skipping, true, wants));
-        for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
-          hwy::SetSupportedTargetsForTest(target);
-          tried.push_back(kernel->describe());
-          EXPECT_TRUE(foundBy(*kernel, view) == scalar) << tried.back();
-        }
-        hwy::SetSupportedTargetsForTest(0);
+  const RenderView& view = row.view;
+  // With bilinear steps and without: the lanes wait for their steps where the scalar loop
+  // takes them, so both ways give its results; and the short-cut for cycles, in the scalar
+  // loop and the lanes, gives those of the loop that iterates every pixel to its end.
+  for (const bool skipping : {false, true}) {
+    for (size_t w = 0; w < row.wants; ++w) {
+      const KernelWants& wants = Wanted[w];
+      SCOPED_TRACE(std::to_string(wants.smooth) + std::to_string(wants.distance) +
+                   std::to_string(wants.samples));
+      const Found scalar = foundBy(*makeDeepKernel(view, optionsOf(skipping, false, wants, false)), view);
+      // The short-cut looks at nothing the extras add.
+      if (w == 0) {
+        EXPECT_TRUE(foundBy(*makeDeepKernel(view, optionsOf(skipping, false, wants)), view) == scalar)
+            << "the scalar loop";
       }
+      // One kernel, one reference orbit: the instruction set is chosen at each call.
+      const std::unique_ptr<Kernel> kernel = makeDeepKernel(view, optionsOf(skipping, true, wants));
+      for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        tried.push_back(kernel->describe());
+        EXPECT_TRUE(foundBy(*kernel, view) == scalar) << tried.back();
+      }
+      hwy::SetSupportedTargetsForTest(0);
     }
-    // On many threads through the pipeline, the default kernel's picture is its own scalar
-    // loop's, whoever computed which rows.
-    const std::vector<uint32_t> own = countsOf(*makeDeepKernel(view, optionsOf(true, false)), view);
-    std::vector<uint8_t> colours(own.size());
-    coloursOfCounts(own.data(), own.size(), view.limit, colours.data());
-    for (const int threads : {1, 7}) {
-      struct Keep final : FrameSink {
-        std::vector<uint8_t> picture;
-        int32_t width = 0;
-        bool begin(const FrameInfo& f) override { return width = f.width, true; }
-        void encode(const uint8_t* rows, int32_t, int32_t n, SinkScratch&,
-                    std::vector<uint8_t>& out) const override {
-          out.assign(rows, rows + static_cast<size_t>(n) * width);
-        }
-        bool write(const std::vector<uint8_t>& band, int32_t, int32_t) override {
-          picture.insert(picture.end(), band.begin(), band.end());
-          return true;
-        }
-        bool end() override { return true; }
-      } keep;
-      ASSERT_TRUE(renderPicture(view, threads, keep));
-      EXPECT_TRUE(keep.picture == colours) << threads << " threads";
-    }
+  }
+  // On many threads through the pipeline, the default kernel's picture is its own scalar
+  // loop's, whoever computed which rows.
+  const std::vector<uint32_t> own = countsOf(*makeDeepKernel(view, optionsOf(true, false)), view);
+  std::vector<uint8_t> colours(own.size());
+  coloursOfCounts(own.data(), own.size(), view.limit, colours.data());
+  for (const int threads : {1, 7}) {
+    struct Keep final : FrameSink {
+      std::vector<uint8_t> picture;
+      int32_t width = 0;
+      bool begin(const FrameInfo& f) override { return width = f.width, true; }
+      void encode(const uint8_t* rows, int32_t, int32_t n, SinkScratch&,
+                  std::vector<uint8_t>& out) const override {
+        out.assign(rows, rows + static_cast<size_t>(n) * width);
+      }
+      bool write(const std::vector<uint8_t>& band, int32_t, int32_t) override {
+        picture.insert(picture.end(), band.begin(), band.end());
+        return true;
+      }
+      bool end() override { return true; }
+    } keep;
+    ASSERT_TRUE(renderPicture(view, threads, keep));
+    EXPECT_TRUE(keep.picture == colours) << threads << " threads";
   }
   EXPECT_GE(tried.size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(DeepZoom, DeepLoops, ::testing::Range(size_t{0}, loopsCases().size()));
 
 // Deep posters in the colourings as small pictures kept in tests/golden (the file a person
 // looked at is the file compared, by its decoded pixels), the same on one thread and on many.
