@@ -195,7 +195,7 @@ bool iterate(const DeepTables& t, Pixel& p) {
       dx = rx, dy = ry, m = 0;
       if (cycles) {
         if (saved && same(dx, savedX) && same(dy, savedY) && count > savedCount) {
-          const int64_t ahead = afterCycles(count, count - savedCount, stepped, limit);
+          const int64_t ahead = afterCycles(count, count - savedCount, stepped, limit, t.wants.distance);
           // The saved state is also the one at the same place of each later pass.
           savedCount += ahead - count;
           count = ahead;
@@ -370,11 +370,12 @@ bool bilinearSteps(const DeepTables& t, double& dx, double& dy, double dcx, doub
   return jumped;
 }
 
-int64_t afterCycles(int64_t count, int64_t period, bool stepped, int64_t limit) {
+int64_t afterCycles(int64_t count, int64_t period, bool stepped, int64_t limit, bool derivative) {
   // A step of the first pass ended by its end: c + length <= count. The same step k passes
   // later holds while count + k * period <= limit. Reaching the limit there, the plain loop
   // stops at its next test of the count.
-  return stepped ? count + (limit - count) / period * period : limit;
+  if (!stepped) return limit;
+  return derivative ? count : count + (limit - count) / period * period;
 }
 
 void scalarDeepRows(const DeepTables& t, int32_t firstRow, int32_t rows, const KernelRows& out) {

@@ -154,7 +154,7 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
       Saved& rec = saved[j][l];
       const int64_t count = static_cast<int64_t>(backNs[l]);
       if (rec.count >= 0 && backXs[l] == rec.x && backYs[l] == rec.y && count > rec.count) {
-        const int64_t ahead = afterCycles(count, count - rec.count, rec.stepped, t.view.limit);
+        const int64_t ahead = afterCycles(count, count - rec.count, rec.stepped, t.view.limit, t.wants.distance);
         rec.count += ahead - count;
         backNs[l] = static_cast<double>(ahead);
       } else if (++rec.rebasings >= rec.nextSave) {

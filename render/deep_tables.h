@@ -64,6 +64,8 @@ bool bilinearSteps(const DeepTables& t, double& dx, double& dy, double dcx, doub
 // so that the gap between saves outgrows any cycle of rebasings, and one is found soon after
 // rounding has settled, which takes more periods the nearer the pixel is to the minibrot's
 // edge. The count the pixel goes on from at the rebasing; the limit when that is its count.
-int64_t afterCycles(int64_t count, int64_t period, bool stepped, int64_t limit);
+// With the derivative kept (distance) and a step since the save, no periods are skipped: the
+// pixel may yet escape in the last stretch, and its derivative must have made every pass.
+int64_t afterCycles(int64_t count, int64_t period, bool stepped, int64_t limit, bool derivative);
 // The same on the widest vector unit here (tables without exponents), bit for bit.
 void simdDeepRows(const DeepTables& t, int32_t firstRow, int32_t rows, const KernelRows& out);
