@@ -2,6 +2,7 @@
 // keyboard as the program sees them, and what is shown when.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -278,7 +279,15 @@ TEST(ReadHundredths, AdvancesInStepsOfThePcTimerTick) {
     last = now;
   }
   ASSERT_GE(steps.size(), 5u);  // about 18.2 steps a second
-  for (int s : steps) EXPECT_TRUE(s == 5 || s == 6) << s;
+  // A tick is 100 / 18.2065 = 5.49 hundredths, read as 5 or 6. A loop the machine's other
+  // work keeps off the processor past a tick sees two or more at once: whole ticks still.
+  size_t single = 0;
+  for (int s : steps) {
+    const double ticks = std::round(s / 5.4925);
+    EXPECT_TRUE(ticks >= 1 && std::fabs(s - ticks * 5.4925) < 1.0) << s;
+    single += s == 5 || s == 6;
+  }
+  EXPECT_GE(single * 2, steps.size());
 }
 
 // The close button as the program sees it: a poll that never answers.
