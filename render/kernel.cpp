@@ -90,7 +90,10 @@ struct Pending {
 };
 
 // finishEscape of render/escape.h for every pending sample, lanes side by side, into out;
-// empties pending.
+// empties pending. Each pending z (and dz) is as it was at the start of the block of
+// updates in which the sample escaped: the loop's own steps take it on to the escape test
+// that ended the loop, and the finishing steps from there, in one run of steps in which
+// each lane is at the one or the other. Two vectors go side by side, as in the loop.
 template <bool Julia, bool Derivative>
 void finishPending(Pending& p, const RowsTask& task) {
   const hn::ScalableTag<double> d;
@@ -98,60 +101,92 @@ void finishPending(Pending& p, const RowsTask& task) {
   using M = hn::Mask<decltype(d)>;
   const size_t lanes = hn::Lanes(d);
   const size_t used = p.size;
-  // The last vector's spare lanes hold a sample already past the radius, never written.
-  for (size_t i = used; i % lanes != 0; ++i)
+  const size_t group = InFlight * lanes;
+  // The last vectors' spare lanes hold a sample already past the radius, never written.
+  for (size_t i = used; i % group != 0; ++i)
     p.zx[i] = 1e10, p.zy[i] = p.dx[i] = p.dy[i] = p.cx[i] = p.cy[i] = 0.0, p.count[i] = 1.0;
   const V one = hn::Set(d, 1.0), half = hn::Set(d, 0.5);
   const V dOne = Julia ? hn::Zero(d) : one;
-  const V radius = hn::Set(d, FinishRadiusSquared);
+  const V radius = hn::Set(d, FinishRadiusSquared), four = hn::Set(d, 4.0);
+  const V lastFinishStep = hn::Set(d, static_cast<double>(MaxFinishSteps - 1));
   const V smallestNormal = hn::Set(d, 2.2250738585072014e-308), largest = hn::Set(d, 1.7976931348623157e308);
-  for (size_t i = 0; i < used; i += lanes) {
-    V zx = hn::Load(d, p.zx + i), zy = hn::Load(d, p.zy + i);
-    V dx = Derivative ? hn::Load(d, p.dx + i) : zx, dy = Derivative ? hn::Load(d, p.dy + i) : zy;
-    const V cx = hn::Load(d, p.cx + i), cy = hn::Load(d, p.cy + i);
-    V k = hn::Zero(d);
-    for (int s = 0; s < MaxFinishSteps; ++s) {
-      const V xx = hn::Mul(zx, zx), yy = hn::Mul(zy, zy);
-      const M go = hn::Le(hn::Add(xx, yy), radius);
-      if (hn::AllFalse(d, go)) break;
+  for (size_t i = 0; i < used; i += group) {
+    V zx[InFlight], zy[InFlight], dx[InFlight], dy[InFlight], cx[InFlight], cy[InFlight], k[InFlight];
+    M escaped[InFlight];
+    for (int j = 0; j < InFlight; ++j) {
+      const size_t at = i + static_cast<size_t>(j) * lanes;
+      zx[j] = hn::Load(d, p.zx + at), zy[j] = hn::Load(d, p.zy + at);
+      dx[j] = Derivative ? hn::Load(d, p.dx + at) : zx[j], dy[j] = Derivative ? hn::Load(d, p.dy + at) : zy[j];
+      cx[j] = hn::Load(d, p.cx + at), cy[j] = hn::Load(d, p.cy + at);
+      k[j] = hn::Zero(d);
+      escaped[j] = hn::FirstN(d, 0);
+    }
+    // At most Unroll - 1 of the loop's steps and MaxFinishSteps finishing steps a lane.
+    for (int s = 0; s < Unroll + MaxFinishSteps; ++s) {
+      M go[InFlight];
+      bool any = false;
+      for (int j = 0; j < InFlight; ++j) {
+        const V xx = hn::Mul(zx[j], zx[j]), yy = hn::Mul(zy[j], zy[j]);
+        const V r2 = hn::Add(xx, yy);
+        escaped[j] = hn::Or(escaped[j], hn::Gt(r2, four));
+        // Before the escape the loop's test; from it on the finishing steps', k counting them.
+        go[j] = hn::Or(hn::Not(escaped[j]), hn::And(hn::Le(r2, radius), hn::Le(k[j], lastFinishStep)));
+        any = any || !hn::AllFalse(d, go[j]);
+        if (Derivative) {
+          const V t = hn::Sub(hn::Mul(zx[j], dx[j]), hn::Mul(zy[j], dy[j]));
+          const V u = hn::Add(hn::Mul(zx[j], dy[j]), hn::Mul(zy[j], dx[j]));
+          dx[j] = hn::IfThenElse(go[j], hn::Add(hn::Add(t, t), dOne), dx[j]);
+          dy[j] = hn::IfThenElse(go[j], hn::Add(u, u), dy[j]);
+        }
+        const V newX = hn::Add(hn::Sub(xx, yy), cx[j]);
+        const V newY = hn::Add(hn::Mul(hn::Add(zx[j], zx[j]), zy[j]), cy[j]);
+        zx[j] = hn::IfThenElse(go[j], newX, zx[j]), zy[j] = hn::IfThenElse(go[j], newY, zy[j]);
+        k[j] = hn::Add(k[j], hn::IfThenElseZero(hn::And(go[j], escaped[j]), one));
+      }
+      if (!any) break;
+    }
+    for (int j = 0; j < InFlight; ++j) {
+      const size_t at = i + static_cast<size_t>(j) * lanes;
+      const V r2 = hn::Add(hn::Mul(zx[j], zx[j]), hn::Mul(zy[j], zy[j]));
+      if (!hn::AllTrue(d, hn::And(hn::Ge(r2, smallestNormal), hn::Le(r2, largest)))) {
+        // An overflow or an underflow: the plain steps, whose logarithm knows those.
+        for (size_t l = at; l < std::min(at + lanes, used); ++l) {
+          EscapeState state;
+          state.zx = p.zx[l], state.zy = p.zy[l];
+          if (Derivative) state.dx = p.dx[l], state.dy = p.dy[l];
+          state.count = static_cast<uint32_t>(p.count[l]);
+          while (!(state.zx * state.zx + state.zy * state.zy > 4.0)) {
+            if (Derivative) {
+              const double t = state.zx * state.dx - state.zy * state.dy;
+              const double u = state.zx * state.dy + state.zy * state.dx;
+              state.dx = (t + t) + (Julia ? 0.0 : 1.0);
+              state.dy = u + u;
+            }
+            const double newX = (state.zx * state.zx - state.zy * state.zy) + p.cx[l];
+            state.zy = (state.zx + state.zx) * state.zy + p.cy[l];
+            state.zx = newX;
+          }
+          float smooth = 0.0f, distance = 0.0f;
+          finishEscape(state, p.cx[l], p.cy[l], task.view->limit, Julia, task.step, &smooth,
+                       Derivative ? &distance : nullptr);
+          p.smooth[l] = smooth, p.distance[l] = distance;
+        }
+        continue;
+      }
+      const V log2Radius = hn::Mul(half, gridLog2Lanes(d, r2));
+      const V count = hn::Load(d, p.count + at);
+      // Where the finishing steps ran out inside, the count itself (its logarithm unused).
+      const M outside = hn::Gt(log2Radius, one);
+      const V nu = hn::IfThenElse(
+          outside, hn::Sub(hn::Add(count, k[j]), gridLog2Lanes(d, hn::IfThenElse(outside, log2Radius, half))), count);
+      hn::Store(nu, d, p.smooth + at);
       if (Derivative) {
-        const V t = hn::Sub(hn::Mul(zx, dx), hn::Mul(zy, dy));
-        const V u = hn::Add(hn::Mul(zx, dy), hn::Mul(zy, dx));
-        dx = hn::IfThenElse(go, hn::Add(hn::Add(t, t), dOne), dx);
-        dy = hn::IfThenElse(go, hn::Add(u, u), dy);
+        const V dz = hn::Sqrt(hn::Add(hn::Mul(dx[j], dx[j]), hn::Mul(dy[j], dy[j])));
+        const V distance = hn::Div(
+            hn::Div(hn::Mul(hn::Sqrt(r2), hn::Mul(log2Radius, hn::Set(d, 0.69314718055994531))), dz),
+            hn::Set(d, task.step));
+        hn::Store(distance, d, p.distance + at);
       }
-      const V newX = hn::Add(hn::Sub(xx, yy), cx);
-      const V newY = hn::Add(hn::Mul(hn::Add(zx, zx), zy), cy);
-      zx = hn::IfThenElse(go, newX, zx), zy = hn::IfThenElse(go, newY, zy);
-      k = hn::Add(k, hn::IfThenElseZero(go, one));
-    }
-    const V r2 = hn::Add(hn::Mul(zx, zx), hn::Mul(zy, zy));
-    if (!hn::AllTrue(d, hn::And(hn::Ge(r2, smallestNormal), hn::Le(r2, largest)))) {
-      // An overflow or an underflow: the plain steps, whose logarithm knows those.
-      for (size_t l = i; l < std::min(i + lanes, used); ++l) {
-        EscapeState state;
-        state.zx = p.zx[l], state.zy = p.zy[l], state.dx = p.dx[l], state.dy = p.dy[l];
-        state.count = static_cast<uint32_t>(p.count[l]);
-        float smooth = 0.0f, distance = 0.0f;
-        finishEscape(state, p.cx[l], p.cy[l], task.view->limit, Julia, task.step, &smooth,
-                     Derivative ? &distance : nullptr);
-        p.smooth[l] = smooth, p.distance[l] = distance;
-      }
-      continue;
-    }
-    const V log2Radius = hn::Mul(half, gridLog2Lanes(d, r2));
-    const V count = hn::Load(d, p.count + i);
-    // Where the finishing steps ran out inside, the count itself (its logarithm unused).
-    const M outside = hn::Gt(log2Radius, one);
-    const V nu = hn::IfThenElse(
-        outside, hn::Sub(hn::Add(count, k), gridLog2Lanes(d, hn::IfThenElse(outside, log2Radius, half))), count);
-    hn::Store(nu, d, p.smooth + i);
-    if (Derivative) {
-      const V dz = hn::Sqrt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)));
-      const V distance = hn::Div(
-          hn::Div(hn::Mul(hn::Sqrt(r2), hn::Mul(log2Radius, hn::Set(d, 0.69314718055994531))), dz),
-          hn::Set(d, task.step));
-      hn::Store(distance, d, p.distance + i);
     }
   }
   for (size_t l = 0; l < used; ++l) {
@@ -199,11 +234,14 @@ void countRows(const RowsTask& task) {
   // The value each lane's z is compared with, and the count at which it is saved anew.
   V sx[InFlight], sy[InFlight], saveAt[InFlight];
   V dx[InFlight], dy[InFlight];
-  // z (and dz) as they were when the lane's loop ended. z itself goes on with the updates
-  // regardless, so that no update waits for the escape test before it.
+  // z (and dz) at the start of the block of updates in which the lane's loop ended; the
+  // finishing steps start by taking them on to the escape. z itself goes on with the updates
+  // regardless, so that no update waits for the escape test before it, and nothing is kept
+  // at each update beyond the count.
   V ex[InFlight], ey[InFlight], edx[InFlight], edy[InFlight];
   M alive[InFlight], held[InFlight];
   Pending pending;
+  HWY_ALIGN double spill[7][MaxLanes];  // an escaped vector's lanes on their way to pending
 
   const V four = hn::Set(d, 4.0);
   const V one = hn::Set(d, 1.0);
@@ -285,6 +323,10 @@ void countRows(const RowsTask& task) {
   }
 
   for (;;) {
+    for (int j = 0; Extras != CountsOnly && j < InFlight; ++j) {
+      ex[j] = hn::IfThenElse(alive[j], zx[j], ex[j]), ey[j] = hn::IfThenElse(alive[j], zy[j], ey[j]);
+      if (Derivative) edx[j] = hn::IfThenElse(alive[j], dx[j], edx[j]), edy[j] = hn::IfThenElse(alive[j], dy[j], edy[j]);
+    }
     for (int s = 0; s < Unroll; ++s) {
       for (int j = 0; j < InFlight; ++j) {
         const V xx = hn::Mul(zx[j], zx[j]);
@@ -292,14 +334,7 @@ void countRows(const RowsTask& task) {
         // Exactly 4 stays inside; a NaN would stay inside too, as in the scalar test.
         const M outside = hn::Gt(hn::Add(xx, yy), four);
         const M done = hn::Or(outside, hn::Ge(n[j], limit));
-        const M was = alive[j];
         alive[j] = hn::AndNot(done, alive[j]);
-        if (Extras != CountsOnly) {
-          // Where the loop ends, the values its finishing steps start from.
-          const M ended = hn::AndNot(alive[j], was);
-          ex[j] = hn::IfThenElse(ended, zx[j], ex[j]), ey[j] = hn::IfThenElse(ended, zy[j], ey[j]);
-          if (Derivative) edx[j] = hn::IfThenElse(ended, dx[j], edx[j]), edy[j] = hn::IfThenElse(ended, dy[j], edy[j]);
-        }
         if (Derivative) {
           const V t = hn::Sub(hn::Mul(zx[j], dx[j]), hn::Mul(zy[j], dy[j]));
           const V u = hn::Add(hn::Mul(zx[j], dy[j]), hn::Mul(zy[j], dx[j]));
@@ -330,17 +365,22 @@ void countRows(const RowsTask& task) {
           // Those that escaped wait for their finishing steps; an idle lane's count is the limit.
           if (pending.size + lanes > PendingCapacity) finishPending<Julia, Derivative>(pending, task);
           const M escaped = hn::AndNot(alive[j], hn::Lt(n[j], limit));
-          const size_t at = pending.size;
-          pending.size += hn::CompressStore(ex[j], escaped, d, pending.zx + at);
-          hn::CompressStore(ey[j], escaped, d, pending.zy + at);
-          if (Derivative) {
-            hn::CompressStore(edx[j], escaped, d, pending.dx + at);
-            hn::CompressStore(edy[j], escaped, d, pending.dy + at);
+          hn::StoreMaskBits(d, escaped, freeBits);
+          hn::Store(ex[j], d, spill[0]), hn::Store(ey[j], d, spill[1]);
+          hn::Store(cx[j], d, spill[2]), hn::Store(cy[j], d, spill[3]);
+          hn::Store(n[j], d, spill[4]);
+          if (Derivative) hn::Store(edx[j], d, spill[5]), hn::Store(edy[j], d, spill[6]);
+          // Lane by lane: Highway's compressing store copies its whole table of lane orders
+          // onto the stack at every call here, which cost more than the loop it served.
+          for (size_t l = 0; l < lanes; ++l) {
+            if (((freeBits[l / 8] >> (l % 8)) & 1) == 0) continue;
+            const size_t at = pending.size++;
+            pending.zx[at] = spill[0][l], pending.zy[at] = spill[1][l];
+            pending.cx[at] = spill[2][l], pending.cy[at] = spill[3][l];
+            pending.count[at] = spill[4][l];
+            if (Derivative) pending.dx[at] = spill[5][l], pending.dy[at] = spill[6][l];
+            pending.sample[at] = pixelOf[j][l];
           }
-          hn::CompressStore(cx[j], escaped, d, pending.cx + at);
-          hn::CompressStore(cy[j], escaped, d, pending.cy + at);
-          hn::CompressStore(n[j], escaped, d, pending.count + at);
-          hn::CompressStore(hn::Load(du, pixelOf[j]), hn::RebindMask(du, escaped), du, pending.sample + at);
         }
         refill(j, hn::AndNot(alive[j], held[j]), true);
       }
