@@ -39,6 +39,26 @@ void gradientColoursHere(const GradientLookup& lookup, const uint32_t* counts, c
     // A value that is no number reads the last entry, as a conversion of it does.
     const auto whole = hn::IfThenElse(hn::IsNaN(at), lastEntry, hn::Min(hn::Trunc(at), lastEntry));
     const auto f = hn::DemoteTo(df, hn::Sub(at, whole));
+#if HWY_TARGET == HWY_AVX2
+    // The entry and the next are six floats in a row: two 16-byte loads a lane, turned
+    // about, where gathers cost more on some processors.
+    const auto first = hn::ConvertTo(d64, hn::Mul(whole, hn::Set(d, 3.0)));  // exact: below 2^16
+    HWY_ALIGN int64_t of[4];
+    hn::Store(first, d64, of);
+    const hn::Full128<float> d4;
+    const float* pass = lookup.pass;
+    const auto q0 = hn::LoadU(d4, pass + of[0]), q1 = hn::LoadU(d4, pass + of[1]);
+    const auto q2 = hn::LoadU(d4, pass + of[2]), q3 = hn::LoadU(d4, pass + of[3]);
+    const auto u0 = hn::LoadU(d4, pass + of[0] + 2), u1 = hn::LoadU(d4, pass + of[1] + 2);
+    const auto u2 = hn::LoadU(d4, pass + of[2] + 2), u3 = hn::LoadU(d4, pass + of[3] + 2);
+    // q: r g b r' of each lane; u: b r' g' b'.
+    const auto t0 = hn::InterleaveLower(d4, q0, q1), t1 = hn::InterleaveLower(d4, q2, q3);
+    const auto t2 = hn::InterleaveUpper(d4, q0, q1), t3 = hn::InterleaveUpper(d4, q2, q3);
+    const auto s0 = hn::InterleaveUpper(d4, u0, u1), s1 = hn::InterleaveUpper(d4, u2, u3);
+    const auto xr = hn::ConcatLowerLower(d4, t1, t0), xg = hn::ConcatUpperUpper(d4, t1, t0);
+    const auto xb = hn::ConcatLowerLower(d4, t3, t2), yr = hn::ConcatUpperUpper(d4, t3, t2);
+    const auto yg = hn::ConcatLowerLower(d4, s1, s0), yb = hn::ConcatUpperUpper(d4, s1, s0);
+#else
     // The entry and the next are six floats in a row, read as three pairs: half the loads
     // of reading them one by one.
     const auto bytes = hn::ConvertTo(d64, hn::Mul(whole, hn::Set(d, 3.0 * sizeof(float))));  // exact: below 2^16
@@ -50,6 +70,7 @@ void gradientColoursHere(const GradientLookup& lookup, const uint32_t* counts, c
     auto high = [&](hn::Vec<decltype(du64)> v) { return hn::BitCast(df, hn::TruncateTo(du32, hn::ShiftRight<32>(v))); };
     const auto xr = low(rgX), xg = high(rgX), xb = low(bXrY);
     const auto yr = high(bXrY), yg = low(gbY), yb = high(gbY);
+#endif
     auto cr = hn::Add(xr, hn::Mul(hn::Sub(yr, xr), f));
     auto cg = hn::Add(xg, hn::Mul(hn::Sub(yg, xg), f));
     auto cb = hn::Add(xb, hn::Mul(hn::Sub(yb, xb), f));

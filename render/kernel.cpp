@@ -72,8 +72,20 @@ hn::Vec<D> gridLog2Lanes(D d, hn::Vec<D> x) {
   const auto index = hn::BitCast(di, hn::ShiftRight<FractionBits>(hn::BitCast(du, fraction)));
   const auto f = hn::Mul(hn::ConvertTo(d, hn::And(fraction, hn::Set(di, (int64_t{1} << FractionBits) - 1))),
                          hn::Set(d, 1.0 / static_cast<double>(uint64_t{1} << FractionBits)));
+#if HWY_TARGET == HWY_AVX2
+  // An entry and the next are side by side: one 16-byte load a lane, where a gather of
+  // each costs more on some processors.
+  HWY_ALIGN int64_t at[4];
+  hn::Store(index, di, at);
+  const hn::Full128<double> d2;
+  const auto p0 = hn::LoadU(d2, Log2Table.at + at[0]), p1 = hn::LoadU(d2, Log2Table.at + at[1]);
+  const auto p2 = hn::LoadU(d2, Log2Table.at + at[2]), p3 = hn::LoadU(d2, Log2Table.at + at[3]);
+  const auto lo = hn::Combine(d, p2, p0), hi = hn::Combine(d, p3, p1);
+  const auto a = hn::InterleaveLower(d, lo, hi), b = hn::InterleaveUpper(d, lo, hi);
+#else
   const auto a = hn::GatherIndex(d, Log2Table.at, index);
   const auto b = hn::GatherIndex(d, Log2Table.at + 1, index);
+#endif
   return hn::Add(exponent, hn::Add(a, hn::Mul(hn::Sub(b, a), f)));
 }
 
