@@ -154,10 +154,78 @@ std::string viewFileText(const RenderView& view) {
   return text;
 }
 
+namespace {
+
+// The text as the parser is given it: ASCII alone. toml++ 3.3 reaches a branch it marks
+// unreachable (undefined behaviour) in its tables of Unicode spaces for some characters
+// beyond ASCII, in places a hostile file can choose. A view file needs nothing beyond ASCII
+// but in its comments, whose bytes beyond it go to the parser as '?'; such a byte anywhere
+// else is refused, with its line. The parser sees no byte beyond ASCII whatever this scan
+// makes of the file, so it need only know comments from strings as well as a reader would.
+bool asciiForParser(std::string_view text, std::string& out, std::string& reason) {
+  enum class In { Code, Comment, Basic, Literal, LongBasic, LongLiteral } in = In::Code;
+  bool escaped = false;
+  size_t line = 1;
+  out.clear();
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      if (in != In::Comment) {
+        reason = "line " + std::to_string(line) + ": a character beyond ASCII outside a comment";
+        return false;
+      }
+      out += '?';
+      continue;
+    }
+    out += c;
+    if (c == '\n') {
+      ++line;
+      if (in == In::Comment || in == In::Basic || in == In::Literal) in = In::Code, escaped = false;
+    }
+    const bool three = text.substr(i, 3) == (c == '"' ? "\"\"\"" : "'''");
+    switch (in) {
+      case In::Code:
+        if (c == '#') in = In::Comment;
+        if (c == '"' || c == '\'') {
+          const bool basic = c == '"';
+          in = three ? (basic ? In::LongBasic : In::LongLiteral) : (basic ? In::Basic : In::Literal);
+          if (three) out.append(text.substr(i + 1, 2)), i += 2;
+        }
+        break;
+      case In::Basic:
+      case In::LongBasic:
+        if (escaped) {
+          escaped = false;
+        } else if (c == '\\') {
+          escaped = true;
+        } else if (c == '"' && (in == In::Basic || three)) {
+          if (three) out.append(text.substr(i + 1, 2)), i += 2;
+          in = In::Code;
+        }
+        break;
+      case In::Literal:
+      case In::LongLiteral:
+        if (c == '\'' && (in == In::Literal || three)) {
+          if (three) out.append(text.substr(i + 1, 2)), i += 2;
+          in = In::Code;
+        }
+        break;
+      case In::Comment:
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool readViewFileText(std::string_view text, RenderView& view, std::string& reason) {
+  std::string ascii;
+  if (!asciiForParser(text, ascii, reason)) return false;
   toml::table table;
   try {
-    table = toml::parse(text);
+    table = toml::parse(ascii);
   } catch (const toml::parse_error& e) {
     std::ostringstream where;
     where << "line " << e.source().begin.line << ": " << printable(e.description());

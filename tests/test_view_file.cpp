@@ -128,6 +128,12 @@ TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
       // What a reason quotes of the file has its control characters escaped: one line.
       {"limit = t\n", "saw 't\\x0a'"},
       {"\"a\\nb\\u001b]0;X\\u0007\" = 1", "no key 'a\\x0ab\\x1b]0;X\\x07'"},
+      // Beyond ASCII only in comments: toml++ 3.3 meets undefined behaviour on some such
+      // characters (after a line-ending backslash, or where a key may start).
+      {"s = \"\"\"\\\n\xc2\xa7\"\"\"", "line 2: a character beyond ASCII outside a comment"},
+      {"\xcc\xaa", "line 1: a character beyond ASCII outside a comment"},
+      {"zoom = \"1e5 # \xc3\xa4\"", "line 1: a character beyond ASCII"},
+      {"limit = \"50\" # \xc3\xa4\nzoom = '\xc3\xa4'", "line 2: a character beyond ASCII"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -138,6 +144,15 @@ TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
     EXPECT_EQ(reason.find_first_of("\n\x1b\x07"), std::string::npos) << reason;
     EXPECT_EQ(view, deepView());
   }
+}
+
+TEST(ViewFile, CommentsHoldAnyCharacter) {
+  RenderView view = deepView();
+  std::string reason;
+  ASSERT_TRUE(readViewFileText("# Gr\xc3\xb6\xc3\x9f" "e \xe2\x80\xa8 \xcc\xaa\nzoom = \"2\" # \xc2\xa7 '\"\nlimit = \"77\"\n",
+                               view, reason))
+      << reason;
+  EXPECT_EQ(view.limit, 77);
 }
 
 TEST(ViewFile, TheCommandSavesReadsAndEmbedsTheView) {
