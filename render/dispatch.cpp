@@ -2,7 +2,8 @@
 // that library runs a static initialiser that measures its timer for about 5 ms at every
 // start of every program linked with it, longer than a whole full-view picture takes to
 // compute. The kernels' HWY_DYNAMIC_DISPATCH needs only these three procedures (and the
-// tests the fourth); each says the same as the library's.
+// tests the fourth, builds with Highway's own checks on the fifth); each says the same as
+// the library's.
 //
 // The chosen target is process-wide, as Highway's own is: one atomic mask, written once
 // by the first dispatch (or by a test), never a per-picture setting.
@@ -12,7 +13,10 @@
 #endif
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace hwy {
 namespace {
@@ -72,6 +76,18 @@ void SetSupportedTargetsForTest(int64_t targets) {
 ChosenTarget& GetChosenTarget() {
   static ChosenTarget chosen;
   return chosen;
+}
+
+// A failed check of Highway's own, made only where its checks are on (the sanitizer and
+// unoptimised builds): where and what, then the end.
+void Abort(const char* file, int line, const char* format, ...) {
+  char what[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(what, sizeof what, format, args);
+  va_end(args);
+  std::fprintf(stderr, "Abort at %s:%d: %s\n", file, line, what);
+  std::abort();
 }
 
 }  // namespace hwy

@@ -38,6 +38,22 @@ struct RowsTask {
   double step = 0.0;  // the picture's pixel width
   const KernelRows* out = nullptr;
 };
+
+// For each set of free lanes (lane l at bit l, up to eight lanes), each lane's rank among
+// them: how many free lanes come before it.
+struct FreeLaneRanks {
+  alignas(64) int64_t of[256][8];
+};
+constexpr FreeLaneRanks freeLaneRanks() {
+  FreeLaneRanks ranks{};
+  for (int mask = 0; mask < 256; ++mask)
+    for (int lane = 0, before = 0; lane < 8; ++lane) {
+      ranks.of[mask][lane] = before;
+      before += (mask >> lane) & 1;
+    }
+  return ranks;
+}
+inline constexpr FreeLaneRanks LaneRanks = freeLaneRanks();
 #endif
 
 HWY_BEFORE_NAMESPACE();
@@ -264,43 +280,76 @@ void countRows(const RowsTask& task) {
   const V dOne = Julia ? zero : one;
   constexpr uint64_t Idle = ~uint64_t{0};
   const hn::RebindToUnsigned<decltype(d)> du;
+  const hn::RebindToSigned<decltype(d)> di;
+  static_assert(MaxLanes <= 64, "a lane's bit in one word");
 
   // Writes out the samples of the lanes in `free` (when `harvest`) and gives those lanes the
   // next samples in lane order; a lane left without one becomes idle, never finishing.
   auto refill = [&](int j, M free, bool harvest) {
     hn::StoreMaskBits(d, free, freeBits);
-    if (harvest) hn::Store(n[j], d, ns);
-    bool idled = false;
-    for (size_t l = 0; l < lanes; ++l) {
-      if (((freeBits[l / 8] >> (l % 8)) & 1) == 0) continue;
-      if (harvest) {
+    uint64_t mask = 0;  // the free lanes, lane l at bit l
+    for (size_t byte = 0; byte * 8 < lanes; ++byte) mask |= uint64_t{freeBits[byte]} << (8 * byte);
+    if (lanes < 64) mask &= (uint64_t{1} << lanes) - 1;
+    if (harvest) {
+      hn::Store(n[j], d, ns);
+      if (busy[j] == lanes) {
+        // Every lane holds a pixel, and each writes its count: the free ones their last, the
+        // others one that their own last overwrites before the rows are done. No branch on
+        // which lanes are free, which the processor could not foresee.
+        for (size_t l = 0; l < lanes; ++l) task.out->counts[pixelOf[j][l]] = static_cast<uint32_t>(ns[l]);
+      } else {
+        for (uint64_t bits = mask; bits != 0; bits &= bits - 1) {
+          const auto l = static_cast<size_t>(__builtin_ctzll(bits));
+          task.out->counts[pixelOf[j][l]] = static_cast<uint32_t>(ns[l]);
+        }
+      }
+      for (uint64_t bits = Extras != CountsOnly ? mask : 0; bits != 0; bits &= bits - 1) {
+        const auto l = static_cast<size_t>(__builtin_ctzll(bits));
         const auto k = static_cast<size_t>(pixelOf[j][l]);
-        task.out->counts[k] = static_cast<uint32_t>(ns[l]);
-        if (Extras != CountsOnly && ns[l] >= static_cast<double>(view.limit)) {
+        if (ns[l] >= static_cast<double>(view.limit)) {
           // As finishEscape at the limit.
           if (task.out->smooth != nullptr) task.out->smooth[k] = static_cast<float>(view.limit);
           if (Derivative) task.out->distance[k] = 0.0f;
         }
       }
-      if (next == total) {
-        pixelOf[j][l] = Idle;
-        idled = true;
-        continue;
-      }
-      if (samples == 1) {
-        xs[l] = rowX[nextRow], ys[l] = columnY[nextColumn];
-        if (++nextColumn == width) nextColumn = 0, ++nextRow;
-      } else {
-        xs[l] = rowX[nextRow * samples + nextSampleRow], ys[l] = columnY[nextColumn * samples + nextSampleColumn];
-        if (++nextSampleColumn == samples) {
-          nextSampleColumn = 0;
-          if (++nextSampleRow == samples) {
-            nextSampleRow = 0;
-            if (++nextColumn == width) nextColumn = 0, ++nextRow;
+    }
+    bool idled = false;
+    V x, y;
+    const auto taking = static_cast<size_t>(__builtin_popcountll(mask));
+    if (lanes <= 8 && samples == 1 && nextColumn + lanes <= width && next + taking <= total) {
+      // The common case: the free lanes take the next pixels of one row, in lane order, their
+      // points read as one vector and moved to their lanes.
+      const auto ranks = hn::Load(di, LaneRanks.of[mask]);
+      x = hn::Set(d, rowX[nextRow]);
+      y = hn::TableLookupLanes(hn::LoadU(d, columnY + nextColumn), hn::IndicesFromVec(d, ranks));
+      const auto pixels = hn::Add(hn::Set(du, static_cast<uint64_t>(next)), hn::BitCast(du, ranks));
+      hn::Store(hn::IfThenElse(hn::RebindMask(du, free), pixels, hn::Load(du, pixelOf[j])), du, pixelOf[j]);
+      next += taking;
+      if ((nextColumn += taking) == width) nextColumn = 0, ++nextRow;
+    } else {
+      for (uint64_t bits = mask; bits != 0; bits &= bits - 1) {
+        const auto l = static_cast<size_t>(__builtin_ctzll(bits));
+        if (next == total) {
+          pixelOf[j][l] = Idle;
+          idled = true;
+          continue;
+        }
+        if (samples == 1) {
+          xs[l] = rowX[nextRow], ys[l] = columnY[nextColumn];
+          if (++nextColumn == width) nextColumn = 0, ++nextRow;
+        } else {
+          xs[l] = rowX[nextRow * samples + nextSampleRow], ys[l] = columnY[nextColumn * samples + nextSampleColumn];
+          if (++nextSampleColumn == samples) {
+            nextSampleColumn = 0;
+            if (++nextSampleRow == samples) {
+              nextSampleRow = 0;
+              if (++nextColumn == width) nextColumn = 0, ++nextRow;
+            }
           }
         }
+        pixelOf[j][l] = next++;
       }
-      pixelOf[j][l] = next++;
+      x = hn::Load(d, xs), y = hn::Load(d, ys);
     }
     M taken = free;
     if (idled) {
@@ -309,7 +358,6 @@ void countRows(const RowsTask& task) {
       held[j] = hn::AndNot(idle, held[j]);
       n[j] = hn::IfThenElse(idle, limit, n[j]);
     }
-    const V x = hn::Load(d, xs), y = hn::Load(d, ys);
     if (Julia) {
       zx[j] = hn::IfThenElse(taken, x, zx[j]), zy[j] = hn::IfThenElse(taken, y, zy[j]);
     } else {
