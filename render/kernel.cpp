@@ -248,6 +248,8 @@ void countRows(const RowsTask& task) {
   const size_t samples = static_cast<size_t>(task.samples);
   const size_t total = static_cast<size_t>(task.rows) * width * samples * samples;
   size_t next = 0;  // the next sample to hand to a lane, pixel by pixel
+  // The pixel (and the sample within it) that comes next: to hand out with one sample a
+  // pixel, to lay out ahead with more.
   size_t nextRow = static_cast<size_t>(task.firstRow);
   size_t nextColumn = 0;
   size_t nextSampleRow = 0, nextSampleColumn = 0;  // within the pixel
@@ -285,6 +287,28 @@ void countRows(const RowsTask& task) {
 
   // Writes out the samples of the lanes in `free` (when `harvest`) and gives those lanes the
   // next samples in lane order; a lane left without one becomes idle, never finishing.
+  // With several samples a pixel, the points of the samples next in line, laid out in the
+  // order they are handed out (aheadX[aheadAt] is sample next's).
+  constexpr size_t Ahead = 256;
+  HWY_ALIGN double aheadX[Ahead + MaxLanes] = {}, aheadY[Ahead + MaxLanes] = {};
+  size_t aheadAt = 0, aheadEnd = 0;
+  auto layAhead = [&] {
+    std::copy(aheadX + aheadAt, aheadX + aheadEnd, aheadX);
+    std::copy(aheadY + aheadAt, aheadY + aheadEnd, aheadY);
+    aheadEnd -= aheadAt, aheadAt = 0;
+    for (; aheadEnd < Ahead && next + aheadEnd < total; ++aheadEnd) {
+      aheadX[aheadEnd] = rowX[nextRow * samples + nextSampleRow];
+      aheadY[aheadEnd] = columnY[nextColumn * samples + nextSampleColumn];
+      if (++nextSampleColumn == samples) {
+        nextSampleColumn = 0;
+        if (++nextSampleRow == samples) {
+          nextSampleRow = 0;
+          if (++nextColumn == width) nextColumn = 0, ++nextRow;
+        }
+      }
+    }
+  };
+
   auto refill = [&](int j, M free, bool harvest) {
     hn::StoreMaskBits(d, free, freeBits);
     uint64_t mask = 0;  // the free lanes, lane l at bit l
@@ -316,16 +340,25 @@ void countRows(const RowsTask& task) {
     bool idled = false;
     V x, y;
     const auto taking = static_cast<size_t>(__builtin_popcountll(mask));
-    if (lanes <= 8 && samples == 1 && nextColumn + lanes <= width && next + taking <= total) {
-      // The common case: the free lanes take the next pixels of one row, in lane order, their
-      // points read as one vector and moved to their lanes.
+    if (lanes <= 8 && next + taking <= total && (samples > 1 || nextColumn + lanes <= width)) {
+      // The common case: the free lanes take the next samples in lane order, their points
+      // read as one vector and moved to their lanes: with one sample a pixel the next pixels
+      // of one row, with more the points laid out ahead.
       const auto ranks = hn::Load(di, LaneRanks.of[mask]);
-      x = hn::Set(d, rowX[nextRow]);
-      y = hn::TableLookupLanes(hn::LoadU(d, columnY + nextColumn), hn::IndicesFromVec(d, ranks));
+      const auto toLanes = hn::IndicesFromVec(d, ranks);
+      if (samples == 1) {
+        x = hn::Set(d, rowX[nextRow]);
+        y = hn::TableLookupLanes(hn::LoadU(d, columnY + nextColumn), toLanes);
+        if ((nextColumn += taking) == width) nextColumn = 0, ++nextRow;
+      } else {
+        if (aheadEnd - aheadAt < taking) layAhead();
+        x = hn::TableLookupLanes(hn::LoadU(d, aheadX + aheadAt), toLanes);
+        y = hn::TableLookupLanes(hn::LoadU(d, aheadY + aheadAt), toLanes);
+        aheadAt += taking;
+      }
       const auto pixels = hn::Add(hn::Set(du, static_cast<uint64_t>(next)), hn::BitCast(du, ranks));
       hn::Store(hn::IfThenElse(hn::RebindMask(du, free), pixels, hn::Load(du, pixelOf[j])), du, pixelOf[j]);
       next += taking;
-      if ((nextColumn += taking) == width) nextColumn = 0, ++nextRow;
     } else {
       for (uint64_t bits = mask; bits != 0; bits &= bits - 1) {
         const auto l = static_cast<size_t>(__builtin_ctzll(bits));
@@ -338,14 +371,9 @@ void countRows(const RowsTask& task) {
           xs[l] = rowX[nextRow], ys[l] = columnY[nextColumn];
           if (++nextColumn == width) nextColumn = 0, ++nextRow;
         } else {
-          xs[l] = rowX[nextRow * samples + nextSampleRow], ys[l] = columnY[nextColumn * samples + nextSampleColumn];
-          if (++nextSampleColumn == samples) {
-            nextSampleColumn = 0;
-            if (++nextSampleRow == samples) {
-              nextSampleRow = 0;
-              if (++nextColumn == width) nextColumn = 0, ++nextRow;
-            }
-          }
+          if (aheadAt == aheadEnd) layAhead();
+          xs[l] = aheadX[aheadAt], ys[l] = aheadY[aheadAt];
+          ++aheadAt;
         }
         pixelOf[j][l] = next++;
       }
