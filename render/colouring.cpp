@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "gfx/screen.h"
@@ -265,6 +266,18 @@ class TrueColouring final : public Colouring {
     for (int i = 0; i <= SrgbEntries; ++i)
       toSrgb_[static_cast<size_t>(i)] = static_cast<float>(srgbOfLinear(static_cast<double>(i) / SrgbEntries));
     for (int i = 0; i < 256; ++i) program_[i] = linearOf(programColour(i));
+    // A banded pixel whose samples all have one colour: its bytes as the averaging makes them.
+    const size_t samples = static_cast<size_t>(o.samples) * static_cast<size_t>(o.samples);
+    if (o.kind == ColouringKind::Bands && samples > 1) {
+      std::vector<float> r(samples), g(samples), b(samples);
+      for (int i = 0; i < 256; ++i) {
+        std::fill(r.begin(), r.end(), program_[i].r);
+        std::fill(g.begin(), g.end(), program_[i].g);
+        std::fill(b.begin(), b.end(), program_[i].b);
+        uint8_t* bytes = uniform_[i];
+        pixelBytes(r.data(), g.data(), b.data(), bytes);
+      }
+    }
     interior_ = linearOf(o.interior);
     logOfScale_ = exactLog2(1.0 + o.scale);
     lookup_.pass = pass_.data();
@@ -279,8 +292,10 @@ class TrueColouring final : public Colouring {
 
   void colour(const KernelRows& in, size_t n, uint8_t* out) const override {
     const size_t samples = static_cast<size_t>(o_.samples) * static_cast<size_t>(o_.samples);
-    const float share = 1.0f / static_cast<float>(samples);
-    const bool deep = o_.depth == 16;
+    if (o_.kind == ColouringKind::Bands && samples > 1) {
+      bandsColour(in, n, out);
+      return;
+    }
     // The samples' colours a few pixels at a time, the gradient's across vector lanes.
     const bool lanes = o_.kind != ColouringKind::Bands && !o_.logarithmic;
     const size_t chunk = ChunkSamples / samples;
@@ -297,25 +312,54 @@ class TrueColouring final : public Colouring {
           rs[s] = c.r, gs[s] = c.g, bs[s] = c.b;
         }
       }
-      for (size_t p = 0, k = 0; p < pixels; ++p) {
-        float r = 0, g = 0, b = 0;
-        for (size_t s = 0; s < samples; ++s, ++k) r += rs[k], g += gs[k], b += bs[k];
-        const float rgb[3] = {r * share, g * share, b * share};
-        for (int i = 0; i < 3; ++i) {
-          const double v = srgb(rgb[i]);
-          if (deep) {
-            const auto w = static_cast<uint16_t>(v * 65535.0 + 0.5);
-            *out++ = static_cast<uint8_t>(w >> 8);
-            *out++ = static_cast<uint8_t>(w & 0xFF);
-          } else {
-            *out++ = static_cast<uint8_t>(v * 255.0 + 0.5);
-          }
-        }
-      }
+      for (size_t p = 0, k = 0; p < pixels; ++p, k += samples) pixelBytes(rs + k, gs + k, bs + k, out);
     }
   }
 
  private:
+  // One pixel's bytes from its samples' colours in linear light: their mean, in sRGB.
+  void pixelBytes(const float* rs, const float* gs, const float* bs, uint8_t*& out) const {
+    const size_t samples = static_cast<size_t>(o_.samples) * static_cast<size_t>(o_.samples);
+    const float share = 1.0f / static_cast<float>(samples);
+    float r = 0, g = 0, b = 0;
+    for (size_t s = 0; s < samples; ++s) r += rs[s], g += gs[s], b += bs[s];
+    const float rgb[3] = {r * share, g * share, b * share};
+    for (int i = 0; i < 3; ++i) {
+      const double v = srgb(rgb[i]);
+      if (o_.depth == 16) {
+        const auto w = static_cast<uint16_t>(v * 65535.0 + 0.5);
+        *out++ = static_cast<uint8_t>(w >> 8);
+        *out++ = static_cast<uint8_t>(w & 0xFF);
+      } else {
+        *out++ = static_cast<uint8_t>(v * 255.0 + 0.5);
+      }
+    }
+  }
+
+  // Banded samples: most pixels away from the bands' edges have one colour in every sample,
+  // whose bytes are known; the others are averaged.
+  void bandsColour(const KernelRows& in, size_t n, uint8_t* out) const {
+    const size_t samples = static_cast<size_t>(o_.samples) * static_cast<size_t>(o_.samples);
+    const size_t bytes = o_.depth == 16 ? 6 : 3;
+    float rs[MaxSamples * MaxSamples], gs[MaxSamples * MaxSamples], bs[MaxSamples * MaxSamples];
+    for (size_t p = 0; p < n; ++p) {
+      const uint32_t* counts = in.counts + p * samples;
+      const uint8_t first = colourOfCount(counts[0], limit_);
+      size_t s = 1;
+      while (s < samples && colourOfCount(counts[s], limit_) == first) ++s;
+      if (s == samples) {
+        std::memcpy(out, uniform_[first], bytes);
+        out += bytes;
+        continue;
+      }
+      for (s = 0; s < samples; ++s) {
+        const Linear& c = program_[colourOfCount(counts[s], limit_)];
+        rs[s] = c.r, gs[s] = c.g, bs[s] = c.b;
+      }
+      pixelBytes(rs, gs, bs, out);
+    }
+  }
+
   Linear sampleColour(const KernelRows& in, size_t k) const {
     const uint32_t count = in.counts[k];
     if (o_.kind == ColouringKind::Bands) return program_[colourOfCount(count, limit_)];
@@ -352,6 +396,7 @@ class TrueColouring final : public Colouring {
   std::vector<float> pass_;  // red, green, blue of each entry
   std::vector<float> toSrgb_;
   Linear program_[256];
+  uint8_t uniform_[256][6] = {};
   Linear interior_;
   double logOfScale_ = 1.0;
   GradientLookup lookup_;
