@@ -11,7 +11,6 @@
 #include <future>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <sstream>
 
 #include "movie/picture.h"
@@ -251,23 +250,18 @@ bool assembleMovie(const std::string& dir, const MovieSettings& settings, const 
   struct Encoded {
     bool ok = true;
     std::string reason;
+    double seconds = 0.0;  // in the writer
   };
   std::future<Encoded> encoding;
-  std::mutex timing;
-  auto timed = [&](const std::function<void()>& work) {
-    const auto begun = std::chrono::steady_clock::now();
-    work();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-    const std::lock_guard<std::mutex> hold(timing);
-    if (encoder != nullptr) encoder->busy += seconds;
+  auto secondsFrom = [](std::chrono::steady_clock::time_point begun) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
   };
   // Waits for the frame in the writer; false and its reason when it failed.
   auto written = [&] {
     if (!encoding.valid()) return true;
     const auto begun = std::chrono::steady_clock::now();
     Encoded e = encoding.get();
-    if (encoder != nullptr)
-      encoder->waited += std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    if (encoder != nullptr) encoder->waited += secondsFrom(begun), encoder->busy += e.seconds;
     if (!e.ok) reason = e.reason;
     return e.ok;
   };
@@ -315,9 +309,11 @@ bool assembleMovie(const std::string& dir, const MovieSettings& settings, const 
     if (tick && f > 0) tick(static_cast<int32_t>(f));
     const uint8_t* pixels = rgb.data();
     const MovieFrame* shown = &frame;
-    encoding = std::async(std::launch::async, [&writer, pixels, shown, &timed] {
+    encoding = std::async(std::launch::async, [&writer, pixels, shown, &secondsFrom] {
       Encoded e;
-      timed([&] { e.ok = writer.add(pixels, viewFileText(shown->view), e.reason); });
+      const auto begun = std::chrono::steady_clock::now();
+      e.ok = writer.add(pixels, viewFileText(shown->view), e.reason);
+      e.seconds = secondsFrom(begun);
       return e;
     });
   }
@@ -325,7 +321,7 @@ bool assembleMovie(const std::string& dir, const MovieSettings& settings, const 
   if (tick && !plan.frames.empty()) tick(static_cast<int32_t>(plan.frames.size()));
   const auto finishing = std::chrono::steady_clock::now();
   const bool finished = writer.finish(reason);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - finishing).count();
+  const double seconds = secondsFrom(finishing);
   if (encoder != nullptr) encoder->busy += seconds, encoder->waited += seconds;
   return finished;
 }

@@ -268,7 +268,7 @@ class TrueColouring final : public Colouring {
     for (int i = 0; i < 256; ++i) program_[i] = linearOf(programColour(i));
     // A banded pixel whose samples all have one colour: its bytes as the averaging makes them.
     const size_t samples = static_cast<size_t>(o.samples) * static_cast<size_t>(o.samples);
-    if (o.kind == ColouringKind::Bands && samples > 1) {
+    if (o.kind == ColouringKind::Bands) {
       std::vector<float> r(samples), g(samples), b(samples);
       for (int i = 0; i < 256; ++i) {
         std::fill(r.begin(), r.end(), program_[i].r);
@@ -292,12 +292,12 @@ class TrueColouring final : public Colouring {
 
   void colour(const KernelRows& in, size_t n, uint8_t* out) const override {
     const size_t samples = static_cast<size_t>(o_.samples) * static_cast<size_t>(o_.samples);
-    if (o_.kind == ColouringKind::Bands && samples > 1) {
+    if (o_.kind == ColouringKind::Bands) {
       bandsColour(in, n, out);
       return;
     }
     // The samples' colours a few pixels at a time, the gradient's across vector lanes.
-    const bool lanes = o_.kind != ColouringKind::Bands && !o_.logarithmic;
+    const bool lanes = !o_.logarithmic;
     const size_t chunk = ChunkSamples / samples;
     float rs[ChunkSamples], gs[ChunkSamples], bs[ChunkSamples];
     for (size_t first = 0; first < n; first += chunk) {
@@ -362,7 +362,6 @@ class TrueColouring final : public Colouring {
 
   Linear sampleColour(const KernelRows& in, size_t k) const {
     const uint32_t count = in.counts[k];
-    if (o_.kind == ColouringKind::Bands) return program_[colourOfCount(count, limit_)];
     if (count >= static_cast<uint32_t>(limit_)) return interior_;
     const double v = in.smooth[k];
     double t = o_.logarithmic ? gridLog2(1.0 + std::max(v, 0.0)) / logOfScale_ : v / o_.scale;

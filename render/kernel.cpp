@@ -235,8 +235,8 @@ void countRows(const RowsTask& task) {
   using V = hn::Vec<decltype(d)>;
   using M = hn::Mask<decltype(d)>;
   const size_t lanes = hn::Lanes(d);
-  // Finished lanes wait for others before they are refilled: a refill goes through the
-  // lanes one by one, which costs more than a few lanes idling for a block or two.
+  // Finished lanes wait for others before they are refilled: a refill costs more than a
+  // few lanes idling for a block or two.
   const size_t harvestAt = std::max<size_t>(1, lanes / 2);
   constexpr size_t MaxLanes = HWY_MAX_BYTES / sizeof(double);
   constexpr bool Derivative = Extras == FrozenZAndDerivative;
@@ -257,7 +257,7 @@ void countRows(const RowsTask& task) {
   // Only the new samples' points and the finished samples' counts pass through memory: the
   // rest of a lane's state stays in its vectors, and a refill blends the new start into them.
   HWY_ALIGN double xs[MaxLanes] = {}, ys[MaxLanes] = {}, ns[MaxLanes] = {};
-  uint8_t freeBits[MaxLanes / 8 + 8] = {};
+  uint8_t maskBytes[MaxLanes / 8 + 8] = {};
   HWY_ALIGN uint64_t pixelOf[InFlight][MaxLanes];
   size_t busy[InFlight];  // lanes holding a pixel
   V zx[InFlight], zy[InFlight], cx[InFlight], cy[InFlight], n[InFlight];
@@ -285,8 +285,14 @@ void countRows(const RowsTask& task) {
   const hn::RebindToSigned<decltype(d)> di;
   static_assert(MaxLanes <= 64, "a lane's bit in one word");
 
-  // Writes out the samples of the lanes in `free` (when `harvest`) and gives those lanes the
-  // next samples in lane order; a lane left without one becomes idle, never finishing.
+  // The lanes of a mask as bits, lane l at bit l.
+  auto bitsOf = [&](M mask) {
+    hn::StoreMaskBits(d, mask, maskBytes);
+    uint64_t bits = 0;
+    for (size_t byte = 0; byte * 8 < lanes; ++byte) bits |= uint64_t{maskBytes[byte]} << (8 * byte);
+    return lanes < 64 ? bits & ((uint64_t{1} << lanes) - 1) : bits;
+  };
+
   // With several samples a pixel, the points of the samples next in line, laid out in the
   // order they are handed out (aheadX[aheadAt] is sample next's).
   constexpr size_t Ahead = 256;
@@ -309,11 +315,10 @@ void countRows(const RowsTask& task) {
     }
   };
 
+  // Writes out the samples of the lanes in `free` (when `harvest`) and gives those lanes the
+  // next samples in lane order; a lane left without one becomes idle, never finishing.
   auto refill = [&](int j, M free, bool harvest) {
-    hn::StoreMaskBits(d, free, freeBits);
-    uint64_t mask = 0;  // the free lanes, lane l at bit l
-    for (size_t byte = 0; byte * 8 < lanes; ++byte) mask |= uint64_t{freeBits[byte]} << (8 * byte);
-    if (lanes < 64) mask &= (uint64_t{1} << lanes) - 1;
+    const uint64_t mask = bitsOf(free);
     if (harvest) {
       hn::Store(n[j], d, ns);
       if (busy[j] == lanes) {
@@ -452,22 +457,22 @@ void countRows(const RowsTask& task) {
         if (Extras != CountsOnly) {
           // Those that escaped wait for their finishing steps; an idle lane's count is the limit.
           if (pending.size + lanes > PendingCapacity) finishPending<Julia, Derivative>(pending, task);
-          const M escaped = hn::AndNot(alive[j], hn::Lt(n[j], limit));
-          hn::StoreMaskBits(d, escaped, freeBits);
+          const uint64_t escaped = bitsOf(hn::AndNot(alive[j], hn::Lt(n[j], limit)));
           hn::Store(ex[j], d, spill[0]), hn::Store(ey[j], d, spill[1]);
           hn::Store(cx[j], d, spill[2]), hn::Store(cy[j], d, spill[3]);
           hn::Store(n[j], d, spill[4]);
           if (Derivative) hn::Store(edx[j], d, spill[5]), hn::Store(edy[j], d, spill[6]);
-          // Lane by lane: Highway's compressing store copies its whole table of lane orders
-          // onto the stack at every call here, which cost more than the loop it served.
+          // Lane by lane, every lane written and only the escaped ones kept, with no branch on
+          // which: Highway's compressing store copies its whole table of lane orders onto the
+          // stack at every call here, which cost more than the loop it served.
           for (size_t l = 0; l < lanes; ++l) {
-            if (((freeBits[l / 8] >> (l % 8)) & 1) == 0) continue;
-            const size_t at = pending.size++;
+            const size_t at = pending.size;
             pending.zx[at] = spill[0][l], pending.zy[at] = spill[1][l];
             pending.cx[at] = spill[2][l], pending.cy[at] = spill[3][l];
             pending.count[at] = spill[4][l];
             if (Derivative) pending.dx[at] = spill[5][l], pending.dy[at] = spill[6][l];
             pending.sample[at] = pixelOf[j][l];
+            pending.size += (escaped >> l) & 1;
           }
         }
         refill(j, hn::AndNot(alive[j], held[j]), true);
