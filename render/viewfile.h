@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/filehead.h"
 #include "render/view.h"
 
 // The key of the PNG text chunk that carries a picture's view file.
@@ -40,6 +41,13 @@ std::string viewFileText(const RenderView& view);
 // one line that says what is wrong and where, when the text is not such a file; view is
 // then unchanged.
 bool readViewFileText(std::string_view text, RenderView& view, std::string& reason);
+// How much of a PNG is read for its text chunks: more than all the renderer writes into one
+// (a view of a million digits, a gradient of 100,000 stops), so that every picture it drew
+// reads back whatever its texts.
+constexpr size_t MaxPictureTextBytes = size_t{16} << 20;
+// The first bytes of a file a user names, read without waiting on a FIFO: up to 1 MB, or up
+// to MaxPictureTextBytes of a PNG. bytes holds what was read.
+FileHead readSourceHead(const std::string& path, std::vector<uint8_t>& bytes);
 // The view of a file a user names: a view file (.toml), a PNG that carries its view, or
 // else a parameter file (.SET), read without waiting on a FIFO. False and the reason (one
 // phrase) when it cannot be read; a view file's keys replace those values of view.
