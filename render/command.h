@@ -15,6 +15,7 @@ struct RenderRequest {
   ColourOptions colours;  // the program's bands unless options say otherwise
   int threads = 1;
   bool quiet = false;
+  bool findMinibrot = false;  // the view replaced by the minibrot it frames before anything
 };
 // Parses the arguments and reads the parameter file they name, into request. Answers -1 to
 // go on with it, or the exit code to end with: 0 after --help or --version (whose text went
