@@ -883,18 +883,12 @@ TEST(RenderColours, ThePictureSaysHowToMakeItAgain) {
   EXPECT_FALSE(fs::exists(dir + "/d.png"));
 }
 
-// A picture whose texts pass 1 MB (a centre of many digits, a gradient of many stops) is
-// drawn again from itself alone: never from a file that has the palette's name here.
+// A picture whose texts pass 1 MB (a centre of a million digits) is drawn again from itself
+// alone: never from a file that has the palette's name here.
 TEST(RenderColours, APictureOfLongTextsIsDrawnAgainFromItself) {
   const ScratchDir scratch;
   const std::string dir = scratch.path();
-  std::string stops;
-  for (int i = 0; i < 60000; ++i) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%.6f #%02x%02x%02x\n", i / 60000.0, i % 256, (i / 256) % 256, 255 - i % 256);
-    stops += line;
-  }
-  writeBytes(dir + "/g.txt", Bytes(stops.begin(), stops.end()));
+  const std::string stops = "0 #102030\n0.5 #f0e0d0\n";
   // A view file a few bytes short of the most it may hold: the picture's text of it, with
   // every key written out, is longer.
   const std::string rest = "\", \"0.1\"]\nsize = [\"5\", \"4\"]\n", head = "centre = [\"-0.5";
@@ -903,11 +897,12 @@ TEST(RenderColours, APictureOfLongTextsIsDrawnAgainFromItself) {
   struct Case {
     const char* args;
   } cases[] = {
-      {"--size 5x4 --colouring smooth --palette g.txt --limit 60"},
       {"long.toml --limit 60"},
+      {"long.toml --colouring smooth --palette g.txt --limit 60"},  // its palette past the first 1 MB
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
+    writeBytes(dir + "/g.txt", Bytes(stops.begin(), stops.end()));
     ASSERT_EQ(runCommand(renderLine(std::string(c.args) + " -q -o a.png"), dir).exitCode, 0);
     ASSERT_GT(fs::file_size(dir + "/a.png"), size_t{1} << 20);
     // Another gradient under the palette's name: the picture's own is the one drawn with.
