@@ -179,7 +179,15 @@ bool colourOptionsOf(const std::vector<std::string>& arguments, ColourOptions& c
     if (exitCode == 0) exitCode = 2, message = "the colour options cannot be read";
     return false;
   }
+  // A movie's frames are resampled from keyframes and blended: a scale fitted to each picture
+  // alone would flicker from keyframe to keyframe, so a movie keeps one scale throughout.
+  for (size_t i = 0; i + 1 < arguments.size(); ++i)
+    if (arguments[i] == "--palette-scale" && arguments[i + 1] == "auto") {
+      exitCode = 2, message = "--palette-scale auto is for pictures: a movie takes one scale, S or log:S";
+      return false;
+    }
   colours = request.colours;
+  colours.autoScale = false;
   return true;
 }
 

@@ -439,6 +439,41 @@ std::string optionsText(const ColourOptions& o) {
   return text;
 }
 
+bool fitPaletteScale(const uint32_t* counts, const float* smooth, size_t n, int32_t limit,
+                     ColourOptions& options) {
+  std::vector<double> logs;
+  logs.reserve(n);
+  for (size_t i = 0; i < n; ++i)
+    if (counts[i] < static_cast<uint32_t>(limit) && std::isfinite(smooth[i]))
+      logs.push_back(exactLog2(1.0 + std::max(static_cast<double>(smooth[i]), 0.0)));
+  if (logs.size() < 2) return false;
+  // Ranks, not values, pick the percentiles: the same samples give the same two numbers
+  // whatever order they come in.
+  auto percentile = [&](double share) {
+    const auto at = static_cast<size_t>(share * static_cast<double>(logs.size() - 1));
+    std::nth_element(logs.begin(), logs.begin() + static_cast<std::ptrdiff_t>(at), logs.end());
+    return logs[at];
+  };
+  const double low = percentile(0.02), high = percentile(0.98);
+  double span = high - low;
+  if (!(span > 0.0)) {
+    // Most samples alike: the whole range, or nothing to spread.
+    const auto [least, most] = std::minmax_element(logs.begin(), logs.end());
+    if (!(*most > *least)) return false;
+    span = *most - *least;
+  }
+  const double pass = span / AutoScalePasses;  // log2(1 + S)
+  options.logarithmic = true;
+  options.scale = exactExp2(pass) - 1.0;
+  if (!(options.scale > 0.0)) return false;
+  if (!options.offsetGiven) {
+    // The colouring reads log2(1 + v) / log2(1 + S) + offset: the low percentile at 0.
+    const double first = low / exactLog2(1.0 + options.scale);
+    options.offset = -(first - std::floor(first));
+  }
+  return true;
+}
+
 std::unique_ptr<Colouring> makeTrueColouring(const ColourOptions& options, int32_t limit) {
   ColourOptions o = options;
   if (o.gradient.stops.empty()) builtInGradient("program", o.gradient);

@@ -103,7 +103,20 @@ struct ColourOptions {
   Rgb interior;               // the colour of pixels at the limit
   int32_t samples = 1;        // N x N a pixel, averaged in linear light
   int depth = 8;              // bits a component: 8 or 16
+  // Scale (and, unless offsetGiven, offset) fitted to the picture's own smooth counts by
+  // fitPaletteScale before it is coloured; the values above are then the fitted ones.
+  bool autoScale = false;
+  bool offsetGiven = false;
 };
+
+// Passes of the gradient a fitted scale spreads over the picture's middle counts.
+constexpr double AutoScalePasses = 2.0;
+// Fits a logarithmic scale to the smooth counts of a picture's samples (counts and smooth
+// counts of n samples, those at the limit left out): log2(1 + v) from the 2nd to the 98th
+// percentile of the escaped samples spans AutoScalePasses passes, the 2nd percentile at the
+// gradient's start unless the offset was given. False, options unchanged, when fewer than
+// two values differ (one flat colour whatever the scale).
+bool fitPaletteScale(const uint32_t* counts, const float* smooth, size_t n, int32_t limit, ColourOptions& options);
 
 // What a kernel must find for these options.
 KernelWants wantsOf(const ColourOptions& options);

@@ -13,7 +13,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "cli/cli11.h"
 #include "codec/paramcodec.h"
@@ -77,6 +79,20 @@ bool wholeIn(const std::string& text, int32_t low, int32_t high) {
   return n && *n >= low && *n <= high;
 }
 
+// The ceiling --limit auto stops at unless it names one: a few seconds a picture at most for
+// a small picture of the place whose pixels all reach it.
+constexpr int32_t AutoLimitCeiling = 1000000;
+
+// "N", "auto" or "auto:N", N 1 to MaxRenderLimit: the limit, or 0 and the ceiling for auto.
+std::optional<std::pair<int32_t, int32_t>> limitOf(const std::string& text) {
+  if (text == "auto") return std::pair{0, AutoLimitCeiling};
+  const bool automatic = text.starts_with("auto:");
+  const std::string number = automatic ? text.substr(5) : text;
+  if (!wholeIn(number, 1, MaxRenderLimit)) return std::nullopt;
+  const int32_t n = *numberOf<int32_t>(number);
+  return automatic ? std::pair{0, n} : std::pair{n, 0};
+}
+
 CLI::Validator checkedBy(bool (*accepts)(const std::string&), const std::string& wanted) {
   return CLI::Validator(
       [accepts, wanted](std::string& text) {
@@ -94,6 +110,7 @@ std::optional<ColouringKind> kindOf(const std::string& text) {
 
 // "S" or "log:S", S a finite number above 0: whether logarithmic, and S.
 std::optional<std::pair<bool, double>> scaleOf(std::string_view text) {
+  if (text == "auto") return std::pair{true, 0.0};
   const bool logarithmic = text.starts_with("log:");
   const auto s = numberOf<double>(logarithmic ? text.substr(4) : text);
   if (!s || !std::isfinite(*s) || !(*s > 0.0)) return std::nullopt;
@@ -170,6 +187,37 @@ bool takeStoredColours(const std::string& text, std::string& colouring, std::str
   return true;
 }
 
+// Pixels a second in a unit that shows three figures: "12.3 Mpx/s", "845 kpx/s", "210 px/s".
+std::string rateText(double perSecond) {
+  char text[32];
+  if (perSecond >= 1e6)
+    std::snprintf(text, sizeof text, "%.1f Mpx/s", perSecond / 1e6);
+  else if (perSecond >= 1e3)
+    std::snprintf(text, sizeof text, "%.0f kpx/s", perSecond / 1e3);
+  else
+    std::snprintf(text, sizeof text, "%.0f px/s", perSecond);
+  return text;
+}
+
+// The summary's words for a picture whose counts show nothing: all (or nearly all) at
+// the limit, or all alike.
+std::vector<std::string> warningsOf(const CountSummary& c) {
+  std::vector<std::string> words;
+  if (c.samples == 0) return words;
+  const std::string limit = std::to_string(c.limit);
+  if (c.atLimit == c.samples) {
+    words.push_back("every pixel reached the limit " + limit + ": raise --limit (or --limit auto)");
+  } else if (c.atLimit * 100 > c.samples * 99) {
+    char share[32];
+    std::snprintf(share, sizeof share, "%.1f%%", 100.0 * static_cast<double>(c.atLimit) / c.samples);
+    words.push_back(std::string(share) + " of the samples reached the limit " + limit +
+                    ": raise --limit (or --limit auto)");
+  }
+  if (c.atLimit == 0 && c.lowest == c.highest)
+    words.push_back("every pixel escaped at count " + std::to_string(c.lowest) + ": one flat colour");
+  return words;
+}
+
 // "[=====>    ]  45%  810/1800 rows  12.3 Mpx/s  0:03 left", redrawn in place.
 void drawProgress(int32_t rowsDone, const RenderView& view, std::chrono::steady_clock::time_point start) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -179,10 +227,10 @@ void drawProgress(int32_t rowsDone, const RenderView& view, std::chrono::steady_
   const int filled = static_cast<int>(share * BarWidth);
   for (int i = 0; i < BarWidth; ++i) bar[i] = i < filled ? '=' : i == filled ? '>' : ' ';
   bar[BarWidth] = 0;
-  const double rate = seconds > 0 ? rowsDone * static_cast<double>(view.width) / seconds / 1e6 : 0.0;
+  const double rate = seconds > 0 ? rowsDone * static_cast<double>(view.width) / seconds : 0.0;
   const int left = share > 0 ? static_cast<int>(seconds / share - seconds + 0.5) : 0;
-  std::fprintf(stderr, "\r[%s] %3d%%  %d/%d rows  %.1f Mpx/s  %d:%02d left ", bar,
-               static_cast<int>(share * 100), rowsDone, view.height, rate, left / 60, left % 60);
+  std::fprintf(stderr, "\r[%s] %3d%%  %d/%d rows  %s  %d:%02d left ", bar, static_cast<int>(share * 100),
+               rowsDone, view.height, rateText(rate).c_str(), left / 60, left % 60);
   std::fflush(stderr);
 }
 
@@ -218,8 +266,8 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   addOptionRow(app, rows, "--zoom", zoom)
       ->check(checkedBy([](const std::string& t) { return isZoom(t); }, "a decimal from 1e-300 to 1e300000"));
   addOptionRow(app, rows, "--limit", limit)
-      ->check(checkedBy([](const std::string& t) { return wholeIn(t, 1, MaxRenderLimit); },
-                        "a whole number 1 to 100000000"));
+      ->check(checkedBy([](const std::string& t) { return limitOf(t).has_value(); },
+                        "a whole number 1 to 100000000, auto or auto:N"));
   auto* juliaOption =
       addOptionRow(app, rows, "--julia", julia)
           ->check(checkedBy([](const std::string& t) { return pointOf(t).has_value(); }, "two decimals X,Y"));
@@ -245,7 +293,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
           "a real number"));
   addOptionRow(app, rows, "--palette-scale", paletteScale)
       ->check(checkedBy([](const std::string& t) { return scaleOf(t).has_value(); },
-                        "a number above 0, or log: and one"));
+                        "a number above 0, log: and one, or auto"));
   addOptionRow(app, rows, "--interior", interior)
       ->check(checkedBy(
           [](const std::string& t) {
@@ -287,7 +335,8 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   for (const char* name : {"--colouring", "--palette", "--palette-offset", "--palette-scale", "--interior",
                            "--samples", "--depth"})
     coloursGiven = coloursGiven || app.count(name) > 0;
-  if (!input.empty() && !coloursGiven) {
+  // Counts need no colours: a coloured picture's stored ones do not apply to them.
+  if (!input.empty() && !coloursGiven && pictureTypeOf(output) != PictureType::Npy) {
     std::vector<uint8_t> bytes(size_t{1} << 20);
     const FileHead head = readFileHead(input.c_str(), bytes.data(), bytes.size());
     std::string stored;
@@ -306,7 +355,11 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
     setViewValue(view, ViewValue::CentreY, point->second);
   }
   if (!zoom.empty()) setViewValue(view, ViewValue::Zoom, zoom);
-  if (!limit.empty()) view.limit = *numberOf<int32_t>(limit);
+  if (!limit.empty()) {
+    const auto [given, ceiling] = *limitOf(limit);
+    if (given > 0) view.limit = given;
+    request.limitCeiling = ceiling;
+  }
   if (const auto point = pointOf(julia)) {
     setViewValue(view, ViewValue::JuliaX, point->first);
     setViewValue(view, ViewValue::JuliaY, point->second);
@@ -345,9 +398,12 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
       message = std::string(Program) + ": cannot read palette " + colours.paletteName + ": " + reason;
       return ExitFileError;
     }
+    // The fixed default stands where the picture's values cannot say (one flat colour).
     colours.scale = colours.paletteName == "program" ? 15.0 : 24.0;
-    if (!paletteScale.empty()) std::tie(colours.logarithmic, colours.scale) = *scaleOf(paletteScale);
+    colours.autoScale = paletteScale.empty() || paletteScale == "auto";
+    if (!colours.autoScale) std::tie(colours.logarithmic, colours.scale) = *scaleOf(paletteScale);
     if (!paletteOffset.empty()) colours.offset = *numberOf<double>(paletteOffset);
+    colours.offsetGiven = !paletteOffset.empty();
     if (!interior.empty()) colourOfText(interior, colours.interior);
   }
   if (depth == 16 && colours.kind == ColouringKind::Bands && samples == 1) {
@@ -381,7 +437,7 @@ int renderCommand(int argc, char** argv) {
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
     return end;
   }
-  const RenderView& view = request.view;
+  RenderView& view = request.view;
   const std::string& output = request.output;
   const int threads = request.threads;
   const bool quiet = request.quiet;
@@ -408,11 +464,25 @@ int renderCommand(int argc, char** argv) {
   }
   std::string drawnBy;
   bar.drawnBy = [&](const std::string& kernel) { drawnBy = kernel; };
+  ColourOptions used = request.colours;
+  bar.colouredBy = [&](const ColourOptions& colours) { used = colours; };
+  CountSummary counted;
+  bar.counted = &counted;
   std::string reason;
+  std::unique_ptr<ThreadPool> pool;
+  if (request.limitCeiling > 0) {
+    // The small pictures that choose the limit keep every thread busy.
+    ThreadPool all(threads > 1 ? threads : 0);
+    view.limit = autoLimit(view, request.limitCeiling, all, [&](int32_t trying) {
+      if (bar.tick) std::fprintf(stderr, "\rtrying limit %d ", trying), std::fflush(stderr);
+    });
+    if (bar.tick) std::fputs("\r\033[K", stderr);
+  }
+  counted.limit = view.limit;
   // A picture of one task is drawn on this thread: a worker would cost more than it.
   const int workers = threadsWorthStarting(view, threads);
-  ThreadPool pool(workers > 1 ? workers : 0);
-  const bool ok = renderToFile(view, pool, output, reason, &bar, request.colours);
+  pool = std::make_unique<ThreadPool>(workers > 1 ? workers : 0);
+  const bool ok = renderToFile(view, *pool, output, reason, &bar, request.colours);
   if (bar.tick) std::fputs("\r\033[K", stderr);
   if (!ok) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", Program, output.c_str(), reason.c_str());
@@ -420,9 +490,21 @@ int renderCommand(int argc, char** argv) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!quiet) {
-    std::printf("%s: %dx%d, %s, limit %d, %.3f s on %d thread%s (%s)\n", output.c_str(), view.width,
-                view.height, view.julia ? "Julia" : "Mandelbrot", view.limit, seconds, threads,
-                threads == 1 ? "" : "s", drawnBy.c_str());
+    std::string limitText = std::to_string(view.limit);
+    if (request.limitCeiling > 0)
+      limitText += view.limit >= request.limitCeiling ? " (auto, its ceiling)" : " (auto)";
+    std::string scaleText;
+    if (request.colours.autoScale && used.kind != ColouringKind::Bands && pictureTypeOf(output) == PictureType::Png) {
+      char text[64];
+      std::snprintf(text, sizeof text, ", palette scale %s%.6g (auto)", used.logarithmic ? "log:" : "", used.scale);
+      scaleText = text;
+    }
+    std::printf("%s: %dx%d, %s, limit %s%s, %.3f s on %d thread%s (%s)\n", output.c_str(), view.width,
+                view.height, view.julia ? "Julia" : "Mandelbrot", limitText.c_str(), scaleText.c_str(), seconds,
+                threads, threads == 1 ? "" : "s", drawnBy.c_str());
+    std::fflush(stdout);
+    for (const std::string& words : warningsOf(counted))
+      std::fprintf(stderr, "%s: warning: %s\n", Program, words.c_str());
   }
   return 0;
 }

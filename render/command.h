@@ -2,6 +2,7 @@
 // changed by options, rendered to a picture file with a progress bar and a summary.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "render/colouring.h"
@@ -13,6 +14,7 @@ struct RenderRequest {
   std::string output;    // ends in .png, .pcx or .npy, any case; "" to draw nothing
   std::string saveView;  // the view file to write first, or ""
   ColourOptions colours;  // the program's bands unless options say otherwise
+  int32_t limitCeiling = 0;  // --limit auto: the highest limit it may choose; 0 without it
   int threads = 1;
   bool quiet = false;
 };

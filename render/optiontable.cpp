@@ -3,8 +3,8 @@
 
 namespace {
 constexpr OptionRow FirstRows[] = {
-    {"file", "FILE.SET",
-     "view to draw: a parameter file (.SET), a view file (.toml) or a PNG this program wrote; "
+    {"file", "FILE",
+     "view to draw (.SET, .toml or .png): a parameter file, a view file or a PNG that carries its view; "
      "the start-up view without one",
      "The view to draw: a parameter file saved by the program (centre, zoom, iteration limit, mode\n"
      "and Julia constant), a view file (TOML) or a PNG picture this program wrote, which carries\n"
@@ -38,8 +38,16 @@ constexpr OptionRow FirstRows[] = {
      "at 180 pixels.\n"
      "A decimal from 1e-300 to 1e300000; past about 1e10 the deep path draws it.",
      ""},
-    {"--limit", "N", "iteration limit, 1 to 100000000 (default: the file's, or 15)",
-     "The iteration limit, 1 to 100000000 (default: the file's, or 15).", ""},
+    {"--limit", "N|auto[:MAX]",
+     "iteration limit, 1 to 100000000 (default: the file's, or 15);\n"
+     "auto: raised until the boundary stops changing, to MAX at most (default 1000000)",
+     "The iteration limit, 1 to 100000000 (default: the file's, or 15).\n"
+     ".BI auto [: MAX ]\n"
+     "starts from that limit and doubles it while more than 1 pixel in 1000 of a small picture of\n"
+     "the place escapes between the limit and twice it (or hardly any escapes at all), up to\n"
+     ".I MAX\n"
+     "(default 1000000); the summary and the picture's view say the limit used.",
+     ""},
     {"--julia", "X,Y", "a Julia picture of the constant X + Yi, decimals of any length",
      "A Julia picture of the constant\n"
      ".IR X \" + \" Y i.",

@@ -37,13 +37,20 @@ inline constexpr OptionRow RenderColourRows[] = {
      "file:map,txt,gradient"},
     {"--palette-offset", "X", "where in the gradient count 0 falls, in passes (default 0)",
      "Where in the gradient count 0 falls, in passes of the gradient (default 0).", ""},
-    {"--palette-scale", "S|log:S",
-     "counts one pass of the gradient spans (default 15 for program, 24 for the others);\nlog:S: logarithmic, S the count ending the first pass",
-     "The counts one pass of the gradient spans (default 15 for\n"
-     ".BR program ,\n"
-     "24 for the others);\n"
+    {"--palette-scale", "S|log:S|auto",
+     "counts one pass of the gradient spans; log:S: logarithmic, S the count ending the first pass;\n"
+     "auto (default): fitted to the picture's own counts",
+     "The counts one pass of the gradient spans;\n"
      ".BI log: S\n"
-     "makes it logarithmic: the place in the gradient is log2(1 + count) / log2(1 + S).",
+     "makes it logarithmic: the place in the gradient is log2(1 + count) / log2(1 + S).\n"
+     ".B auto\n"
+     "(the default in pictures) fits a logarithmic scale to the picture's own smooth counts:\n"
+     "from its 2nd to its 98th percentile the gradient runs twice, the 2nd at its start unless\n"
+     ".B \\-\\-palette\\-offset\n"
+     "is given; the picture records the scale used. Where nothing escapes, and in movies, the\n"
+     "default is 15 for\n"
+     ".BR program ,\n"
+     "24 for the others.",
      ""},
     {"--interior", "COLOUR", "the colour inside the set: #RRGGBB, black (default) or white",
      "The colour of the pixels inside the set with\n"

@@ -333,9 +333,17 @@ bool renderIntoFile(const RenderView& view, ThreadPool& pool, PictureType type, 
     }
     const KernelWants wants = type == PictureType::Npy ? KernelWants{} : wantsOf(colours);
     const std::unique_ptr<Kernel> kernel = kernelFor(view, progress, wants);
+    ColourOptions used = colours;
+    if (used.autoScale && type == PictureType::Png && used.kind != ColouringKind::Bands) {
+      // The scale comes from the picture's own values: a few of its rows drawn first.
+      constexpr size_t FittedPixels = size_t{1} << 16;
+      const SampledRows rows = sampleRows(*kernel, view.width, view.height, pool, FittedPixels);
+      fitPaletteScale(rows.counts.data(), rows.smooth.data(), rows.counts.size(), view.limit, used);
+    }
+    if (progress != nullptr && progress->colouredBy) progress->colouredBy(used);
     const BandsColouring bands(view.limit);
     const CountsColouring counts;
-    const std::unique_ptr<Colouring> trueColour = paletted ? nullptr : makeTrueColouring(colours, view.limit);
+    const std::unique_ptr<Colouring> trueColour = paletted ? nullptr : makeTrueColouring(used, view.limit);
     const Colouring& colouring = type == PictureType::Npy ? static_cast<const Colouring&>(counts)
                                  : paletted               ? static_cast<const Colouring&>(bands)
                                                           : *trueColour;
@@ -344,9 +352,8 @@ bool renderIntoFile(const RenderView& view, ThreadPool& pool, PictureType type, 
     // Every picture is its own recipe: its view, to the last digit, its colours and the
     // program that drew it ride along.
     frame.text.emplace_back(ViewTextKey, viewFileText(view));
-    frame.text.emplace_back(ColouringTextKey, optionsText(colours));
-    if (colours.kind != ColouringKind::Bands)
-      frame.text.emplace_back(PaletteTextKey, gradientText(colours.gradient));
+    frame.text.emplace_back(ColouringTextKey, optionsText(used));
+    if (used.kind != ColouringKind::Bands) frame.text.emplace_back(PaletteTextKey, gradientText(used.gradient));
     frame.text.emplace_back("Software", std::string("kelp-orbit-render ") + KELP_VERSION);
     ok = renderFrame(*kernel, colouring, frame, *sink, pool, progress);
     if (!ok) reason = file.error != 0 ? std::strerror(file.error) : "the picture could not be encoded";

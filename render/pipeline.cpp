@@ -34,6 +34,7 @@ struct Pipeline {
   const Kernel* kernel = nullptr;
   const Colouring* colouring = nullptr;
   FrameSink* sink = nullptr;
+  CountSummary* counted = nullptr;  // under lock, each thread's added once it is done
   int32_t width = 0;
   int32_t height = 0;
   size_t pixelBytes = 1;
@@ -61,6 +62,20 @@ int32_t rowsOfBand(const Pipeline& p, int32_t b) { return std::min(p.bandRows, p
 
 uint8_t* slotOf(Pipeline& p, int32_t b) {
   return p.ring.get() + static_cast<size_t>(b % p.slots) * p.bandRows * p.width * p.pixelBytes;
+}
+
+void countInto(CountSummary& summary, const uint32_t* counts, size_t n) {
+  const auto limit = static_cast<uint32_t>(summary.limit);
+  summary.samples += n;
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t c = counts[i];
+    if (c >= limit) {
+      ++summary.atLimit;
+    } else {
+      summary.lowest = std::min(summary.lowest, c);
+      summary.highest = std::max(summary.highest, c);
+    }
+  }
 }
 
 // Writes every band that is ready and next in line. The writer holds no lock while it
@@ -92,9 +107,20 @@ void work(Pipeline& p) {
   std::vector<uint32_t> counts(results);
   std::vector<float> smooth(wants.smooth ? results : 0), distance(wants.distance ? results : 0);
   SinkScratch scratch;
+  CountSummary mine;
+  if (p.counted != nullptr) mine.limit = p.counted->limit;
+  const size_t perPixel = static_cast<size_t>(wants.samples) * static_cast<size_t>(wants.samples);
   for (;;) {
     const int32_t t = p.nextTask.fetch_add(1);
-    if (t >= p.tasks) return;
+    if (t >= p.tasks) {
+      if (p.counted != nullptr) {
+        const std::lock_guard<std::mutex> held(p.lock);
+        CountSummary& all = *p.counted;
+        all.samples += mine.samples, all.atLimit += mine.atLimit;
+        all.lowest = std::min(all.lowest, mine.lowest), all.highest = std::max(all.highest, mine.highest);
+      }
+      return;
+    }
     const int32_t b = t / p.tasksPerBand;
     const int32_t first = b * p.bandRows + (t % p.tasksPerBand) * p.taskRows;
     const int32_t rows = std::min(p.taskRows, b * p.bandRows + rowsOfBand(p, b) - first);
@@ -109,6 +135,7 @@ void work(Pipeline& p) {
     if (wants.smooth) found.smooth = smooth.data();
     if (wants.distance) found.distance = distance.data();
     p.kernel->countRows(first, rows, found);
+    if (p.counted != nullptr) countInto(mine, found.counts, static_cast<size_t>(rows) * width * perPixel);
     p.colouring->colour(found, static_cast<size_t>(rows) * width,
                         slot + static_cast<size_t>(first - b * p.bandRows) * width * p.pixelBytes);
     p.rowsDone.fetch_add(rows, std::memory_order_relaxed);
@@ -144,6 +171,7 @@ bool renderFrame(const Kernel& kernel, const Colouring& colouring, const FrameIn
   p.kernel = &kernel;
   p.colouring = &colouring;
   p.sink = &sink;
+  if (progress != nullptr) p.counted = progress->counted;
   p.width = frame.width;
   p.height = frame.height;
   p.pixelBytes = bytesPerPixel(colouring.format());
@@ -202,4 +230,68 @@ bool renderPicture(const RenderView& view, int threads, FrameSink& sink, const R
   const BandsColouring colouring(view.limit);
   ThreadPool pool(std::max(threads, 1));
   return renderFrame(*kernel, colouring, bandsFrameOf(view), sink, pool, progress);
+}
+
+SampledRows sampleRows(const Kernel& kernel, int32_t width, int32_t height, ThreadPool& pool, size_t pixels) {
+  const KernelWants wants = kernel.wants();
+  const size_t w = static_cast<size_t>(width);
+  const size_t perRow = w * static_cast<size_t>(wants.samples) * static_cast<size_t>(wants.samples);
+  const auto rows = static_cast<int32_t>(std::clamp<size_t>((pixels + w - 1) / w, 1, static_cast<size_t>(height)));
+  SampledRows sampled;
+  sampled.counts.resize(perRow * static_cast<size_t>(rows));
+  if (wants.smooth) sampled.smooth.resize(sampled.counts.size());
+  // Scratch for what the kernel finds beyond what is kept.
+  std::atomic<int32_t> next{0};
+  std::atomic<bool> outOfMemory{false};
+  pool.run([&](int) {
+    try {
+      std::vector<float> distance(wants.distance ? perRow : 0);
+      for (int32_t i = next.fetch_add(1); i < rows; i = next.fetch_add(1)) {
+        // Row i of `rows` at the middle of its share of the height.
+        const auto row = static_cast<int32_t>((2 * static_cast<int64_t>(i) + 1) * height / (2 * rows));
+        KernelRows found;
+        found.counts = sampled.counts.data() + perRow * static_cast<size_t>(i);
+        if (wants.smooth) found.smooth = sampled.smooth.data() + perRow * static_cast<size_t>(i);
+        if (wants.distance) found.distance = distance.data();
+        kernel.countRows(row, 1, found);
+      }
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+      next = rows;
+    }
+  });
+  if (outOfMemory) throw std::bad_alloc();
+  return sampled;
+}
+
+int32_t autoLimit(const RenderView& view, int32_t ceiling, ThreadPool& pool,
+                  const std::function<void(int32_t limit)>& tried) {
+  // A small picture of the same place: the shorter side spans what the picture's spans.
+  constexpr int32_t PreviewSide = 256;
+  RenderView preview = view;
+  const int32_t longer = std::max(view.width, view.height);
+  if (longer > PreviewSide) {
+    preview.width = std::max<int32_t>(1, static_cast<int32_t>(int64_t{view.width} * PreviewSide / longer));
+    preview.height = std::max<int32_t>(1, static_cast<int32_t>(int64_t{view.height} * PreviewSide / longer));
+  }
+  const size_t pixels = static_cast<size_t>(preview.width) * static_cast<size_t>(preview.height);
+  int32_t limit = std::min(view.limit, ceiling);
+  limit = std::max(limit, 1);
+  while (limit < ceiling) {
+    const int32_t doubled = static_cast<int32_t>(std::min<int64_t>(int64_t{limit} * 2, ceiling));
+    preview.limit = doubled;
+    if (tried) tried(doubled);
+    const std::unique_ptr<Kernel> kernel = makeKernel(preview, DeepOptions{});
+    const SampledRows rows = sampleRows(*kernel, preview.width, preview.height, pool, pixels);
+    size_t late = 0, escaped = 0;  // escaped between the limit and twice it; escaped at all
+    for (const uint32_t c : rows.counts) {
+      late += c >= static_cast<uint32_t>(limit) && c < static_cast<uint32_t>(doubled);
+      escaped += c < static_cast<uint32_t>(doubled);
+    }
+    // A place where nearly nothing has escaped yet has shown no boundary at all: deep views
+    // need thousands of iterations before their first pixel leaves.
+    if (late * 1000 < pixels && escaped * 100 >= pixels) break;
+    limit = doubled;
+  }
+  return std::max(limit, view.limit);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "render/colouring.h"
 #include "render/kernel.h"
@@ -14,6 +15,14 @@
 #include "render/sink.h"
 
 struct SharedReference;
+
+// What a picture's counts came to, for the words its summary may need ("raise --limit").
+struct CountSummary {
+  int32_t limit = 0;     // the caller's: the limit the picture is drawn at
+  uint64_t samples = 0;  // every sample of every pixel
+  uint64_t atLimit = 0;  // of them, those that reached the limit
+  uint32_t lowest = UINT32_MAX, highest = 0;  // the counts of those that escaped
+};
 
 // Whoever watches a picture being made.
 struct RenderProgress {
@@ -26,6 +35,10 @@ struct RenderProgress {
   // A deep picture's reference orbit computed beforehand, copied where it serves the view
   // (render/reference.h): a movie's frames share one.
   const SharedReference* reference = nullptr;
+  // Once, before any row: the colours the picture is drawn in, a fitted scale resolved.
+  std::function<void(const ColourOptions& used)> colouredBy;
+  // Filled in by the picture's rows when given (its limit set beforehand).
+  CountSummary* counted = nullptr;
 };
 
 // Computes the frame's pixels with the kernel and the colouring on every thread of the pool,
@@ -50,3 +63,19 @@ std::unique_ptr<Kernel> kernelFor(const RenderView& view, const RenderProgress* 
 // The view in the program's colours through the sink, on a pool of `threads`.
 bool renderPicture(const RenderView& view, int threads, FrameSink& sink,
                    const RenderProgress* progress = nullptr);
+
+// What a kernel finds for a few whole rows spread evenly down a picture of that height (at
+// least `pixels` pixels' worth where it has them), in the rows' order: the picture's own
+// values, for what must be chosen before any row is coloured, the same at any thread count.
+struct SampledRows {
+  std::vector<uint32_t> counts;
+  std::vector<float> smooth;  // when the kernel finds it
+};
+SampledRows sampleRows(const Kernel& kernel, int32_t width, int32_t height, ThreadPool& pool, size_t pixels);
+
+// The limit at which the view's boundary stops changing: from the view's own, doubled while
+// more than 1 pixel in 1000 of a small picture of the same place escapes between the limit
+// and twice it (or fewer than 1 in 100 has escaped at all), never past the ceiling (nor below the view's limit). The limits it tried are
+// reported to `tried` when given.
+int32_t autoLimit(const RenderView& view, int32_t ceiling, ThreadPool& pool,
+                  const std::function<void(int32_t limit)>& tried = {});

@@ -413,9 +413,9 @@ TEST(DeepZoom, DeepColouredPostersAreTheirGoldenPicturesAtAnyThreadCount) {
     const char* golden;
     const char* options;
   } cases[] = {
-      {"render_deep_smooth", "--centre 0,1 --zoom 1e50 --colouring smooth --samples 3"},
+      {"render_deep_smooth", "--centre 0,1 --zoom 1e50 --colouring smooth --palette-scale 15 --samples 3"},
       // Past doubles: the differences and the derivative with exponents of their own.
-      {"render_deep_distance", "--centre 0,1 --zoom 1e1000 --colouring distance --palette ocean --samples 2"},
+      {"render_deep_distance", "--centre 0,1 --zoom 1e1000 --colouring distance --palette ocean --palette-scale 24 --samples 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.golden);

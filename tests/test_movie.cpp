@@ -309,7 +309,7 @@ TEST(MovieCommand, DeepFramesShareTheEndsReferenceAndEachIsTheStillOfItsView) {
 
 TEST(MovieCommand, TheRenderersColourOptionsColourEveryFrameAsTheyColourItsPictures) {
   const ScratchDir scratch;
-  const std::string colours = " --colouring smooth --palette ember --samples 2";
+  const std::string colours = " --colouring smooth --palette ember --palette-scale 24 --samples 2";
   RunResult r = runCommand(Movie + " --to " + Valley + colours +
                                " --exact --seconds 0.5 --fps 8 --size 64x36 --limit 300 -q -o frames/",
                            scratch.path());

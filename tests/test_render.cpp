@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +23,9 @@
 #include "render/colouring.h"
 #include "render/command.h"
 #include "render/kernel.h"
+#include "render/exactmath.h"
 #include "render/picture.h"
+#include "render/viewfile.h"
 #include "tests/support/dump.h"
 #include "tests/support/golden.h"
 #include "tests/support/png.h"
@@ -580,6 +583,13 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {"-o a.png --threads 0x10", 2, "--threads"},
       {"-o a.png --zoom 1e-308", 2, "--zoom"},
       {"-o a.png --zoom 1e-320", 2, "--zoom"},
+      {"-o a.png --limit auto:0", 2, "--limit"},
+      {"-o a.png --limit auto:x", 2, "--limit"},
+      {"-o a.png --limit autox", 2, "--limit"},
+      {"-o a.png --limit auto:100000001", 2, "--limit"},
+      {"-o a.png --palette-scale auto", 2, "--palette-scale needs --colouring smooth or distance"},
+      {"-o a.png --colouring smooth --palette-scale log:auto", 2, "--palette-scale"},
+      {"-o a.png --colouring smooth --palette-scale AUTO", 2, "--palette-scale"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -701,12 +711,12 @@ TEST(RenderColours, EveryColouringIsItsGoldenPictureAtAnyThreadCount) {
     const char* mode;  // as PIL names it
   } cases[] = {
       {"render_bands_samples", "--samples 3", "RGB"},
-      {"render_smooth", "--colouring smooth", "RGB"},
-      {"render_smooth_samples", "--colouring smooth --palette kelp --samples 3", "RGB"},
+      {"render_smooth", "--colouring smooth --palette-scale 15", "RGB"},
+      {"render_smooth_samples", "--colouring smooth --palette kelp --palette-scale 24 --samples 3", "RGB"},
       {"render_smooth_log_file", "--colouring smooth --palette dusk.txt --palette-scale log:40 --interior '#402000'",
        "RGB"},
-      {"render_smooth_map_16", "--colouring smooth --palette ramp.map --palette-offset 0.25 --depth 16", "RGB"},
-      {"render_distance", "--colouring distance --palette ocean --samples 2", "RGB"},
+      {"render_smooth_map_16", "--colouring smooth --palette ramp.map --palette-scale 24 --palette-offset 0.25 --depth 16", "RGB"},
+      {"render_distance", "--colouring distance --palette ocean --palette-scale 24 --samples 2", "RGB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);
@@ -810,6 +820,160 @@ TEST(RenderColours, ThePictureSaysHowToMakeItAgain) {
   EXPECT_EQ(bad.err, "kelp-orbit-render: cannot read bad.png: its colouring: '--samples x' is not an option "
                      "this program takes\n");
   EXPECT_FALSE(fs::exists(dir + "/d.png"));
+}
+
+// Without a scale, smooth and distance pictures spread the gradient over their own counts,
+// and --limit auto raises the limit until the boundary settles: both from the picture's own
+// values, the same at any thread count, and written into the picture so that it redraws
+// alike from the file alone.
+TEST(RenderColours, AutomaticScaleAndLimitAreThePicturesOwnAtAnyThreadCount) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const struct Case {
+    const char* options;
+    const char* limit;  // the summary's
+  } cases[] = {
+      {"--centre 0,1 --zoom 1e50 --limit 5000 --colouring smooth", "limit 5000, "},
+      {"--centre -0.7453,0.1127 --zoom 400 --limit auto --colouring distance --palette ocean --samples 2",
+       "limit 15360 (auto), "},
+      {"--centre 0,1 --zoom 1e20 --limit auto --colouring smooth --palette-offset 0.5", "limit 120 (auto), "},
+      {"--centre -0.7453,0.1127 --zoom 400 --limit auto:1000 --colouring smooth", "limit 1000 (auto, its ceiling)"},
+      {"--limit auto", "limit 60 (auto), "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    std::vector<PngPicture> pictures;
+    std::vector<std::string> texts;
+    for (const char* threads : {"1", "7"}) {
+      const std::string name = std::string("t") + threads + ".png";
+      const RunResult r =
+          runCommand(renderLine(std::string(c.options) + " --size 96x64 --threads " + threads + " -o " + name), dir);
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_NE(r.out.find(c.limit), std::string::npos) << r.out;
+      pictures.push_back(readPng(dir + "/" + name));
+      ASSERT_TRUE(pictures.back().ok);
+      std::string colouring, view;
+      const Bytes bytes = readBytes(dir + "/" + name);
+      ASSERT_TRUE(textOfPng(bytes.data(), bytes.size(), ColouringTextKey, colouring));
+      ASSERT_TRUE(textOfPng(bytes.data(), bytes.size(), ViewTextKey, view));
+      texts.push_back(colouring + "\n" + view);
+      const bool banded = std::string(c.options).find("--colouring") == std::string::npos;
+      if (!banded) {
+        // The scale used, never the word: the file redraws the same picture.
+        EXPECT_NE(colouring.find("--palette-scale log:"), std::string::npos) << colouring;
+        EXPECT_NE(r.out.find("palette scale log:"), std::string::npos) << r.out;
+      }
+      EXPECT_EQ(colouring.find("auto"), std::string::npos) << colouring;
+      const std::string limitWord = c.limit + 6;  // past "limit "
+      EXPECT_NE(view.find("limit = \"" + limitWord.substr(0, limitWord.find_first_of(" ,")) + "\""),
+                std::string::npos)
+          << view;
+    }
+    EXPECT_TRUE(pictures[0].pixels == pictures[1].pixels) << "1 and 7 threads differ";
+    EXPECT_EQ(texts[0], texts[1]);
+    ASSERT_EQ(runCommand(renderLine("t1.png -q -o again.png"), dir).exitCode, 0);
+    EXPECT_TRUE(readPng(dir + "/again.png").pixels == pictures[0].pixels) << "the redraw differs";
+  }
+  // The scale spreads the gradient where a fixed one shows a few bands of one colour each:
+  // c = i at 1e50 has smooth counts near 2000 within a few tens.
+  auto colours = [&](const std::string& options) {
+    EXPECT_EQ(runCommand(renderLine("--centre 0,1 --zoom 1e50 --limit 5000 --size 96x64 -q --colouring smooth " +
+                                    options + " -o c.png"),
+                         dir)
+                  .exitCode,
+              0);
+    const PngPicture png = readPng(dir + "/c.png");
+    std::set<std::vector<uint8_t>> distinct;
+    for (size_t i = 0; i + 3 <= png.pixels.size(); i += 3)
+      distinct.insert(std::vector<uint8_t>(png.pixels.begin() + static_cast<long>(i),
+                                           png.pixels.begin() + static_cast<long>(i) + 3));
+    return distinct.size();
+  };
+  EXPECT_GT(colours(""), 3 * colours("--palette-scale 1000"));
+}
+
+TEST(RenderColours, AFittedScaleSpansTheMiddleCountsInItsPasses) {
+  auto positionOf = [](const ColourOptions& o, double v) {
+    return exactLog2(1.0 + v) / exactLog2(1.0 + o.scale) + o.offset;
+  };
+  // Smooth counts 1000 to 1100 in steps of 1, a few pixels at the limit of 5000 besides.
+  std::vector<uint32_t> counts;
+  std::vector<float> smooth;
+  for (int i = 0; i <= 100; ++i) counts.push_back(1000 + i), smooth.push_back(1000.0f + i);
+  for (int i = 0; i < 30; ++i) counts.push_back(5000), smooth.push_back(5000.0f);
+  ColourOptions o;
+  o.kind = ColouringKind::Smooth;
+  ASSERT_TRUE(fitPaletteScale(counts.data(), smooth.data(), counts.size(), 5000, o));
+  EXPECT_TRUE(o.logarithmic);
+  // The 2nd percentile at the gradient's start, the 98th that many passes on.
+  const double low = positionOf(o, 1002.0);
+  EXPECT_NEAR(low - std::round(low), 0.0, 1e-9);
+  EXPECT_NEAR(positionOf(o, 1098.0) - low, AutoScalePasses, 1e-9);
+  // In any order, the same numbers.
+  std::vector<uint32_t> reversedCounts(counts.rbegin(), counts.rend());
+  std::vector<float> reversedSmooth(smooth.rbegin(), smooth.rend());
+  ColourOptions again;
+  again.kind = ColouringKind::Smooth;
+  ASSERT_TRUE(fitPaletteScale(reversedCounts.data(), reversedSmooth.data(), counts.size(), 5000, again));
+  EXPECT_EQ(again.scale, o.scale);
+  EXPECT_EQ(again.offset, o.offset);
+  // A given offset stays.
+  ColourOptions given;
+  given.offset = 0.25, given.offsetGiven = true;
+  ASSERT_TRUE(fitPaletteScale(counts.data(), smooth.data(), counts.size(), 5000, given));
+  EXPECT_EQ(given.offset, 0.25);
+  // Nothing to spread: every sample at the limit, or every one alike, or none.
+  const struct Flat {
+    std::vector<uint32_t> counts;
+    std::vector<float> smooth;
+  } flat[] = {{{5000, 5000, 5000}, {5000, 5000, 5000}}, {{7, 7, 7, 5000}, {6.5f, 6.5f, 6.5f, 5000}}, {{}, {}}};
+  for (const Flat& f : flat) {
+    ColourOptions unchanged;
+    unchanged.scale = 24.0;
+    EXPECT_FALSE(fitPaletteScale(f.counts.data(), f.smooth.data(), f.counts.size(), 5000, unchanged));
+    EXPECT_EQ(unchanged.scale, 24.0);
+    EXPECT_FALSE(unchanged.logarithmic);
+  }
+}
+
+// A picture that shows nothing says so, with its numbers.
+TEST(RenderCommand, APictureThatShowsNothingSaysWhy) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const struct Case {
+    const char* options;
+    const char* says;  // on standard error; "" for nothing
+  } cases[] = {
+      {"--centre 0,1 --zoom 1e20 --limit 20", "warning: every pixel reached the limit 20: raise --limit"},
+      {"--centre -0.2,0 --zoom 6 --limit 300", "warning: 99.4% of the samples reached the limit 300: raise --limit"},
+      {"--centre 5,5 --zoom 100", "warning: every pixel escaped at count 2: one flat colour"},
+      {"--centre -0.7453,0.1127 --zoom 400 --limit 600", ""},
+      {"--centre 0,1 --zoom 1e20 --limit 20 -q", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    const RunResult r = runCommand(renderLine(std::string(c.options) + " --size 96x64 -o a.png"), dir);
+    EXPECT_EQ(r.exitCode, 0);
+    if (*c.says == '\0') {
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_EQ(r.err.find("kelp-orbit-render: "), 0u) << r.err;
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+  }
+}
+
+// The counts need no colours: any picture that carries its view gives them.
+TEST(RenderCommand, CountsComeFromAColouredPictureToo) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string view = "--centre -0.7453,0.1127 --zoom 400 --limit 600 --size 40x30 -q ";
+  ASSERT_EQ(runCommand(renderLine(view + "--colouring distance --samples 2 -o a.png"), dir).exitCode, 0);
+  ASSERT_EQ(runCommand(renderLine(view + "-o direct.npy"), dir).exitCode, 0);
+  const RunResult r = runCommand(renderLine("a.png -q -o a.npy"), dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(readBytes(dir + "/a.npy"), readBytes(dir + "/direct.npy"));
 }
 
 TEST(RenderColours, GradientsReadAsTheyAreWritten) {
