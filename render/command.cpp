@@ -24,6 +24,7 @@
 #include "platform/filewriter.h"
 #include "render/decimal.h"
 #include "render/kernel.h"
+#include "render/minibrot.h"
 #include "render/optiontable.h"
 #include "render/picture.h"
 #include "render/viewfile.h"
@@ -275,6 +276,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   addOptionRow(app, rows, "--size", size)
       ->check(
           checkedBy([](const std::string& t) { return sizeOf(t).has_value(); }, "W or WxH, 1 to 65535 each"));
+  addFlagRow(app, rows, "--find-minibrot", request.findMinibrot);
   addOptionRow(app, rows, "--threads", threads)
       ->check(checkedBy([](const std::string& t) { return wholeIn(t, 1, MaxThreads); },
                         "a whole number 1 to 4096"));
@@ -437,10 +439,22 @@ int renderCommand(int argc, char** argv) {
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
     return end;
   }
-  RenderView& view = request.view;
   const std::string& output = request.output;
   const int threads = request.threads;
   const bool quiet = request.quiet;
+  if (request.findMinibrot) {
+    std::string reason;
+    const auto minibrot = findMinibrot(request.view, reason);
+    if (!minibrot) {
+      std::fprintf(stderr, "%s: no minibrot: %s\n", Program, reason.c_str());
+      return ExitFileError;
+    }
+    request.view = viewOfMinibrot(request.view, *minibrot);
+    if (!quiet)
+      std::printf("minibrot of period %lld, size %s, at %s, %s\n", static_cast<long long>(minibrot->period),
+                  minibrot->size.c_str(), minibrot->x.c_str(), minibrot->y.c_str());
+  }
+  RenderView& view = request.view;
   if (!request.saveView.empty()) {
     const std::string text = viewFileText(view);
     AtomicFile file;

@@ -56,6 +56,12 @@ constexpr OptionRow FirstRows[] = {
      "A Mandelbrot picture, whatever the file says.", ""},
     {"--size", "W[xH]", "width and height in pixels, 1 to 65535 each (default 180)",
      "Width and height in pixels, 1 to 65535 each (default 180; one number for a square).", ""},
+    {"--find-minibrot", "", "frame the nearest minibrot of the view instead (again from its view: one inside)",
+     "Draw, instead of the view, the nearest minibrot in it: its period from the atom domains of\n"
+     "the view's centre, its nucleus by Newton's method, the zoom from its size, the limit 64\n"
+     "periods or more; its period, size and nucleus are printed. The same from a view this\n"
+     "made goes on to a deeper one inside that minibrot.",
+     ""},
 };
 constexpr OptionRow LastRows[] = {
     {"--threads", "N", "threads to compute on (default: every core)",
