@@ -225,9 +225,11 @@ int movieCommand(int argc, char** argv) {
     return ExitFileError;
   };
   std::string reason;
+  WorkClaim claim;
   if (!request.encodeFrom.empty()) {
     const auto settings = readWork(request.encodeFrom, reason);
     if (!settings) return fail(reason);
+    if (!claimWork(request.encodeFrom, WorkUse::Encode, claim, reason)) return fail(reason);
     request.settings = *settings;
     request.work = request.encodeFrom;
     request.workGiven = true;
@@ -245,8 +247,10 @@ int movieCommand(int argc, char** argv) {
   size_t made = 0;
   double renderSeconds = 0.0;
   if (request.encodeFrom.empty()) {
-    if (!prepareWork(request.work, settings, reason)) return fail(reason);
-    const std::vector<int32_t> wanted = piecesToMake(request.work, plan, request.shard, request.shards);
+    if (!prepareWork(request.work, settings, request.sharded ? WorkUse::Share : WorkUse::Whole, claim, reason))
+      return fail(reason);
+    const std::vector<int32_t> wanted =
+        piecesToMake(request.work, plan, settings.colours, request.shard, request.shards);
     int64_t total = 0, done = 0;
     for (const int32_t i : wanted) total += static_cast<int64_t>(plan.pieces[static_cast<size_t>(i)].width) *
                                             plan.pieces[static_cast<size_t>(i)].height;
@@ -285,7 +289,7 @@ int movieCommand(int argc, char** argv) {
       if (!request.quiet)
         std::printf("%s: share %d of %d: %zu pieces made, %zu of the movie's %zu were there, %.1f s on %d threads\n",
                     request.work.c_str(), request.shard, request.shards, made,
-                    plan.pieces.size() - piecesToMake(request.work, plan, 0, 1).size() - made, plan.pieces.size(),
+                    plan.pieces.size() - piecesToMake(request.work, plan, settings.colours, 0, 1).size() - made, plan.pieces.size(),
                     renderSeconds, pool.size());
       return 0;
     }
@@ -309,9 +313,7 @@ int movieCommand(int argc, char** argv) {
   if (!ok) return fail(reason);
   const double encodeSeconds = secondsSince(encodeStart);
   if (!request.workGiven) {
-    for (const MoviePiece& piece : plan.pieces) std::remove((request.work + "/" + piece.name).c_str());
-    std::remove((request.work + "/" + RecipeName).c_str());
-    rmdir(request.work.c_str());
+    removeWork(request.work, plan);
   }
   if (!request.quiet) {
     size_t keys = 0;
