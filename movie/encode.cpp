@@ -233,12 +233,16 @@ struct DroppingVideoWriter final : MovieWriter {
 
 class PictureFolderWriter final : public MovieWriter {
  public:
-  PictureFolderWriter(std::string folder, int32_t width, int32_t height)
-      : folder_(std::move(folder)), width_(width), height_(height) {}
+  PictureFolderWriter(std::string folder, int32_t width, int32_t height,
+                      std::vector<std::pair<std::string, std::string>> text)
+      : folder_(std::move(folder)), width_(width), height_(height), text_(std::move(text)) {}
   bool add(const uint8_t* rgb, const std::string& viewText, std::string& reason) override {
     char name[32];
     std::snprintf(name, sizeof name, "%06d.png", next_++);
-    if (!writeRgbPicture(folder_ + "/" + name, width_, height_, rgb, {{ViewTextKey, viewText}}, reason)) {
+    // The renderer's chunks in the renderer's order: the frame is its own recipe, colours too.
+    std::vector<std::pair<std::string, std::string>> text = {{ViewTextKey, viewText}};
+    text.insert(text.end(), text_.begin(), text_.end());
+    if (!writeRgbPicture(folder_ + "/" + name, width_, height_, rgb, text, reason)) {
       reason = folder_ + "/" + name + ": " + reason;
       return false;
     }
@@ -249,6 +253,7 @@ class PictureFolderWriter final : public MovieWriter {
  private:
   std::string folder_;
   int32_t width_, height_;
+  std::vector<std::pair<std::string, std::string>> text_;
   int next_ = 0;
 };
 
@@ -284,7 +289,7 @@ std::unique_ptr<MovieWriter> openMovie(const std::string& path, int32_t width, i
       reason = std::strerror(errno);
       return nullptr;
     }
-    return std::make_unique<PictureFolderWriter>(folder, width, height);
+    return std::make_unique<PictureFolderWriter>(folder, width, height, options.frameText);
   }
   if ((width % 2 != 0 || height % 2 != 0) && kind != MovieFormat::Mkv) {
     reason = "H.264 and VP9 frames need an even width and height";

@@ -18,6 +18,8 @@ struct EncodeOptions {
   std::string preset;      // H.264's speed preset (ultrafast .. veryslow); VP9 maps it to cpu-used
   int threads = 0;         // the encoder's threads; 0: its own choice
   std::string comment;     // stored in the container's metadata
+  // Text every PNG frame carries after its view (the colours it was drawn in), key and text.
+  std::vector<std::pair<std::string, std::string>> frameText;
 };
 
 class MovieWriter {
