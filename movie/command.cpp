@@ -129,6 +129,9 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   for (const OptionRow& row : RenderColourRows) colourValues.emplace_back(std::string(longNameOf(row)), "");
   for (auto& [name, value] : colourValues) addOptionRow(app, rows, name, value);
   addFlagRow(app, rows, "--exact", request.settings.exact);
+  std::string ease;
+  addOptionRow(app, rows, "--ease", ease)
+      ->check(checkedBy([](const std::string& t) { return t == "on" || t == "off"; }, "on or off"));
   addOptionRow(app, rows, "--work", request.work);
   addOptionRow(app, rows, "--shard", shard)
       ->check(checkedBy(
@@ -195,6 +198,7 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
       (request.settings.width % 2 != 0 || request.settings.height % 2 != 0))
     return usage("H.264 and VP9 frames need an even width and height, not " + size);
   if (!limit.empty()) request.settings.limit = static_cast<int32_t>(*wholeOf(limit));
+  request.settings.ease = ease != "off";
   std::vector<std::string> sources;
   if (!from.empty()) sources.push_back(from);
   sources.insert(sources.end(), via.begin(), via.end());

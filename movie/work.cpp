@@ -71,7 +71,7 @@ std::string recipeText(const MovieSettings& settings) {
   char seconds[40];
   std::snprintf(seconds, sizeof seconds, "%.17g", settings.seconds);
   text << "seconds=" << seconds << "\nfps=" << settings.fps << "\nsize=" << settings.width << "x"
-       << settings.height << "\nexact=" << (settings.exact ? 1 : 0) << "\n";
+       << settings.height << "\nexact=" << (settings.exact ? 1 : 0) << "\nease=" << (settings.ease ? 1 : 0) << "\n";
   if (settings.limit) text << "limit=" << *settings.limit << "\n";
   for (const RenderView& stop : settings.stops) text << "stop=" << lineOfView(stop) << "\n";
   for (const std::string& argument : settings.colourArguments) text << "colour=" << argument << "\n";
@@ -90,6 +90,7 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
     return std::nullopt;
   }
   MovieSettings settings;
+  settings.ease = false;  // a recipe from before the ease says nothing of it
   std::string palette;  // the kept stops of a palette file
   int number = 1;
   while (std::getline(lines, line)) {
@@ -116,6 +117,8 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
       if (ok) settings.height = whole(value.substr(x + 1), 1, MaxRenderSide / 2);
     } else if (key == "exact") {
       settings.exact = value == "1";
+    } else if (key == "ease") {
+      settings.ease = value == "1";
     } else if (key == "limit") {
       settings.limit = whole(value, 1, MaxRenderLimit);
     } else if (key == "colour") {

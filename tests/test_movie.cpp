@@ -116,23 +116,80 @@ TEST(MoviePath, FirstAndLastFramesAreTheStopsAndTheZoomGrowsByTheSameFactorEachF
     std::vector<std::string> stops = c.stops;
     for (std::string& s : stops)
       if (s.front() == '\'') s = s.substr(1, s.size() - 2);
-    const MovieSettings settings = settingsOf(stops, c.seconds, 30);
+    MovieSettings settings = settingsOf(stops, c.seconds, 30);
+    settings.ease = false;
     const MoviePlan plan = planMovie(settings);
     ASSERT_EQ(plan.frames.size(), static_cast<size_t>(std::lround(c.seconds * 30))) << stops[0];
     EXPECT_EQ(lineOfView(plan.frames.front().view), lineOfView(settings.stops.front()));
     EXPECT_EQ(lineOfView(plan.frames.back().view), lineOfView(settings.stops.back()));
-    // A constant zoom speed: the same factor from each frame to the next, throughout.
-    const double total = [&] {
-      double t = 0;
-      for (size_t s = 0; s + 1 < settings.stops.size(); ++s)
-        t += std::fabs(log2ZoomOf(settings.stops[s + 1]) - log2ZoomOf(settings.stops[s]));
-      return t;
-    }();
-    const double perFrame = total / static_cast<double>(plan.frames.size() - 1);
-    for (size_t f = 1; f < plan.frames.size(); ++f)
+    // A constant zoom speed: the same factor from each frame to the next, throughout; where
+    // a leg must zoom out to reach a place its view does not show (the last case's second),
+    // throughout the legs before it.
+    const bool distant = settings.stops.size() == 3;
+    const size_t legs = distant ? 1 : settings.stops.size() - 1;
+    double total = 0;
+    for (size_t s = 0; s < legs; ++s)
+      total += std::fabs(log2ZoomOf(settings.stops[s + 1]) - log2ZoomOf(settings.stops[s]));
+    const double firstStep = std::fabs(log2ZoomOf(plan.frames[1].view) - log2ZoomOf(plan.frames[0].view));
+    const double perFrame = distant ? firstStep : total / static_cast<double>(plan.frames.size() - 1);
+    // The frames within those legs: each a step of perFrame doublings on from the start.
+    const auto steady = static_cast<size_t>(total / perFrame + 1e-9);
+    for (size_t f = 1; f < plan.frames.size() && f <= steady; ++f)
       EXPECT_NEAR(std::fabs(log2ZoomOf(plan.frames[f].view) - log2ZoomOf(plan.frames[f - 1].view)), perFrame, 1e-9)
           << stops.back() << " frame " << f;
   }
+}
+
+// The start and the end at rest: the speed rises evenly over the first tenth of the time and
+// falls evenly over the last, the path's share at each frame rising throughout.
+TEST(MoviePath, TheEaseStartsAndEndsAtRest) {
+  EXPECT_EQ(eased(0.0), 0.0);
+  EXPECT_EQ(eased(1.0), 1.0);
+  EXPECT_NEAR(eased(0.5), 0.5, 1e-15);
+  double before = 0.0, speedBefore = 0.0;
+  for (int i = 1; i <= 1000; ++i) {
+    const double t = i / 1000.0, at = eased(t), speed = (at - before) * 1000;
+    EXPECT_GT(at, before) << t;
+    // No jolt: the speed changes by little from one step to the next.
+    EXPECT_NEAR(speed, speedBefore, 0.03) << t;
+    before = at, speedBefore = speed;
+  }
+  EXPECT_LT(eased(0.01), 0.001);
+  const MovieSettings settings = settingsOf({"centre=0,0 zoom=1 limit=15", "centre=0,1 zoom=1e12 limit=100"}, 4.0, 30);
+  const MoviePlan plan = planMovie(settings);
+  const double first = log2ZoomOf(plan.frames[1].view) - log2ZoomOf(plan.frames[0].view);
+  const double middle = log2ZoomOf(plan.frames[61].view) - log2ZoomOf(plan.frames[60].view);
+  EXPECT_LT(first * 20, middle);
+}
+
+// Between places neither of whose views shows the other's centre, the path zooms out until
+// both are on the screen, pans and zooms in (van Wijk and Nuij's optimal path): the zoom
+// falls and rises once, the frames move smoothly, and every frame shows the place ahead or
+// the place behind.
+TEST(MoviePath, BetweenDistantPlacesThePathZoomsOutPansAndZoomsIn) {
+  const std::string from = "centre=-0.7453,0.1127 zoom=400 limit=600", to = "centre=0,1 zoom=1e12 limit=2000";
+  const MovieSettings settings = settingsOf({from, to}, 4.0, 30);
+  const MoviePlan plan = planMovie(settings);
+  double lowest = INFINITY;
+  size_t turn = 0;
+  for (size_t f = 0; f < plan.frames.size(); ++f) {
+    const double z = log2ZoomOf(plan.frames[f].view);
+    if (z < lowest) lowest = z, turn = f;
+  }
+  EXPECT_LT(lowest, log2ZoomOf(settings.stops[0]) - 4) << "zooms out";
+  EXPECT_GT(turn, 10u);
+  for (size_t f = 1; f < plan.frames.size(); ++f) {
+    const double step = log2ZoomOf(plan.frames[f].view) - log2ZoomOf(plan.frames[f - 1].view);
+    EXPECT_EQ(step <= 0, f <= turn) << f;  // out, then in
+    // Screen movement a frame: the new centre within a third of the screen of the last.
+    const auto [px, py] = onScreen(plan.frames[f - 1].view, decimalOf(plan.frames[f].view, ViewValue::CentreX),
+                                   decimalOf(plan.frames[f].view, ViewValue::CentreY));
+    EXPECT_LT(std::hypot(px, py), 0.34) << f;
+  }
+  // The end's centre reaches the middle of the screen long before the end and stays there.
+  const size_t late = plan.frames.size() * 3 / 4;
+  const auto [x, y] = onScreen(plan.frames[late].view, "0", "1");
+  EXPECT_LT(std::hypot(x, y), 1e-3) << lineOfView(plan.frames[late].view);
 }
 
 TEST(MoviePath, TheLastCentreMovesOnlyTowardsTheScreensCentreAtAnyDepth) {
@@ -146,7 +203,8 @@ TEST(MoviePath, TheLastCentreMovesOnlyTowardsTheScreensCentreAtAnyDepth) {
     for (const MovieFrame& frame : plan.frames) {
       const auto [px, py] = onScreen(frame.view, x, y);
       const double distance = std::hypot(px, py);
-      EXPECT_LE(distance, before * (1 + 1e-9)) << end << ": " << lineOfView(frame.view);
+      // (Less than 1e-30 of a screen is the rounding of the path's arithmetic.)
+      EXPECT_LE(distance, before * (1 + 1e-9) + 1e-30) << end << ": " << lineOfView(frame.view);
       EXPECT_LT(distance, 0.5) << "on the screen";
       before = distance;
     }
@@ -323,6 +381,28 @@ TEST(MovieCommand, TheRenderersColourOptionsColourEveryFrameAsTheyColourItsPictu
                  scratch.path());
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(pictureAt(scratch / "frames/000003.png").rgb, pictureAt(scratch / "end.png").rgb);
+}
+
+// From the start-up view by the seahorse valley at 400 to c = i at 1e12: each leg goes by
+// a way that keeps its places on the screen, so no frame is one flat colour.
+TEST(MovieCommand, BetweenDistantPlacesEveryFrameShowsStructure) {
+  const ScratchDir scratch;
+  const RunResult r = runCommand(Movie +
+                                     " --via 'centre=-0.7453,0.1127 zoom=400 limit=600'"
+                                     " --to 'centre=0,1 zoom=1e12 limit=2000' --seconds 3 --fps 10"
+                                     " --size 64x36 -q -o frames/",
+                                 scratch.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (int f = 0; f < 30; ++f) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frames/%06d.png", f);
+    const MoviePicture frame = pictureAt(scratch / name);
+    ASSERT_EQ(frame.rgb.size(), size_t{64} * 36 * 3) << name;
+    bool varies = false;
+    for (size_t i = 3; i < frame.rgb.size() && !varies; i += 3)
+      varies = !std::equal(frame.rgb.begin(), frame.rgb.begin() + 3, frame.rgb.begin() + static_cast<long>(i));
+    EXPECT_TRUE(varies) << name << " is one flat colour";
+  }
 }
 
 TEST(MovieCommand, FfprobeReportsTheCodecSizeFramesAndRate) {
