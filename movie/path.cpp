@@ -406,10 +406,13 @@ void shareReferences(const Path& path, MoviePlan& plan, const std::vector<size_t
       if (segmentOf[i] != s || !drawsDeep(view) || view.julia != point.julia || !path.shows(view, point))
         continue;
       sharing.push_back(i);
-      bits = std::max(bits, referenceBits(view));
+      // The depth of each picture, the digits of the point alone (the pictures' own digits
+      // place their pixels, at their own bits).
+      bits = std::max(bits, depthBits(view));
       limit = std::max(limit, view.limit);
     }
     if (sharing.empty()) continue;
+    bits = std::max(bits, digitBits(point));
     point.limit = limit;
     point.referencePrecision = static_cast<int32_t>(bits);
     const auto index = static_cast<int32_t>(plan.references.size());

@@ -268,7 +268,7 @@ TEST(MoviePath, ADeepZoomsPiecesShareTheReferenceOfItsDeeperEnd) {
       EXPECT_EQ(v.referenceYDecimal, c.y);
       // The deepest piece's bits, for every piece.
       EXPECT_EQ(v.referencePrecision, bits) << piece.name;
-      EXPECT_GE(v.referencePrecision, referenceBits(v)) << piece.name;
+      EXPECT_GE(v.referencePrecision, depthBits(v)) << piece.name;
     }
     EXPECT_EQ(shared > 5, *c.x != 0) << shared << " pieces share a reference";
     // The deepest stop's own frame names none: it is the renderer's picture of that view.
