@@ -127,6 +127,9 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   for (const OptionRow& row : RenderColourRows) colourValues.emplace_back(std::string(longNameOf(row)), "");
   for (auto& [name, value] : colourValues) addOptionRow(app, rows, name, value);
   addFlagRow(app, rows, "--exact", request.settings.exact);
+  std::string ease;
+  addOptionRow(app, rows, "--ease", ease)
+      ->check(checkedBy([](const std::string& t) { return t == "on" || t == "off"; }, "on or off"));
   addOptionRow(app, rows, "--work", request.work);
   addOptionRow(app, rows, "--shard", shard)
       ->check(checkedBy(
@@ -188,6 +191,7 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
       (request.settings.width % 2 != 0 || request.settings.height % 2 != 0))
     return usage("H.264 and VP9 frames need an even width and height, not " + size);
   if (!limit.empty()) request.settings.limit = static_cast<int32_t>(*wholeOf(limit));
+  request.settings.ease = ease != "off";
   std::vector<std::string> sources;
   if (!from.empty()) sources.push_back(from);
   sources.insert(sources.end(), via.begin(), via.end());
@@ -225,9 +229,11 @@ int movieCommand(int argc, char** argv) {
     return ExitFileError;
   };
   std::string reason;
+  WorkClaim claim;
   if (!request.encodeFrom.empty()) {
     const auto settings = readWork(request.encodeFrom, reason);
     if (!settings) return fail(reason);
+    if (!claimWork(request.encodeFrom, WorkUse::Encode, claim, reason)) return fail(reason);
     request.settings = *settings;
     request.work = request.encodeFrom;
     request.workGiven = true;
@@ -245,8 +251,10 @@ int movieCommand(int argc, char** argv) {
   size_t made = 0;
   double renderSeconds = 0.0;
   if (request.encodeFrom.empty()) {
-    if (!prepareWork(request.work, settings, reason)) return fail(reason);
-    const std::vector<int32_t> wanted = piecesToMake(request.work, plan, request.shard, request.shards);
+    if (!prepareWork(request.work, settings, request.sharded ? WorkUse::Share : WorkUse::Whole, claim, reason))
+      return fail(reason);
+    const std::vector<int32_t> wanted =
+        piecesToMake(request.work, plan, settings.colours, request.shard, request.shards);
     int64_t total = 0, done = 0;
     for (const int32_t i : wanted) total += static_cast<int64_t>(plan.pieces[static_cast<size_t>(i)].width) *
                                             plan.pieces[static_cast<size_t>(i)].height;
@@ -285,7 +293,7 @@ int movieCommand(int argc, char** argv) {
       if (!request.quiet)
         std::printf("%s: share %d of %d: %zu pieces made, %zu of the movie's %zu were there, %.1f s on %d threads\n",
                     request.work.c_str(), request.shard, request.shards, made,
-                    plan.pieces.size() - piecesToMake(request.work, plan, 0, 1).size() - made, plan.pieces.size(),
+                    plan.pieces.size() - piecesToMake(request.work, plan, settings.colours, 0, 1).size() - made, plan.pieces.size(),
                     renderSeconds, pool.size());
       return 0;
     }
@@ -309,9 +317,7 @@ int movieCommand(int argc, char** argv) {
   if (!ok) return fail(reason);
   const double encodeSeconds = secondsSince(encodeStart);
   if (!request.workGiven) {
-    for (const MoviePiece& piece : plan.pieces) std::remove((request.work + "/" + piece.name).c_str());
-    std::remove((request.work + "/" + RecipeName).c_str());
-    rmdir(request.work.c_str());
+    removeWork(request.work, plan);
   }
   if (!request.quiet) {
     size_t keys = 0;

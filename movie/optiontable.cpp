@@ -28,6 +28,14 @@ constexpr OptionRow FirstRows[] = {
 };
 // The renderer's colour options, between the limit and the way frames are made.
 constexpr OptionRow LastRows[] = {
+    {"--ease", "on|off", "the speed rising from rest at the start and falling to rest at the end (default on)",
+     "With\n"
+     ".B on\n"
+     "(the default) the movie's speed rises evenly from rest over its first tenth and falls evenly to\n"
+     "rest over its last;\n"
+     ".B off\n"
+     "keeps one speed from the first frame to the last.",
+     "words:on off"},
     {"--exact", "", "render every frame, not keyframes at each doubling of the zoom",
      "Render every frame, each the very picture\n"
      ".BR kelp-orbit-render (6)\n"

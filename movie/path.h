@@ -36,6 +36,7 @@ struct MovieSettings {
   int32_t width = 640;
   int32_t height = 360;
   bool exact = false;
+  bool ease = true;  // the speed rising from rest at the start and falling to rest at the end
   std::optional<int32_t> limit;  // every frame's; otherwise interpolated in depth between stops
   // The renderer's colour options as given (--colouring smooth ...), and what they make.
   std::vector<std::string> colourArguments;
@@ -79,6 +80,8 @@ struct MoviePlan {
 // holds half a gigabyte and takes half a minute.
 constexpr int32_t MaxMovieFrames = 1000000;
 
+// The share of the path at the share of the movie's time, with the ease of its start and end.
+double eased(double share);
 // The frames of the settings: round(seconds * fps), at least one.
 int32_t frameCount(const MovieSettings& settings);
 // The plan; the first frame is START's view, the last END's.

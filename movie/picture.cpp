@@ -2,6 +2,8 @@
 #include "movie/picture.h"
 
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -41,13 +43,65 @@ bool writeRgbPng(png_structp png, png_infop info, AtomicFile& file, int32_t widt
 
 }  // namespace
 
+namespace {
+
+// What libpng says of a picture it cannot read: kept for the reason, never printed.
+void keepPngError(png_structp png, png_const_charp message) {
+  auto* said = static_cast<std::string*>(png_get_error_ptr(png));
+  if (said != nullptr && said->empty() && message != nullptr) *said = message;
+  png_longjmp(png, 1);
+}
+void ignorePngWarning(png_structp, png_const_charp) {}
+
+// Whether the open file ends as a PNG does, in an empty IEND chunk: a picture cut short
+// (a copy that stopped, a full disk on another host) does not.
+bool endsAsPng(int fd) {
+  static constexpr uint8_t End[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || info.st_size < 12) return false;
+  uint8_t tail[12];
+  return pread(fd, tail, sizeof tail, info.st_size - 12) == 12 && std::memcmp(tail, End, sizeof End) == 0;
+}
+
+}  // namespace
+
+std::string printableText(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      out += c;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    }
+  }
+  return out;
+}
+
 bool readPicture(const std::string& path, MoviePicture& picture, std::string& reason, bool pixels) {
-  const std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    reason = std::strerror(errno);
+  // Opened as every file the user names is: a FIFO or a device in a piece's place is
+  // refused at once, never waited for.
+  FileHead opened;
+  const int fd = openRegularFile(path.c_str(), opened);
+  if (fd < 0) {
+    reason = opened.outcome == FileHead::NotRegular ? "not a regular file" : std::strerror(opened.error);
     return false;
   }
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!pixels && !endsAsPng(fd)) {
+    close(fd);
+    reason = "cut short: it does not end as a PNG picture does";
+    return false;
+  }
+  const std::unique_ptr<FILE, FileCloser> file(fdopen(fd, "rb"));
+  if (!file) {
+    reason = std::strerror(errno);
+    close(fd);
+    return false;
+  }
+  std::string said;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &said, keepPngError, ignorePngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_read_struct(&png, nullptr, nullptr);
@@ -60,6 +114,7 @@ bool readPicture(const std::string& path, MoviePicture& picture, std::string& re
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     reason = "not a PNG picture that can be read";
+    if (!said.empty()) reason += " (" + printableText(said) + ")";
     return false;
   }
   png_init_io(png, file.get());
@@ -99,7 +154,8 @@ bool writeRgbPicture(const std::string& path, int32_t width, int32_t height, con
     reason = fault.reason;
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  std::string said;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &said, keepPngError, ignorePngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   std::vector<png_text> chunks(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -125,9 +181,8 @@ bool writeRgbPicture(const std::string& path, int32_t width, int32_t height, con
   return true;
 }
 
-bool readSmallTextFile(const std::string& path, std::string& text, std::string& reason) {
-  constexpr size_t Most = 1 << 20;
-  std::vector<uint8_t> bytes(Most + 1);
+bool readSmallTextFile(const std::string& path, std::string& text, std::string& reason, size_t most) {
+  std::vector<uint8_t> bytes(most + 1);
   const FileHead head = readFileHead(path.c_str(), bytes.data(), bytes.size());
   if (head.outcome == FileHead::NotRegular) {
     reason = "not a regular file";
@@ -137,8 +192,9 @@ bool readSmallTextFile(const std::string& path, std::string& text, std::string& 
     reason = std::strerror(head.error);
     return false;
   }
-  if (head.size > Most) {
-    reason = "longer than 1 MB";
+  if (head.size > most) {
+    reason = most % (1 << 20) == 0 ? "longer than " + std::to_string(most >> 20) + " MB"
+                                   : "longer than " + std::to_string(most) + " bytes";
     return false;
   }
   text.assign(reinterpret_cast<const char*>(bytes.data()), static_cast<size_t>(head.size));

@@ -2,8 +2,10 @@
 // carrying the view it shows in a text chunk, written atomically and read back as RGB.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,11 +22,16 @@ struct MoviePicture {
 };
 
 // Reads a PNG of any colour type and depth as 8-bit RGB with its text; with pixels false only
-// the size and text. False and the reason otherwise (a side past MaxPictureSide too).
+// the size and text, of a file that ends as a PNG does (one cut short is refused). Never
+// waits: what is not a regular file is refused. False and the reason otherwise (a side past
+// MaxPictureSide too), libpng's own words in it.
 bool readPicture(const std::string& path, MoviePicture& picture, std::string& reason, bool pixels = true);
 // Writes 8-bit RGB rows as a PNG with the text, atomically (the old file or the new one,
 // never a part); false and the reason otherwise.
 bool writeRgbPicture(const std::string& path, int32_t width, int32_t height, const uint8_t* rgb,
                      const std::vector<std::pair<std::string, std::string>>& text, std::string& reason);
-// The whole of a regular file of at most 1 MB; false and the reason otherwise.
-bool readSmallTextFile(const std::string& path, std::string& text, std::string& reason);
+// The whole of a regular file of at most `most` bytes; false and the reason otherwise.
+bool readSmallTextFile(const std::string& path, std::string& text, std::string& reason, size_t most = 1 << 20);
+// The text with its control characters as \xNN, so that a reason that quotes a file stays
+// one line and sends the terminal nothing but text.
+std::string printableText(std::string_view text);

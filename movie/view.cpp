@@ -84,6 +84,12 @@ std::optional<RenderView> readMovieView(const std::string& source, std::string& 
     return viewOfLine(source, reason);
   RenderView view = startUpView();
   if (!readViewSource(source, view, reason)) return std::nullopt;
+  // A movie's frames are resampled from its keyframes along unturned rows and columns.
+  if (quarterTurns(view) != 0) {
+    reason = "a turned view (rotate = \"" + view.rotationDecimal + "\"): a movie's views are unturned";
+    return std::nullopt;
+  }
+  view.rotationDecimal.clear();
   // A frame's reference belongs to its movie: a stop's frames choose their own.
   view.referenceXDecimal.clear(), view.referenceYDecimal.clear(), view.referencePrecision = 0;
   return view;

@@ -1,6 +1,8 @@
 // The work folder's recipe, pieces and assembly.
 #include "movie/work.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,12 +19,31 @@
 #include "movie/resample.h"
 #include "platform/filewriter.h"
 #include "render/command.h"
+#include "platform/filehead.h"
 #include "render/picture.h"
 #include "render/viewfile.h"
 
 namespace {
 
 constexpr char RecipeFirstLine[] = "kelp-orbit-movie work folder, version 1";
+// A recipe keeps a palette file's stops: a palette file is at most 1 MB.
+constexpr size_t MaxRecipeBytes = size_t{8} << 20;
+
+// Whether the recipe keeps the colours' palette: one read from a file, which may change or
+// differ from host to host; a built-in one is the program's.
+bool keepsPalette(const ColourOptions& colours) {
+  Gradient builtIn;
+  return colours.kind != ColouringKind::Bands && !builtInGradient(colours.paletteName, builtIn);
+}
+
+// The recipe without its palette's lines.
+std::string withoutPalette(const std::string& recipe) {
+  std::istringstream lines(recipe);
+  std::string line, kept;
+  while (std::getline(lines, line))
+    if (line.rfind("palette=", 0) != 0) kept += line + "\n";
+  return kept;
+}
 
 bool makeFolders(const std::string& dir, std::string& reason) {
   for (size_t at = 1; at <= dir.size(); ++at) {
@@ -49,10 +70,14 @@ std::string recipeText(const MovieSettings& settings) {
   char seconds[40];
   std::snprintf(seconds, sizeof seconds, "%.17g", settings.seconds);
   text << "seconds=" << seconds << "\nfps=" << settings.fps << "\nsize=" << settings.width << "x"
-       << settings.height << "\nexact=" << (settings.exact ? 1 : 0) << "\n";
+       << settings.height << "\nexact=" << (settings.exact ? 1 : 0) << "\nease=" << (settings.ease ? 1 : 0) << "\n";
   if (settings.limit) text << "limit=" << *settings.limit << "\n";
   for (const RenderView& stop : settings.stops) text << "stop=" << lineOfView(stop) << "\n";
   for (const std::string& argument : settings.colourArguments) text << "colour=" << argument << "\n";
+  if (keepsPalette(settings.colours)) {
+    std::istringstream stops(gradientText(settings.colours.gradient));
+    for (std::string stop; std::getline(stops, stop);) text << "palette=" << stop << "\n";
+  }
   return text.str();
 }
 
@@ -64,6 +89,8 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
     return std::nullopt;
   }
   MovieSettings settings;
+  settings.ease = false;  // a recipe from before the ease says nothing of it
+  std::string palette;  // the kept stops of a palette file
   int number = 1;
   while (std::getline(lines, line)) {
     ++number;
@@ -89,10 +116,14 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
       if (ok) settings.height = whole(value.substr(x + 1), 1, MaxRenderSide / 2);
     } else if (key == "exact") {
       settings.exact = value == "1";
+    } else if (key == "ease") {
+      settings.ease = value == "1";
     } else if (key == "limit") {
       settings.limit = whole(value, 1, MaxRenderLimit);
     } else if (key == "colour") {
       settings.colourArguments.push_back(value);
+    } else if (key == "palette") {
+      palette += value + "\n";
     } else if (key == "stop") {
       std::string why;
       const auto view = viewOfLine(value, why);
@@ -115,50 +146,179 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
     return std::nullopt;
   }
   int code = 0;
-  if (!colourOptionsOf(settings.colourArguments, settings.colours, reason, code)) return std::nullopt;
+  if (palette.empty()) {
+    if (!colourOptionsOf(settings.colourArguments, settings.colours, reason, code)) return std::nullopt;
+    return settings;
+  }
+  // The kept stops stand for the file: the options are read with a built-in palette in its
+  // place (every such palette is read alike), and the file's name and stops put back.
+  std::vector<std::string> arguments = settings.colourArguments;
+  std::string file;
+  for (size_t i = 0; i + 1 < arguments.size(); i += 2)
+    if (arguments[i] == "--palette") file = arguments[i + 1], arguments[i + 1] = "ember";
+  Gradient builtIn;
+  if (file.empty() || builtInGradient(file, builtIn)) {
+    reason = "the recipe keeps the stops of no palette file";
+    return std::nullopt;
+  }
+  if (!colourOptionsOf(arguments, settings.colours, reason, code)) return std::nullopt;
+  settings.colours.paletteName = file;
+  if (!readGradientText(palette, settings.colours.gradient, reason)) {
+    reason = "the recipe's palette: " + reason;
+    return std::nullopt;
+  }
   return settings;
 }
 
-bool prepareWork(const std::string& dir, const MovieSettings& settings, std::string& reason) {
-  if (!makeFolders(dir, reason)) return false;
+WorkClaim::~WorkClaim() {
+  if (fd >= 0) close(fd);
+}
+
+bool claimWork(const std::string& dir, WorkUse use, WorkClaim& claim, std::string& reason) {
+  const std::string path = dir + "/" + LockName;
+  // A whole movie's run removes the folder it made when done: a run that opened the lock
+  // file meanwhile holds one that is no longer there, and opens the new one.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    if (use != WorkUse::Encode && !makeFolders(dir, reason)) return false;
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && use == WorkUse::Encode && (errno == EACCES || errno == EROFS || errno == EPERM))
+      fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && use == WorkUse::Encode && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOENT))
+      return true;  // a folder no one may write: no run can be making pieces in it
+    if (fd < 0 && errno == ENOENT) continue;
+    if (fd < 0) {
+      reason = printableText(path) + ": " + std::strerror(errno);
+      return false;
+    }
+    struct stat held {}, named {};
+    if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+      close(fd);
+      reason = printableText(path) + ": not a regular file";
+      return false;
+    }
+    int locked;
+    do locked = flock(fd, (use == WorkUse::Whole ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+      const int error = errno;
+      close(fd);
+      if (error != EWOULDBLOCK) {
+        reason = printableText(path) + ": " + std::strerror(error);
+        return false;
+      }
+      reason = printableText(dir) + " is in use by another kelp-orbit-movie (" +
+               (use == WorkUse::Whole ? "a movie or a share of one is being made there"
+                                      : "a whole movie is being made there") +
+               "); wait for it to end, or choose another --work";
+      return false;
+    }
+    if (stat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+      if (claim.fd >= 0) close(claim.fd);
+      claim.fd = fd;
+      return true;
+    }
+    close(fd);
+  }
+  reason = printableText(dir) + ": the folder keeps being removed and made again by another run";
+  return false;
+}
+
+bool prepareWork(const std::string& dir, const MovieSettings& settings, WorkUse use, WorkClaim& claim,
+                 std::string& reason) {
+  if (!claimWork(dir, use, claim, reason)) return false;
   const std::string path = dir + "/" + RecipeName;
   const std::string text = recipeText(settings);
-  std::string there;
-  if (access(path.c_str(), F_OK) == 0) {
-    if (!readSmallTextFile(path, there, reason)) {
-      reason = path + ": " + reason;
-      return false;
-    }
-    if (there != text) {
-      reason = dir + " holds the pieces of another movie (its " + RecipeName +
-               " differs); remove it or choose another --work";
-      return false;
-    }
-    return true;
-  }
+  // Made as a new file only: of two runs that start at once on one folder, one recipe is
+  // there, and the other run finds it (and whether it is its own) as if it came later.
+  AtomicFile file;
   FileFault fault;
-  if (!writeFileAtomically(path, text.data(), text.size(), fault)) {
-    reason = path + ": " + fault.reason;
+  std::string named;
+  if (access(path.c_str(), F_OK) != 0 && beginNewFile(file, dir, fault)) {
+    putBytes(file, text.data(), text.size());
+    if (finishFileAsNew(file, [&path](int) { return path; }, 1, named, fault)) return true;
+  }
+  if (fault.step != FileFault::Step::None && !(fault.step == FileFault::Step::Name && fault.error == EEXIST)) {
+    reason = printableText(path) + ": " + fault.reason;
     return false;
   }
-  return true;
+  std::string there;
+  if (!readSmallTextFile(path, there, reason, MaxRecipeBytes)) {
+    reason = printableText(path) + ": " + reason;
+    return false;
+  }
+  if (there == text) return true;
+  if (withoutPalette(there) == withoutPalette(text)) {
+    reason = printableText(dir) + " holds the pieces of this movie in another palette: " +
+             printableText(settings.colours.paletteName) +
+             " is not the file they were drawn with (its stops are kept in " + RecipeName +
+             "); put it back, or remove the folder or choose another --work";
+    return false;
+  }
+  reason = printableText(dir) + " holds the pieces of another movie (its " + RecipeName +
+           " differs); remove it or choose another --work";
+  return false;
 }
 
 std::optional<MovieSettings> readWork(const std::string& dir, std::string& reason) {
   std::string text;
-  if (!readSmallTextFile(dir + "/" + RecipeName, text, reason)) {
-    reason = dir + "/" + RecipeName + ": " + reason;
+  const std::string path = dir + "/" + RecipeName;
+  if (!readSmallTextFile(path, text, reason, MaxRecipeBytes)) {
+    reason = printableText(path) + ": " + reason;
     return std::nullopt;
   }
   auto settings = settingsOfRecipe(text, reason);
-  if (!settings) reason = dir + "/" + RecipeName + ": " + reason;
+  if (!settings) reason = printableText(path) + ": " + reason;
   return settings;
 }
 
-std::vector<int32_t> piecesToMake(const std::string& dir, const MoviePlan& plan, int32_t shard, int32_t shards) {
+void removeWork(const std::string& dir, const MoviePlan& plan) {
+  for (const MoviePiece& piece : plan.pieces) std::remove((dir + "/" + piece.name).c_str());
+  std::remove((dir + "/" + RecipeName).c_str());
+  std::remove((dir + "/" + LockName).c_str());
+  rmdir(dir.c_str());
+}
+
+std::string faultOfPiece(const MoviePiece& piece, const ColourOptions& colours, const MoviePicture& picture) {
+  if (picture.width != piece.width || picture.height != piece.height)
+    return std::to_string(picture.width) + "x" + std::to_string(picture.height) + ", not the piece's " +
+           std::to_string(piece.width) + "x" + std::to_string(piece.height);
+  // Every chunk the renderer writes of the piece, as it writes it: the view to the last
+  // digit (another place of the movie, or another movie of the size, differs) and colours.
+  for (const auto& [key, wanted] : pictureTextOf(piece.view, colours)) {
+    const std::string* found = nullptr;
+    for (const auto& [k, text] : picture.text)
+      if (k == key) found = &text;
+    if (found == nullptr || *found != wanted)
+      return key == ViewTextKey ? "its view is not the piece's (a picture of another movie, or of another place "
+                                  "of this one)"
+                                : "its colours are not the movie's (a picture of another movie)";
+  }
+  return "";
+}
+
+PieceState stateOfPiece(const std::string& dir, const MoviePiece& piece, const ColourOptions& colours,
+                        std::string& reason) {
+  const std::string path = dir + "/" + piece.name;
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 && errno == ENOENT) return PieceState::Missing;
+  if (!S_ISREG(info.st_mode) && (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))) {
+    reason = printableText(path) + ": not a regular file, which is never replaced; remove it";
+    return PieceState::InTheWay;
+  }
+  MoviePicture head;
+  if (readPicture(path, head, reason, false)) reason = faultOfPiece(piece, colours, head);
+  if (reason.empty()) return PieceState::Made;
+  reason = printableText(path) + ": " + reason + "; a run of the movie (or of its share) makes it again";
+  return PieceState::Unusable;
+}
+
+std::vector<int32_t> piecesToMake(const std::string& dir, const MoviePlan& plan, const ColourOptions& colours,
+                                  int32_t shard, int32_t shards) {
   std::vector<int32_t> wanted;
+  std::string reason;
   for (size_t i = static_cast<size_t>(shard); i < plan.pieces.size(); i += static_cast<size_t>(shards))
-    if (access((dir + "/" + plan.pieces[i].name).c_str(), F_OK) != 0) wanted.push_back(static_cast<int32_t>(i));
+    if (stateOfPiece(dir, plan.pieces[i], colours, reason) != PieceState::Made)
+      wanted.push_back(static_cast<int32_t>(i));
   return wanted;
 }
 
@@ -218,9 +378,22 @@ bool makePiece(const std::string& dir, const MoviePiece& piece, const ColourOpti
 bool assembleMovie(const std::string& dir, const MovieSettings& settings, const MoviePlan& plan,
                    MovieWriter& writer, ThreadPool& pool, const std::function<void(int32_t frames)>& tick,
                    std::string& reason, EncoderTimes* encoder) {
-  const std::vector<int32_t> missing = piecesToMake(dir, plan, 0, 1);
+  // Every piece looked at before a frame is written: those missing are named, and one that
+  // is not the piece (cut short, another movie's, another place's) refused.
+  std::vector<int32_t> missing;
+  std::string unusable;
+  for (size_t i = 0; i < plan.pieces.size(); ++i) {
+    std::string why;
+    const PieceState state = stateOfPiece(dir, plan.pieces[i], settings.colours, why);
+    if (state == PieceState::Missing) missing.push_back(static_cast<int32_t>(i));
+    if ((state == PieceState::Unusable || state == PieceState::InTheWay) && unusable.empty()) unusable = why;
+  }
+  if (missing.empty() && !unusable.empty()) {
+    reason = unusable;
+    return false;
+  }
   if (!missing.empty()) {
-    reason = dir + " lacks " + std::to_string(missing.size()) + " of the movie's " +
+    reason = printableText(dir) + " lacks " + std::to_string(missing.size()) + " of the movie's " +
              std::to_string(plan.pieces.size()) + " pieces:";
     for (size_t i = 0; i < missing.size() && i < 10; ++i)
       reason += " " + plan.pieces[static_cast<size_t>(missing[i])].name;
@@ -235,19 +408,16 @@ bool assembleMovie(const std::string& dir, const MovieSettings& settings, const 
     std::string reason;
     bool ok = false;
   };
-  auto load = [&dir, &plan](int32_t piece) {
+  auto load = [&dir, &plan, &settings](int32_t piece) {
     Loaded l;
     const MoviePiece& p = plan.pieces[static_cast<size_t>(piece)];
     const std::string path = dir + "/" + p.name;
     // Its size first: a file of a few bytes may claim any, and only the piece's is read.
+    // Looked at again: the file may have been put in place since.
     l.ok = readPicture(path, *l.picture, l.reason, false);
-    if (l.ok && (l.picture->width != p.width || l.picture->height != p.height)) {
-      l.ok = false;
-      l.reason = std::to_string(l.picture->width) + "x" + std::to_string(l.picture->height) +
-                 ", not the piece's " + std::to_string(p.width) + "x" + std::to_string(p.height);
-    }
+    if (l.ok) l.reason = faultOfPiece(p, settings.colours, *l.picture), l.ok = l.reason.empty();
     l.ok = l.ok && readPicture(path, *l.picture, l.reason);
-    if (!l.ok) l.reason = path + ": " + l.reason;
+    if (!l.ok) l.reason = printableText(path) + ": " + l.reason;
     return l;
   };
   std::map<int32_t, std::unique_ptr<MoviePicture>> held;

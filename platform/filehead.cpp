@@ -7,23 +7,29 @@
 
 #include <cerrno>
 
-FileHead readFileHead(const char* path, uint8_t* buffer, size_t capacity) {
-  FileHead head;
+int openRegularFile(const char* path, FileHead& head) {
   int fd;
   do fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     head.outcome = FileHead::CannotOpen;
     head.error = errno;
-    return head;
+    return -1;
   }
   // Looked at through the open file, so nothing can be put in its place in between.
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     head.outcome = FileHead::NotRegular;
-    return head;
+    return -1;
   }
+  return fd;
+}
+
+FileHead readFileHead(const char* path, uint8_t* buffer, size_t capacity) {
+  FileHead head;
+  const int fd = openRegularFile(path, head);
+  if (fd < 0) return head;
   while (head.size < capacity) {
     const ssize_t n = ::read(fd, buffer + head.size, capacity - head.size);
     if (n < 0 && errno == EINTR) continue;

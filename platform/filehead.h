@@ -22,3 +22,7 @@ struct FileHead {
 // buffer. The file is opened without waiting and read only when it is then found to be a
 // regular file, so a FIFO or a device put in a file's place never holds the caller up.
 FileHead readFileHead(const char* path, uint8_t* buffer, size_t capacity);
+// The same opening for a reader of its own (a long picture read in parts): a descriptor of
+// the regular file at path, open for reading, which the caller closes; -1 with the outcome
+// CannotOpen (and its error) or NotRegular otherwise.
+int openRegularFile(const char* path, FileHead& head);

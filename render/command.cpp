@@ -24,6 +24,7 @@
 #include "platform/filewriter.h"
 #include "render/decimal.h"
 #include "render/kernel.h"
+#include "render/minibrot.h"
 #include "render/optiontable.h"
 #include "render/picture.h"
 #include "render/viewfile.h"
@@ -252,7 +253,7 @@ void drawReferenceProgress(int64_t done, int64_t total) {
 int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::string& message) {
   CLI::App app{"Renders a Kelp Orbit view at any size to a PNG or PCX picture.", Program};
   // Numbers are taken as text and converted here, in decimal: CLI11 would read 010 as eight.
-  std::string input, output, centre, julia, size, zoom, saveView, limit, threads;
+  std::string input, output, centre, julia, size, zoom, saveView, limit, threads, rotate;
   bool mandelbrot = false, quiet = false;
   const OptionTable& rows = RenderOptionTable;
   app.set_help_flag();
@@ -265,6 +266,9 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
       ->check(checkedBy([](const std::string& t) { return pointOf(t).has_value(); }, "two decimals X,Y"));
   addOptionRow(app, rows, "--zoom", zoom)
       ->check(checkedBy([](const std::string& t) { return isZoom(t); }, "a decimal from 1e-300 to 1e300000"));
+  addOptionRow(app, rows, "--rotate", rotate)
+      ->check(checkedBy([](const std::string& t) { return isRotation(t); },
+                        "a decimal of degrees from -360000 to 360000"));
   addOptionRow(app, rows, "--limit", limit)
       ->check(checkedBy([](const std::string& t) { return limitOf(t).has_value(); },
                         "a whole number 1 to 100000000, auto or auto:N"));
@@ -275,6 +279,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   addOptionRow(app, rows, "--size", size)
       ->check(
           checkedBy([](const std::string& t) { return sizeOf(t).has_value(); }, "W or WxH, 1 to 65535 each"));
+  addFlagRow(app, rows, "--find-minibrot", request.findMinibrot);
   addOptionRow(app, rows, "--threads", threads)
       ->check(checkedBy([](const std::string& t) { return wholeIn(t, 1, MaxThreads); },
                         "a whole number 1 to 4096"));
@@ -355,6 +360,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
     setViewValue(view, ViewValue::CentreY, point->second);
   }
   if (!zoom.empty()) setViewValue(view, ViewValue::Zoom, zoom);
+  if (!rotate.empty()) view.rotationDecimal = rotate;
   if (!limit.empty()) {
     const auto [given, ceiling] = *limitOf(limit);
     if (given > 0) view.limit = given;
@@ -369,7 +375,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   if (!size.empty()) std::tie(view.width, view.height) = *sizeOf(size);
   // The reference a view file names belongs to the picture it holds: another centre, zoom,
   // set or size is drawn from its own centre.
-  if (!centre.empty() || !zoom.empty() || !julia.empty() || mandelbrot || !size.empty())
+  if (!centre.empty() || !zoom.empty() || !julia.empty() || mandelbrot || !size.empty() || !rotate.empty())
     view.referenceXDecimal.clear(), view.referenceYDecimal.clear(), view.referencePrecision = 0;
   request.saveView = saveView;
   request.output = output;
@@ -437,10 +443,22 @@ int renderCommand(int argc, char** argv) {
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
     return end;
   }
-  RenderView& view = request.view;
   const std::string& output = request.output;
   const int threads = request.threads;
   const bool quiet = request.quiet;
+  if (request.findMinibrot) {
+    std::string reason;
+    const auto minibrot = findMinibrot(request.view, reason);
+    if (!minibrot) {
+      std::fprintf(stderr, "%s: no minibrot: %s\n", Program, reason.c_str());
+      return ExitFileError;
+    }
+    request.view = viewOfMinibrot(request.view, *minibrot);
+    if (!quiet)
+      std::printf("minibrot of period %lld, size %s, at %s, %s\n", static_cast<long long>(minibrot->period),
+                  minibrot->size.c_str(), minibrot->x.c_str(), minibrot->y.c_str());
+  }
+  RenderView& view = request.view;
   if (!request.saveView.empty()) {
     const std::string text = viewFileText(view);
     AtomicFile file;

@@ -17,6 +17,7 @@ struct RenderRequest {
   int32_t limitCeiling = 0;  // --limit auto: the highest limit it may choose; 0 without it
   int threads = 1;
   bool quiet = false;
+  bool findMinibrot = false;  // the view replaced by the minibrot it frames before anything
 };
 // Parses the arguments and reads the parameter file they name, into request. Answers -1 to
 // go on with it, or the exit code to end with: 0 after --help or --version (whose text went

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 #include "render/deep_tables.h"
 #include "render/escape.h"
+#include "render/mapping.h"
 
 namespace {
 
@@ -280,9 +282,9 @@ bool iterate(const DeepTables& t, Pixel& p) {
 template <bool WithDerivative>
 void sampleOf(const DeepTables& t, int32_t r, int32_t k, const KernelRows& out, size_t i) {
   Pixel p;
-  const FloatExp ox = t.rowOffset[static_cast<size_t>(r)], oy = t.columnOffset[static_cast<size_t>(k)];
-  const double dox = t.rowOffsetDouble[static_cast<size_t>(r)],
-               doy = t.columnOffsetDouble[static_cast<size_t>(k)];
+  const auto sr = static_cast<size_t>(r), sk = static_cast<size_t>(k);
+  const FloatExp ox = offsetX(t, sr, sk), oy = offsetY(t, sr, sk);
+  const double dox = offsetXDouble(t, sr, sk), doy = offsetYDouble(t, sr, sk);
   if (t.view.julia) {
     p.dx = ox, p.dy = oy, p.ddx = dox, p.ddy = doy;
     p.ex = t.step, p.dex = t.stepDouble;
@@ -342,8 +344,9 @@ void finishDeep(const DeepTables& t, const EscapeState& state, int32_t r, int32_
                 size_t i) {
   // c in doubles serves the few finishing steps of a z already past 2.
   const RenderView& v = t.view;
-  const double cx = v.julia ? v.juliaX : v.centreX + t.rowOffsetDouble[static_cast<size_t>(r)];
-  const double cy = v.julia ? v.juliaY : v.centreY + t.columnOffsetDouble[static_cast<size_t>(k)];
+  const auto sr = static_cast<size_t>(r), sk = static_cast<size_t>(k);
+  const double cx = v.julia ? v.juliaX : v.centreX + offsetXDouble(t, sr, sk);
+  const double cy = v.julia ? v.juliaY : v.centreY + offsetYDouble(t, sr, sk);
   float* smooth = out.smooth != nullptr ? out.smooth + i : nullptr;
   float* distance = out.distance != nullptr ? out.distance + i : nullptr;
   const double step = t.stepDouble;
@@ -413,27 +416,16 @@ std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions
   if (options.shared == nullptr || !copySharedReference(*options.shared, view, bits, t->exponents, t->orbit))
     if (!computeReference(referenceView(view), bits, t->exponents, t->orbit, options.watch)) return nullptr;
   t->step = step, t->stepDouble = toDouble(step);
-  const int32_t samples = t->wants.samples;
-  auto offsets = [&](int32_t n, std::vector<FloatExp>& f) {
-    const size_t places = static_cast<size_t>(n) * static_cast<size_t>(samples);
-    f.resize(places);
-    for (size_t i = 0; i < places; ++i) {
-      // mapSamples' places: the pixel's own offset (exact) and its sample's place within the
-      // pixel, each times the step (the middle sample of an odd N is the pixel's own point).
-      const int32_t pixel = static_cast<int32_t>(i / static_cast<size_t>(samples));
-      const int32_t j = static_cast<int32_t>(i % static_cast<size_t>(samples));
-      const double within = samples == 1 ? 0.0 : (j + 0.5) / samples - 0.5;
-      f[i] = toFloatExp(pixel - n / 2.0) * step + toFloatExp(within) * step;
-    }
-  };
+  PointOffsets o = offsetsOf(view, t->wants.samples, step);
+  const bool elsewhere = o.elsewhere;
+  t->rowOffset = std::move(o.rowX), t->columnOffset = std::move(o.columnY);
+  t->rowOffsetY = std::move(o.rowY), t->columnOffsetX = std::move(o.columnX);
   auto doubles = [](const std::vector<FloatExp>& f, std::vector<double>& d) {
     d.resize(f.size());
     for (size_t i = 0; i < f.size(); ++i) d[i] = toDouble(f[i]);
   };
-  const bool elsewhere = offsetsFromReference(view, samples, t->rowOffset, t->columnOffset);
-  if (!elsewhere) offsets(view.height, t->rowOffset), offsets(view.width, t->columnOffset);
-  doubles(t->rowOffset, t->rowOffsetDouble);
-  doubles(t->columnOffset, t->columnOffsetDouble);
+  doubles(t->rowOffset, t->rowOffsetDouble), doubles(t->columnOffset, t->columnOffsetDouble);
+  doubles(t->rowOffsetY, t->rowOffsetYDouble), doubles(t->columnOffsetX, t->columnOffsetXDouble);
   // The loops' c in doubles is the view's centre and a pixel's offset: from the reference.
   if (elsewhere) {
     const RenderView at = referenceView(view);
@@ -445,10 +437,15 @@ std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions
     FloatExp corner = toFloatExp(0.5 * std::hypot(view.width, view.height) + 1.0) * step;
     if (elsewhere) {
       auto farther = [](const std::vector<FloatExp>& f) {
+        if (f.empty()) return FloatExp{};
         const FloatExp a = magnitude(f.front()), b = magnitude(f.back());
         return lessPositive(a, b) ? b : a;
       };
-      const FloatExp x = farther(t->rowOffset), y = farther(t->columnOffset);
+      // A turned picture's parts: the farther ends of both, whose sum bounds the corner.
+      auto bound = [&](const std::vector<FloatExp>& a, const std::vector<FloatExp>& b) {
+        return b.empty() ? farther(a) : a.empty() ? farther(b) : farther(a) + farther(b);
+      };
+      const FloatExp x = bound(t->rowOffset, t->columnOffsetX), y = bound(t->rowOffsetY, t->columnOffset);
       corner = squareRoot(x * x + y * y) * toFloatExp(1.0 + 0x1p-20) + step;
     }
     // A reference elsewhere is a deeper picture's: its orbit goes on far past where these
@@ -461,5 +458,6 @@ std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions
 }
 
 std::unique_ptr<Kernel> makeKernel(const RenderView& view, const DeepOptions& options) {
-  return drawsDeep(view) ? makeDeepKernel(view, options) : makeDoubleKernel(view, options.wants);
+  if (drawsDeep(view)) return makeDeepKernel(view, options);
+  return makeDoubleKernel(view, options.wants, mapPoints(view, std::clamp(options.wants.samples, 1, MaxSamples)));
 }

@@ -102,7 +102,7 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
       ms[l] = 0;
       return;
     }
-    const double ox = t.rowOffsetDouble[nextRow], oy = t.columnOffsetDouble[nextColumn];
+    const double ox = offsetXDouble(t, nextRow, nextColumn), oy = offsetYDouble(t, nextRow, nextColumn);
     if (julia) {
       dxs[l] = ox, dys[l] = oy, dcxs[l] = 0.0, dcys[l] = 0.0;
     } else {

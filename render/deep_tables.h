@@ -20,17 +20,40 @@ struct DeepTables {
   // Differences below the range of doubles occur: pixels start with exponents of their own.
   bool exponents = false;
   KernelWants wants;
-  // Each sample row's and column's offset from the centre: with N x N samples a pixel,
-  // sample j of row r at (r - H/2 + (j + 0.5) / N - 0.5) step, index r N + j (mapSamples'
-  // places); with one, (r - H/2) step.
-  std::vector<FloatExp> rowOffset, columnOffset;
-  std::vector<double> rowOffsetDouble, columnOffsetDouble;
+  // Each sample row's and column's offset from the reference point (render/mapping.h's
+  // PointOffsets): unturned, with N x N samples a pixel, sample j of row r at
+  // (r - H/2 + (j + 0.5) / N - 0.5) step, index r N + j (mapSamples' places); with one,
+  // (r - H/2) step. A turned picture has the other parts too (rowOffsetY, columnOffsetX),
+  // and any of the four may be empty, adding nothing: see offsetX and offsetY.
+  std::vector<FloatExp> rowOffset, columnOffset, rowOffsetY, columnOffsetX;
+  std::vector<double> rowOffsetDouble, columnOffsetDouble, rowOffsetYDouble, columnOffsetXDouble;
   // The pixel step. With distance wanted a pixel carries its derivative scaled by it,
   // E = (dz/dc) step (dz/dz0 step for Julia): E <- 2 z E + step from 0 (E <- 2 z E from
   // step), near |z| ln|z| / (distance in pixels) at the escape whatever the depth.
   FloatExp step;
   double stepDouble = 0.0;
 };
+
+// The offset of sample row r and sample column k from the reference point: the row's part
+// and the column's, the one alone where the other is empty.
+template <typename T>
+T sumOfParts(const std::vector<T>& row, size_t r, const std::vector<T>& column, size_t k) {
+  if (column.empty()) return row[r];
+  if (row.empty()) return column[k];
+  return row[r] + column[k];
+}
+inline FloatExp offsetX(const DeepTables& t, size_t r, size_t k) {
+  return sumOfParts(t.rowOffset, r, t.columnOffsetX, k);
+}
+inline FloatExp offsetY(const DeepTables& t, size_t r, size_t k) {
+  return sumOfParts(t.rowOffsetY, r, t.columnOffset, k);
+}
+inline double offsetXDouble(const DeepTables& t, size_t r, size_t k) {
+  return sumOfParts(t.rowOffsetDouble, r, t.columnOffsetXDouble, k);
+}
+inline double offsetYDouble(const DeepTables& t, size_t r, size_t k) {
+  return sumOfParts(t.rowOffsetYDouble, r, t.columnOffsetDouble, k);
+}
 
 // Everything wanted of rows [firstRow, firstRow + rows), one sample after the other, the
 // smooth count and distance by render/escape.h's finishing steps on z = Z_m + delta and E

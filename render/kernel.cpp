@@ -25,6 +25,7 @@
 #include <hwy/highway.h>
 
 #include <algorithm>
+#include <utility>
 
 #ifndef KELP_KERNEL_ROWS_TASK
 #define KELP_KERNEL_ROWS_TASK
@@ -242,8 +243,13 @@ void countRows(const RowsTask& task) {
   constexpr bool Derivative = Extras == FrozenZAndDerivative;
 
   const RenderView& view = *task.view;
-  const double* rowX = task.points->rowX.data();
-  const double* columnY = task.points->columnY.data();
+  const RenderPoints& points = *task.points;
+  const double* rowX = points.rowX.data();
+  const double* columnY = points.columnY.data();
+  const double* rowY = points.rowY.data();
+  const double* columnX = points.columnX.data();
+  // Unturned, a row's real part and a column's imaginary parts; else any of the four parts.
+  const bool unturned = points.rowY.empty() && points.columnX.empty();
   const size_t width = static_cast<size_t>(view.width);
   const size_t samples = static_cast<size_t>(task.samples);
   const size_t total = static_cast<size_t>(task.rows) * width * samples * samples;
@@ -303,8 +309,8 @@ void countRows(const RowsTask& task) {
     std::copy(aheadY + aheadAt, aheadY + aheadEnd, aheadY);
     aheadEnd -= aheadAt, aheadAt = 0;
     for (; aheadEnd < Ahead && next + aheadEnd < total; ++aheadEnd) {
-      aheadX[aheadEnd] = rowX[nextRow * samples + nextSampleRow];
-      aheadY[aheadEnd] = columnY[nextColumn * samples + nextSampleColumn];
+      aheadX[aheadEnd] = points.pointX(nextRow * samples + nextSampleRow, nextColumn * samples + nextSampleColumn);
+      aheadY[aheadEnd] = points.pointY(nextRow * samples + nextSampleRow, nextColumn * samples + nextSampleColumn);
       if (++nextSampleColumn == samples) {
         nextSampleColumn = 0;
         if (++nextSampleRow == samples) {
@@ -352,8 +358,19 @@ void countRows(const RowsTask& task) {
       const auto ranks = hn::Load(di, LaneRanks.of[mask]);
       const auto toLanes = hn::IndicesFromVec(d, ranks);
       if (samples == 1) {
-        x = hn::Set(d, rowX[nextRow]);
-        y = hn::TableLookupLanes(hn::LoadU(d, columnY + nextColumn), toLanes);
+        if (unturned) {
+          x = hn::Set(d, rowX[nextRow]);
+          y = hn::TableLookupLanes(hn::LoadU(d, columnY + nextColumn), toLanes);
+        } else {
+          // pointX and pointY of the scalar loop, lane by lane: row's part + column's part.
+          auto part = [&](const double* row, const double* column) {
+            if (column == nullptr) return hn::Set(d, row[nextRow]);
+            const V across = hn::TableLookupLanes(hn::LoadU(d, column + nextColumn), toLanes);
+            return row == nullptr ? across : hn::Add(hn::Set(d, row[nextRow]), across);
+          };
+          x = part(points.rowX.empty() ? nullptr : rowX, points.columnX.empty() ? nullptr : columnX);
+          y = part(points.rowY.empty() ? nullptr : rowY, points.columnY.empty() ? nullptr : columnY);
+        }
         if ((nextColumn += taking) == width) nextColumn = 0, ++nextRow;
       } else {
         if (aheadEnd - aheadAt < taking) layAhead();
@@ -373,7 +390,7 @@ void countRows(const RowsTask& task) {
           continue;
         }
         if (samples == 1) {
-          xs[l] = rowX[nextRow], ys[l] = columnY[nextColumn];
+          xs[l] = points.pointX(nextRow, nextColumn), ys[l] = points.pointY(nextRow, nextColumn);
           if (++nextColumn == width) nextColumn = 0, ++nextRow;
         } else {
           if (aheadAt == aheadEnd) layAhead();
@@ -557,8 +574,8 @@ void scalarRows(const RenderView& view, const KernelWants& wants, const RenderPo
     for (int32_t c = 0; c < view.width; ++c) {
       for (size_t j = 0; j < n; ++j) {
         for (size_t i = 0; i < n; ++i, ++k) {
-          const double x = points.rowX[static_cast<size_t>(r) * n + j];
-          const double y = points.columnY[static_cast<size_t>(c) * n + i];
+          const double x = points.pointX(static_cast<size_t>(r) * n + j, static_cast<size_t>(c) * n + i);
+          const double y = points.pointY(static_cast<size_t>(r) * n + j, static_cast<size_t>(c) * n + i);
           const double zx = view.julia ? x : 0.0, zy = view.julia ? y : 0.0;
           const double cx = view.julia ? view.juliaX : x, cy = view.julia ? view.juliaY : y;
           const EscapeState s = escapeOf(zx, zy, cx, cy, view.limit, out.distance != nullptr, view.julia);
@@ -583,8 +600,8 @@ namespace {
 // The points are mapped once, when the kernel is made, and shared by every thread.
 class DoubleKernel final : public Kernel {
  public:
-  DoubleKernel(const RenderView& view, const KernelWants& wants)
-      : view_(view), wants_(wants), points_(mapSamples(view, wants.samples)) {}
+  DoubleKernel(const RenderView& view, const KernelWants& wants, RenderPoints points)
+      : view_(view), wants_(wants), points_(std::move(points)) {}
   void countRows(int32_t firstRow, int32_t rows, const KernelRows& out) const override {
     simdRows(view_, wants_, points_, firstRow, rows, out);
   }
@@ -599,7 +616,11 @@ class DoubleKernel final : public Kernel {
 }  // namespace
 
 std::unique_ptr<Kernel> makeDoubleKernel(const RenderView& view, const KernelWants& wants) {
-  return std::make_unique<DoubleKernel>(view, wants);
+  return std::make_unique<DoubleKernel>(view, wants, mapSamples(view, wants.samples));
+}
+
+std::unique_ptr<Kernel> makeDoubleKernel(const RenderView& view, const KernelWants& wants, RenderPoints points) {
+  return std::make_unique<DoubleKernel>(view, wants, std::move(points));
 }
 
 const char* simdTargetName() { return HWY_DYNAMIC_DISPATCH(kelp_render::targetNameHere)(); }

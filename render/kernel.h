@@ -52,7 +52,11 @@ class Kernel {
 
 // The escape-time loop in doubles on the widest vector unit here, over the pinned mapping
 // (of the samples, mapSamples, when it takes several a pixel).
+// A view turned by any angle but whole quarter turns needs its points given (mapPoints of
+// render/mapping.h); these are mapSamples'.
 std::unique_ptr<Kernel> makeDoubleKernel(const RenderView& view, const KernelWants& wants = {});
+// The same over the points given, N x N a pixel (mapSamples' layout).
+std::unique_ptr<Kernel> makeDoubleKernel(const RenderView& view, const KernelWants& wants, RenderPoints points);
 
 // Everything the double kernel finds for rows [firstRow, firstRow + rows), as the plain
 // scalar loop of the plot computes it one sample after the other, and the finishing steps

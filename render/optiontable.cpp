@@ -38,6 +38,17 @@ constexpr OptionRow FirstRows[] = {
      "at 180 pixels.\n"
      "A decimal from 1e-300 to 1e300000; past about 1e10 the deep path draws it.",
      ""},
+    {"--rotate", "DEGREES",
+     "turn the picture DEGREES counter-clockwise about its middle, a decimal -360000 to 360000\n"
+     "(90: the real axis across, the imaginary axis up)",
+     "Turn the picture counter-clockwise by\n"
+     ".I DEGREES\n"
+     "about the middle of its pixels, a decimal from \\-360000 to 360000 (default 0).\n"
+     "Unturned, the real axis runs down the picture and the imaginary axis across it;\n"
+     ".B 90\n"
+     "makes the real axis run across and the imaginary axis up. Whole quarter turns are exact:\n"
+     "the unturned picture's pixels transposed or flipped.",
+     ""},
     {"--limit", "N|auto[:MAX]",
      "iteration limit, 1 to 100000000 (default: the file's, or 15);\n"
      "auto: raised until the boundary stops changing, to MAX at most (default 1000000)",
@@ -56,6 +67,12 @@ constexpr OptionRow FirstRows[] = {
      "A Mandelbrot picture, whatever the file says.", ""},
     {"--size", "W[xH]", "width and height in pixels, 1 to 65535 each (default 180)",
      "Width and height in pixels, 1 to 65535 each (default 180; one number for a square).", ""},
+    {"--find-minibrot", "", "frame the nearest minibrot of the view instead (again from its view: one inside)",
+     "Draw, instead of the view, the nearest minibrot in it: its period from the atom domains of\n"
+     "the view's centre, its nucleus by Newton's method, the zoom from its size, the limit 64\n"
+     "periods or more; its period, size and nucleus are printed. The same from a view this\n"
+     "made goes on to a deeper one inside that minibrot.",
+     ""},
 };
 constexpr OptionRow LastRows[] = {
     {"--threads", "N", "threads to compute on (default: every core)",

@@ -312,6 +312,14 @@ bool renderToFile(const RenderView& view, ThreadPool& pool, const std::string& p
   return true;
 }
 
+std::vector<std::pair<std::string, std::string>> pictureTextOf(const RenderView& view, const ColourOptions& colours) {
+  std::vector<std::pair<std::string, std::string>> text;
+  text.emplace_back(ViewTextKey, viewFileText(view));
+  text.emplace_back(ColouringTextKey, optionsText(colours));
+  if (colours.kind != ColouringKind::Bands) text.emplace_back(PaletteTextKey, gradientText(colours.gradient));
+  return text;
+}
+
 bool renderIntoFile(const RenderView& view, ThreadPool& pool, PictureType type, AtomicFile& file,
                     std::string& reason, const RenderProgress* progress, const ColourOptions& colours) {
   if (type == PictureType::Pcx && view.width > MaxPcxWidth) {
@@ -351,9 +359,7 @@ bool renderIntoFile(const RenderView& view, ThreadPool& pool, PictureType type, 
     frame.format = colouring.format();
     // Every picture is its own recipe: its view, to the last digit, its colours and the
     // program that drew it ride along.
-    frame.text.emplace_back(ViewTextKey, viewFileText(view));
-    frame.text.emplace_back(ColouringTextKey, optionsText(used));
-    if (used.kind != ColouringKind::Bands) frame.text.emplace_back(PaletteTextKey, gradientText(used.gradient));
+    frame.text = pictureTextOf(view, used);
     frame.text.emplace_back("Software", std::string("kelp-orbit-render ") + KELP_VERSION);
     ok = renderFrame(*kernel, colouring, frame, *sink, pool, progress);
     if (!ok) reason = file.error != 0 ? std::strerror(file.error) : "the picture could not be encoded";

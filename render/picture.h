@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/filewriter.h"
 #include "render/pipeline.h"
@@ -43,3 +45,6 @@ bool renderIntoFile(const RenderView& view, ThreadPool& pool, PictureType type, 
 // gives them) and, for a gradient, its stops (as a gradient file holds them).
 constexpr char ColouringTextKey[] = "Kelp Orbit colouring";
 constexpr char PaletteTextKey[] = "Kelp Orbit palette";
+// The text chunks a PNG of the view in these colours carries beside the program's name, in
+// order: its view file, its colouring's options and, for a gradient, its stops.
+std::vector<std::pair<std::string, std::string>> pictureTextOf(const RenderView& view, const ColourOptions& colours);

@@ -4,6 +4,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "fractal/params.h"
@@ -57,18 +58,23 @@ RenderView viewOfParams(const FractalParams& params) {
   return view;
 }
 
-RenderPoints mapView(const RenderView& view) {
-  const double step = pixelStep(view);
-  RenderPoints points;
-  points.rowX.resize(static_cast<size_t>(view.height));
-  points.columnY.resize(static_cast<size_t>(view.width));
+std::vector<double> axisPoints(double centre, int32_t n, double step, int32_t samples) {
   // Repeated addition, not the index times the step: the plot's own points at 180x180.
-  double x = view.centreX - (view.height / 2.0) * step;
-  for (double& row : points.rowX) row = x, x = x + step;
-  double y = view.centreY - (view.width / 2.0) * step;
-  for (double& column : points.columnY) column = y, y = y + step;
+  std::vector<double> pixels(static_cast<size_t>(n));
+  double v = centre - (n / 2.0) * step;
+  for (double& p : pixels) p = v, v = v + step;
+  if (samples <= 1) return pixels;
+  const size_t count = static_cast<size_t>(samples);
+  std::vector<double> offsets(count);
+  for (size_t j = 0; j < count; ++j) offsets[j] = ((static_cast<double>(j) + 0.5) / samples - 0.5) * step;
+  std::vector<double> points;
+  points.reserve(pixels.size() * count);
+  for (const double p : pixels)
+    for (const double o : offsets) points.push_back(p + o);
   return points;
 }
+
+RenderPoints mapView(const RenderView& view) { return mapSamples(view, 1); }
 
 int coreCount() {
   cpu_set_t set;
@@ -82,18 +88,62 @@ double pixelStep(const RenderView& view) {
 }
 
 RenderPoints mapSamples(const RenderView& view, int32_t samples) {
-  RenderPoints pixels = mapView(view);
-  if (samples <= 1) return pixels;
-  const size_t n = static_cast<size_t>(samples);
   const double step = pixelStep(view);
-  std::vector<double> offsets(n);
-  for (size_t j = 0; j < n; ++j) offsets[j] = ((static_cast<double>(j) + 0.5) / samples - 0.5) * step;
+  const int turns = std::max(quarterTurns(view), 0);
+  // The real parts run along the unturned picture's rows: across the columns once turned
+  // by a quarter, the imaginary parts down the rows; a half turn reverses both.
+  const bool across = turns % 2 != 0;
+  std::vector<double> real = axisPoints(view.centreX, across ? view.width : view.height, step, samples);
+  std::vector<double> imaginary = axisPoints(view.centreY, across ? view.height : view.width, step, samples);
+  if (turns == 2 || turns == 3) std::reverse(real.begin(), real.end());
+  if (turns == 1 || turns == 2) std::reverse(imaginary.begin(), imaginary.end());
   RenderPoints points;
-  points.rowX.reserve(pixels.rowX.size() * n);
-  for (const double x : pixels.rowX)
-    for (const double o : offsets) points.rowX.push_back(x + o);
-  points.columnY.reserve(pixels.columnY.size() * n);
-  for (const double y : pixels.columnY)
-    for (const double o : offsets) points.columnY.push_back(y + o);
+  if (across) {
+    points.columnX = std::move(real), points.rowY = std::move(imaginary);
+  } else {
+    points.rowX = std::move(real), points.columnY = std::move(imaginary);
+  }
   return points;
+}
+
+bool isRotation(std::string_view text) {
+  return text.size() <= MaxRotationLength && isDecimal(text) && decimalMagnitude(text) <= 6.0 &&
+         std::fabs(*nearestDouble(text)) <= 360000.0;
+}
+
+int quarterTurns(const RenderView& view) {
+  std::string_view text = view.rotationDecimal;
+  if (text.empty() || !isRotation(text)) return 0;
+  // value = digits x 10^power, from the text alone: a whole number of degrees is exactly one
+  // when no digit that is not 0 stands below the units.
+  const bool negative = text[0] == '-';
+  if (text[0] == '+' || text[0] == '-') text.remove_prefix(1);
+  const size_t e = std::min(text.find('e'), text.find('E'));
+  int64_t power = 0;
+  if (e != std::string_view::npos) {
+    std::string_view exponent = text.substr(e + 1);
+    const bool down = exponent[0] == '-';
+    if (exponent[0] == '+' || exponent[0] == '-') exponent.remove_prefix(1);
+    for (const char c : exponent) power = std::min<int64_t>(power * 10 + (c - '0'), int64_t{1} << 40);
+    if (down) power = -power;
+    text = text.substr(0, e);
+  }
+  std::string digits;
+  for (const char c : text) {
+    if (c == '.')
+      power -= static_cast<int64_t>(text.size() - 1 - text.find('.'));
+    else
+      digits += c;
+  }
+  while (!digits.empty() && digits.back() == '0') digits.pop_back(), ++power;
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  if (digits.empty()) return 0;
+  if (power < 0) return -1;
+  // At most 360000 degrees: a few digits and places.
+  int64_t degrees = 0;
+  for (const char c : digits) degrees = degrees * 10 + (c - '0');
+  for (int64_t p = 0; p < power; ++p) degrees *= 10;
+  degrees %= 360;
+  if (negative) degrees = (360 - degrees) % 360;
+  return degrees % 90 == 0 ? static_cast<int>(degrees / 90) : -1;
 }

@@ -5,6 +5,12 @@
 // column 0's imaginary part centreY - (W / 2.0) * step, and each following row and column
 // adds step once more, as the plot does. At 180x180 every point is the plot's own.
 //
+// A view may be turned (RenderView::rotation): the picture turns counter-clockwise on the
+// screen about the middle of its pixels, half a step up and left of the centre, so that a
+// quarter turn is exactly the unturned picture's pixels transposed and flipped: its points
+// are the unturned mapping's rows and columns, reversed or swapped (mapSamples). Any other
+// angle is render/mapping.h's, which forms the points from the decimals.
+//
 // A view also carries the decimals it was given (centre, zoom, Julia constant, any length):
 // the doubles beside them are their nearest values, what the double path draws, and the
 // deep path (render/deep.h) draws the decimals themselves.
@@ -43,6 +49,8 @@ struct RenderView {
   // Empty: the centre at the bits the view needs (render/reference.h).
   std::string referenceXDecimal, referenceYDecimal;
   int32_t referencePrecision = 0;  // bits
+  // The turn of the picture in degrees, counter-clockwise, as a decimal; empty: none.
+  std::string rotationDecimal;
 
   bool operator==(const RenderView&) const = default;
 };
@@ -56,22 +64,46 @@ void setViewValue(RenderView& view, ViewValue which, std::string_view decimal);
 std::string decimalOf(const RenderView& view, ViewValue which);
 
 // The points of every row and column, computed once so that no thread's share of the
-// picture can change a value.
+// picture can change a value. The point of row r and column k is
+// (rowX[r] + columnX[k], rowY[r] + columnY[k]), where an empty array adds nothing (no sum
+// is formed): unturned, the real part is a row's and the imaginary part a column's.
 struct RenderPoints {
   std::vector<double> rowX;     // real part of each row, top first
   std::vector<double> columnY;  // imaginary part of each column, left first
+  std::vector<double> rowY;     // the turned picture's other parts; empty unturned
+  std::vector<double> columnX;
+  double pointX(size_t r, size_t k) const {
+    return columnX.empty() ? rowX[r] : rowX.empty() ? columnX[k] : rowX[r] + columnX[k];
+  }
+  double pointY(size_t r, size_t k) const {
+    return rowY.empty() ? columnY[k] : columnY.empty() ? rowY[r] : rowY[r] + columnY[k];
+  }
 };
+
+// Whether text is a turn a view takes: a decimal of at most MaxRotationLength characters
+// from -360000 to 360000 degrees.
+constexpr size_t MaxRotationLength = 200;
+bool isRotation(std::string_view text);
+// The view's turn in quarter turns, 0 to 3, when it is exactly a whole number of them
+// (no turn at all is 0); -1 for any other angle.
+int quarterTurns(const RenderView& view);
 
 // The view a plot of these settings draws: centre, Julia choice, limit, and the zoom as
 // computeView forms it (16-bit product, below 1 counting as 1); 180x180.
 RenderView viewOfParams(const FractalParams& params);
-// The pinned mapping above, by repeated addition.
+// The pinned mapping above, by repeated addition; a view turned by whole quarter turns
+// alone (render/mapping.h's mapPoints serves every angle).
 RenderPoints mapView(const RenderView& view);
 // The step between the pixels of the pinned mapping.
 double pixelStep(const RenderView& view);
 // The points of N x N samples a pixel, at fixed places inside it: sample j of row r at
 // rowX[r] + ((j + 0.5) / N - 0.5) * step (the pixel's own point in the middle for odd N),
-// and the same across the columns; N = 1 is mapView.
+// and the same across the columns; N = 1 is mapView. Turned by a quarter turn, the
+// unturned mapping of the view with its sides swapped, so that the samples are those of
+// the unturned picture transposed and flipped; turned by a half, those reversed.
 RenderPoints mapSamples(const RenderView& view, int32_t samples);
+// The unturned mapping's values along one side of n pixels, from a centre: the rows' real
+// parts (n = H) or the columns' imaginary parts (n = W), N samples a pixel.
+std::vector<double> axisPoints(double centre, int32_t n, double step, int32_t samples);
 // The cores this process may run on: the renderer's threads by default.
 int coreCount();

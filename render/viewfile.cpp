@@ -144,6 +144,7 @@ std::string viewFileText(const RenderView& view) {
   text += "zoom = " + quoted(decimalOf(view, ViewValue::Zoom)) + "\n";
   text += "limit = " + quoted(std::to_string(view.limit)) + "\n";
   text += "size = [" + quoted(std::to_string(view.width)) + ", " + quoted(std::to_string(view.height)) + "]\n";
+  if (!view.rotationDecimal.empty()) text += "rotate = " + quoted(view.rotationDecimal) + "\n";
   if (view.julia)
     text += "julia = [" + quoted(decimalOf(view, ViewValue::JuliaX)) + ", " +
             quoted(decimalOf(view, ViewValue::JuliaY)) + "]\n";
@@ -248,6 +249,10 @@ bool readViewFileText(std::string_view text, RenderView& view, std::string& reas
     } else if (name == "zoom") {
       if (!decimalAt(node, "zoom", zoomDecimal, "a decimal from 1e-300 to 1e300000", x, reason)) return false;
       setViewValue(read, ViewValue::Zoom, x);
+    } else if (name == "rotate") {
+      if (!decimalAt(node, "rotate", [](const std::string& t) { return isRotation(t); }, "a decimal of degrees from -360000 to 360000", x, reason))
+        return false;
+      read.rotationDecimal = x;
     } else if (name == "limit") {
       if (!wholeAt(node, "limit", 1, MaxRenderLimit, read.limit, reason)) return false;
     } else if (name == "size") {

@@ -2,8 +2,10 @@
 // pictures, the movie as ffprobe and ffmpeg's decoder see it, shares and resumes, failures.
 #include <gtest/gtest.h>
 #include <mpfr.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -112,23 +115,80 @@ TEST(MoviePath, FirstAndLastFramesAreTheStopsAndTheZoomGrowsByTheSameFactorEachF
     std::vector<std::string> stops = c.stops;
     for (std::string& s : stops)
       if (s.front() == '\'') s = s.substr(1, s.size() - 2);
-    const MovieSettings settings = settingsOf(stops, c.seconds, 30);
+    MovieSettings settings = settingsOf(stops, c.seconds, 30);
+    settings.ease = false;
     const MoviePlan plan = planMovie(settings);
     ASSERT_EQ(plan.frames.size(), static_cast<size_t>(std::lround(c.seconds * 30))) << stops[0];
     EXPECT_EQ(lineOfView(plan.frames.front().view), lineOfView(settings.stops.front()));
     EXPECT_EQ(lineOfView(plan.frames.back().view), lineOfView(settings.stops.back()));
-    // A constant zoom speed: the same factor from each frame to the next, throughout.
-    const double total = [&] {
-      double t = 0;
-      for (size_t s = 0; s + 1 < settings.stops.size(); ++s)
-        t += std::fabs(log2ZoomOf(settings.stops[s + 1]) - log2ZoomOf(settings.stops[s]));
-      return t;
-    }();
-    const double perFrame = total / static_cast<double>(plan.frames.size() - 1);
-    for (size_t f = 1; f < plan.frames.size(); ++f)
+    // A constant zoom speed: the same factor from each frame to the next, throughout; where
+    // a leg must zoom out to reach a place its view does not show (the last case's second),
+    // throughout the legs before it.
+    const bool distant = settings.stops.size() == 3;
+    const size_t legs = distant ? 1 : settings.stops.size() - 1;
+    double total = 0;
+    for (size_t s = 0; s < legs; ++s)
+      total += std::fabs(log2ZoomOf(settings.stops[s + 1]) - log2ZoomOf(settings.stops[s]));
+    const double firstStep = std::fabs(log2ZoomOf(plan.frames[1].view) - log2ZoomOf(plan.frames[0].view));
+    const double perFrame = distant ? firstStep : total / static_cast<double>(plan.frames.size() - 1);
+    // The frames within those legs: each a step of perFrame doublings on from the start.
+    const auto steady = static_cast<size_t>(total / perFrame + 1e-9);
+    for (size_t f = 1; f < plan.frames.size() && f <= steady; ++f)
       EXPECT_NEAR(std::fabs(log2ZoomOf(plan.frames[f].view) - log2ZoomOf(plan.frames[f - 1].view)), perFrame, 1e-9)
           << stops.back() << " frame " << f;
   }
+}
+
+// The start and the end at rest: the speed rises evenly over the first tenth of the time and
+// falls evenly over the last, the path's share at each frame rising throughout.
+TEST(MoviePath, TheEaseStartsAndEndsAtRest) {
+  EXPECT_EQ(eased(0.0), 0.0);
+  EXPECT_EQ(eased(1.0), 1.0);
+  EXPECT_NEAR(eased(0.5), 0.5, 1e-15);
+  double before = 0.0, speedBefore = 0.0;
+  for (int i = 1; i <= 1000; ++i) {
+    const double t = i / 1000.0, at = eased(t), speed = (at - before) * 1000;
+    EXPECT_GT(at, before) << t;
+    // No jolt: the speed changes by little from one step to the next.
+    EXPECT_NEAR(speed, speedBefore, 0.03) << t;
+    before = at, speedBefore = speed;
+  }
+  EXPECT_LT(eased(0.01), 0.001);
+  const MovieSettings settings = settingsOf({"centre=0,0 zoom=1 limit=15", "centre=0,1 zoom=1e12 limit=100"}, 4.0, 30);
+  const MoviePlan plan = planMovie(settings);
+  const double first = log2ZoomOf(plan.frames[1].view) - log2ZoomOf(plan.frames[0].view);
+  const double middle = log2ZoomOf(plan.frames[61].view) - log2ZoomOf(plan.frames[60].view);
+  EXPECT_LT(first * 20, middle);
+}
+
+// Between places neither of whose views shows the other's centre, the path zooms out until
+// both are on the screen, pans and zooms in (van Wijk and Nuij's optimal path): the zoom
+// falls and rises once, the frames move smoothly, and every frame shows the place ahead or
+// the place behind.
+TEST(MoviePath, BetweenDistantPlacesThePathZoomsOutPansAndZoomsIn) {
+  const std::string from = "centre=-0.7453,0.1127 zoom=400 limit=600", to = "centre=0,1 zoom=1e12 limit=2000";
+  const MovieSettings settings = settingsOf({from, to}, 4.0, 30);
+  const MoviePlan plan = planMovie(settings);
+  double lowest = INFINITY;
+  size_t turn = 0;
+  for (size_t f = 0; f < plan.frames.size(); ++f) {
+    const double z = log2ZoomOf(plan.frames[f].view);
+    if (z < lowest) lowest = z, turn = f;
+  }
+  EXPECT_LT(lowest, log2ZoomOf(settings.stops[0]) - 4) << "zooms out";
+  EXPECT_GT(turn, 10u);
+  for (size_t f = 1; f < plan.frames.size(); ++f) {
+    const double step = log2ZoomOf(plan.frames[f].view) - log2ZoomOf(plan.frames[f - 1].view);
+    EXPECT_EQ(step <= 0, f <= turn) << f;  // out, then in
+    // Screen movement a frame: the new centre within a third of the screen of the last.
+    const auto [px, py] = onScreen(plan.frames[f - 1].view, decimalOf(plan.frames[f].view, ViewValue::CentreX),
+                                   decimalOf(plan.frames[f].view, ViewValue::CentreY));
+    EXPECT_LT(std::hypot(px, py), 0.34) << f;
+  }
+  // The end's centre reaches the middle of the screen long before the end and stays there.
+  const size_t late = plan.frames.size() * 3 / 4;
+  const auto [x, y] = onScreen(plan.frames[late].view, "0", "1");
+  EXPECT_LT(std::hypot(x, y), 1e-3) << lineOfView(plan.frames[late].view);
 }
 
 TEST(MoviePath, TheLastCentreMovesOnlyTowardsTheScreensCentreAtAnyDepth) {
@@ -142,7 +202,8 @@ TEST(MoviePath, TheLastCentreMovesOnlyTowardsTheScreensCentreAtAnyDepth) {
     for (const MovieFrame& frame : plan.frames) {
       const auto [px, py] = onScreen(frame.view, x, y);
       const double distance = std::hypot(px, py);
-      EXPECT_LE(distance, before * (1 + 1e-9)) << end << ": " << lineOfView(frame.view);
+      // (Less than 1e-30 of a screen is the rounding of the path's arithmetic.)
+      EXPECT_LE(distance, before * (1 + 1e-9) + 1e-30) << end << ": " << lineOfView(frame.view);
       EXPECT_LT(distance, 0.5) << "on the screen";
       before = distance;
     }
@@ -321,6 +382,28 @@ TEST(MovieCommand, TheRenderersColourOptionsColourEveryFrameAsTheyColourItsPictu
   EXPECT_EQ(pictureAt(scratch / "frames/000003.png").rgb, pictureAt(scratch / "end.png").rgb);
 }
 
+// From the start-up view by the seahorse valley at 400 to c = i at 1e12: each leg goes by
+// a way that keeps its places on the screen, so no frame is one flat colour.
+TEST(MovieCommand, BetweenDistantPlacesEveryFrameShowsStructure) {
+  const ScratchDir scratch;
+  const RunResult r = runCommand(Movie +
+                                     " --via 'centre=-0.7453,0.1127 zoom=400 limit=600'"
+                                     " --to 'centre=0,1 zoom=1e12 limit=2000' --seconds 3 --fps 10"
+                                     " --size 64x36 -q -o frames/",
+                                 scratch.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (int f = 0; f < 30; ++f) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frames/%06d.png", f);
+    const MoviePicture frame = pictureAt(scratch / name);
+    ASSERT_EQ(frame.rgb.size(), size_t{64} * 36 * 3) << name;
+    bool varies = false;
+    for (size_t i = 3; i < frame.rgb.size() && !varies; i += 3)
+      varies = !std::equal(frame.rgb.begin(), frame.rgb.begin() + 3, frame.rgb.begin() + static_cast<long>(i));
+    EXPECT_TRUE(varies) << name << " is one flat colour";
+  }
+}
+
 TEST(MovieCommand, FfprobeReportsTheCodecSizeFramesAndRate) {
   const ScratchDir scratch;
   const struct Case {
@@ -485,6 +568,206 @@ TEST(MovieCommand, PlanPrintsEveryFramesViewAndRendersNothing) {
   }
   EXPECT_EQ(lines.back(), "9 centre=-0.743643887037151,0.131825904205330 zoom=20000 limit=300");
   EXPECT_EQ(namesIn(r.dir), std::vector<std::string>{});
+}
+
+// Copies a folder's files (not its own folders) into a new one.
+void copyFolder(const std::string& from, const std::string& to) {
+  fs::create_directory(to);
+  for (const std::string& name : namesIn(from)) fs::copy_file(from + "/" + name, to + "/" + name);
+}
+
+// Two movies started at once on one work folder: one is made, as it is alone, and the other
+// refused, whichever starts first.
+TEST(MovieWork, TwoMoviesStartedAtOnceOnOneFolderMakeOneAndRefuseTheOther) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string common = " --exact --seconds 1 --fps 20 --size 96x54 --threads 2 -q";
+  const std::string a = Movie + " --to " + Valley + common, b = Movie + " --to 'centre=-0.1,0.9 zoom=3000 limit=300'" + common;
+  RunResult r = runCommand(a + " -o alone-a.mkv && " + b + " -o alone-b.mkv", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<uint8_t> aloneA = decoded(dir + "/alone-a.mkv", dir), aloneB = decoded(dir + "/alone-b.mkv", dir);
+  ASSERT_NE(aloneA, aloneB);
+  for (int trial = 0; trial < 3; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    // Both wait for the word go, then start within a few milliseconds of each other.
+    const std::string wait = "while [ ! -e go ]; do sleep 0.002; done; ";
+    r = runCommand("rm -rf w go a.mkv b.mkv; (" + wait + a + " --work w -o a.mkv 2>a.err; echo $? >a.rc) & (" + wait + b +
+                       " --work w -o b.mkv 2>b.err; echo $? >b.rc) & sleep 0.05; touch go; wait",
+                   dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string rcA = readText(dir + "/a.rc"), rcB = readText(dir + "/b.rc");
+    ASSERT_TRUE((rcA == "0\n" && rcB == "1\n") || (rcA == "1\n" && rcB == "0\n")) << rcA << rcB;
+    const bool aMade = rcA == "0\n";
+    const std::string refused = readText(dir + (aMade ? "/b.err" : "/a.err"));
+    EXPECT_TRUE(refused.find("w holds the pieces of another movie") != std::string::npos ||
+                refused.find("w is in use by another kelp-orbit-movie") != std::string::npos)
+        << refused;
+    EXPECT_EQ(std::count(refused.begin(), refused.end(), '\n'), 1) << refused;
+    EXPECT_FALSE(exists(dir + (aMade ? "/b.mkv" : "/a.mkv")));
+    EXPECT_TRUE(decoded(dir + (aMade ? "/a.mkv" : "/b.mkv"), dir) == (aMade ? aloneA : aloneB))
+        << "the movie made holds frames of the other";
+  }
+}
+
+// A run holds its work folder: a whole movie alone, shares of one side by side.
+TEST(MovieWork, AFolderInUseIsRefusedToWhatWouldClashWithItsRun) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string movie = Movie + " --to " + Valley + " --seconds 0.5 --fps 8 --size 32x18 -q --work w";
+  RunResult r = runCommand(movie + " --shard 0/2", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const struct Case {
+    int held;  // as a whole movie holds the folder (LOCK_EX) or a share (LOCK_SH)
+    const char* args;
+    bool refused;
+  } cases[] = {
+      {LOCK_EX, " -o m.mkv", true},
+      {LOCK_EX, " --shard 1/2", true},
+      {LOCK_EX, " --encode w -o m.mkv", true},
+      {LOCK_SH, " -o m.mkv", true},
+      {LOCK_SH, " --shard 1/2", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const int fd = open((dir + "/w/movie.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, c.held), 0);
+    const std::string line = std::string(c.args).find("--encode") != std::string::npos
+                                 ? Movie + " -q" + c.args
+                                 : movie + c.args;
+    r = runCommand(line, dir);
+    close(fd);
+    if (c.refused) {
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_EQ(r.err, "kelp-orbit-movie: w is in use by another kelp-orbit-movie (" +
+                           std::string(std::string(c.args).find("-o m.mkv") != std::string::npos &&
+                                               std::string(c.args).find("--encode") == std::string::npos
+                                           ? "a movie or a share of one is being made there"
+                                           : "a whole movie is being made there") +
+                           "); wait for it to end, or choose another --work\n");
+      EXPECT_FALSE(exists(dir + "/m.mkv"));
+    } else {
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+  }
+}
+
+// What may stand in a work folder under a piece's name: the encoding refuses all but the
+// piece, at once, and a run of the movie makes again what is not it.
+TEST(MovieWork, APieceThatIsNotThePieceIsRefusedByTheEncodingAndMadeAgainByARun) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string size = " --seconds 0.5 --fps 8 --size 64x36 -q";
+  const std::string movie = Movie + " --to " + Valley + size;
+  RunResult r = runCommand(movie + " --work w --shard 0/1 && " + movie + " -o alone.mkv && " + Movie +
+                               " --to 'centre=-0.1,0.9 zoom=20000 limit=300'" + size + " --work other --shard 0/1 && " +
+                               movie + " --colouring smooth --work smooth --shard 0/1",
+                           dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<uint8_t> alone = decoded(dir + "/alone.mkv", dir);
+  const std::vector<uint8_t> piece = readBytes(dir + "/w/key-000003.png");
+  const struct Case {
+    const char* what;
+    std::function<void(const std::string& w)> spoil;
+    const char* encodeSays;
+    const char* runSays;  // "" when the run makes the piece again
+  } cases[] = {
+      {"a piece cut short",
+       [&](const std::string& w) {
+         writeBytes(w + "/key-000003.png", std::vector<uint8_t>(piece.begin(), piece.begin() + piece.size() / 2));
+       },
+       "w2/key-000003.png: cut short: it does not end as a PNG picture does; a run of the movie (or of its share) "
+       "makes it again",
+       ""},
+      {"another place's piece",
+       [&](const std::string& w) { fs::copy_file(w + "/key-000002.png", w + "/key-000003.png", fs::copy_options::overwrite_existing); },
+       "w2/key-000003.png: its view is not the piece's (a picture of another movie, or of another place of this one)",
+       ""},
+      {"another movie's piece of the size",
+       [&](const std::string& w) {
+         fs::copy_file(dir + "/other/key-000003.png", w + "/key-000003.png", fs::copy_options::overwrite_existing);
+       },
+       "w2/key-000003.png: its view is not the piece's", ""},
+      {"the piece in other colours",
+       [&](const std::string& w) {
+         fs::copy_file(dir + "/smooth/key-000003.png", w + "/key-000003.png", fs::copy_options::overwrite_existing);
+       },
+       "w2/key-000003.png: its colours are not the movie's", ""},
+      {"not a PNG", [&](const std::string& w) { writeBytes(w + "/key-000003.png", {'P', 'K', 3, 4, 0x89, 'P', 'N', 'G', 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}); },
+       "w2/key-000003.png: not a PNG picture that can be read", ""},
+      {"a FIFO",
+       [&](const std::string& w) {
+         fs::remove(w + "/key-000003.png");
+         ASSERT_EQ(mkfifo((w + "/key-000003.png").c_str(), 0666), 0);
+       },
+       "w2/key-000003.png: not a regular file, which is never replaced; remove it",
+       "w2/key-000003.png: it is a FIFO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir + "/w2");
+    copyFolder(dir + "/w", dir + "/w2");
+    c.spoil(dir + "/w2");
+    const std::vector<std::string> spoilt = namesIn(dir + "/w2");
+    // Bounded: a FIFO read as a file would hold either for good.
+    r = runCommand("timeout 30 " + Movie + " --encode w2 -o m.mkv", dir);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.err.rfind(std::string("kelp-orbit-movie: ") + c.encodeSays, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(exists(dir + "/m.mkv"));
+    EXPECT_EQ(namesIn(dir + "/w2"), spoilt);
+    r = runCommand("timeout 30 " + movie + " --work w2 -o m.mkv", dir);
+    if (*c.runSays) {
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_EQ(r.err, std::string("kelp-orbit-movie: ") + c.runSays + "\n");
+      EXPECT_EQ(namesIn(dir + "/w2"), spoilt);
+      continue;
+    }
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readBytes(dir + "/w2/key-000003.png"), piece) << "made again";
+    EXPECT_TRUE(decoded(dir + "/m.mkv", dir) == alone);
+    std::remove((dir + "/m.mkv").c_str());
+  }
+}
+
+// The recipe keeps a palette file's stops: the pieces of a movie are all of one palette,
+// whatever becomes of the file, and an encoding needs none.
+TEST(MovieWork, APaletteFileChangedOrGoneNeverGivesAMovieOfTwoPalettes) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  auto palette = [&](const std::string& text) {
+    writeBytes(dir + "/p.txt", std::vector<uint8_t>(text.begin(), text.end()));
+  };
+  const std::string first = "0 #000000\n0.5 #ff8000\n", second = "0 #000000\n0.5 #0080ff\n";
+  const std::string movie =
+      Movie + " --to " + Valley + " --seconds 0.5 --fps 8 --size 64x36 --colouring smooth --palette p.txt -q";
+  palette(first);
+  RunResult r = runCommand(movie + " -o alone.mkv && " + movie + " --work w --shard 0/2", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<uint8_t> alone = decoded(dir + "/alone.mkv", dir);
+  // Changed between a kill and the resume, or another host's file: refused.
+  palette(second);
+  const std::vector<std::string> before = namesIn(dir + "/w");
+  for (const char* rest : {" --work w --shard 1/2", " --work w -o m.mkv"}) {
+    r = runCommand(movie + rest, dir);
+    EXPECT_EQ(r.exitCode, 1) << rest;
+    EXPECT_EQ(r.err,
+              "kelp-orbit-movie: w holds the pieces of this movie in another palette: p.txt is not the file they "
+              "were drawn with (its stops are kept in movie.txt); put it back, or remove the folder or choose "
+              "another --work\n")
+        << rest;
+    EXPECT_EQ(namesIn(dir + "/w"), before) << rest;
+    EXPECT_FALSE(exists(dir + "/m.mkv"));
+  }
+  palette(first);
+  r = runCommand(movie + " --work w --shard 1/2", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  // The encoding takes the kept stops: the file changed, or gone, changes nothing.
+  palette(second);
+  r = runCommand(Movie + " --encode w -o changed.mkv -q && rm p.txt && " + Movie + " --encode w -o gone.mkv -q", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(decoded(dir + "/changed.mkv", dir) == alone);
+  EXPECT_TRUE(decoded(dir + "/gone.mkv", dir) == alone);
 }
 
 TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {

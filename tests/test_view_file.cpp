@@ -60,7 +60,9 @@ TEST(ViewFile, EveryDigitSurvivesTheFileAndThePng) {
   RenderView framed = deepView();  // a movie's frame, drawn from the reference it shares
   framed.referenceXDecimal = "-0.74364388703715870475219150611477400000001", framed.referenceYDecimal = DeepY;
   framed.referencePrecision = 3400;
-  for (const RenderView& view : {deepView(), julia, plain, framed}) {
+  RenderView turned = deepView();
+  turned.rotationDecimal = "-33.3333333333333333333333333333333333333";
+  for (const RenderView& view : {deepView(), julia, plain, framed, turned}) {
     RenderView read;
     std::string reason;
     ASSERT_TRUE(readViewFileText(viewFileText(view), read, reason)) << reason;
@@ -80,6 +82,7 @@ TEST(ViewFile, EveryDigitSurvivesTheFileAndThePng) {
     EXPECT_EQ(read.referenceXDecimal, view.referenceXDecimal);
     EXPECT_EQ(read.referenceYDecimal, view.referenceYDecimal);
     EXPECT_EQ(read.referencePrecision, view.referencePrecision);
+    EXPECT_EQ(read.rotationDecimal, view.rotationDecimal);
     // Read again from its own text: the same record to the last field.
     RenderView again;
     ASSERT_TRUE(readViewFileText(viewFileText(read), again, reason));
@@ -123,6 +126,9 @@ TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
       {"reference = { point = [\"0\", \"1\"], bits = 63 }",
        "reference bits is not a whole number 64 to 2097152"},
       {"reference = { point = [\"0\", \"1\"], bits = \"2097153\" }", "reference bits is not a whole number"},
+      {"rotate = 90", "rotate is not a decimal of degrees"},
+      {"rotate = \"-360000.5\"", "rotate is not a decimal of degrees from -360000 to 360000"},
+      {"rotate = \"1e400\"", "rotate is not a decimal of degrees"},
       {"colour = \"red\"", "no key 'colour'"},
       {"limit = 50\nlimit = 60", "line 2"},
       // What a reason quotes of the file has its control characters escaped: one line.

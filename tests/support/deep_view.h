@@ -16,5 +16,6 @@ inline RenderView renderViewOf(const DirectView& d) {
     v.julia = true;
   }
   v.limit = static_cast<int32_t>(d.limit), v.width = d.width, v.height = d.height;
+  v.rotationDecimal = d.rotation;
   return v;
 }

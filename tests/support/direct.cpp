@@ -29,8 +29,40 @@ DirectSample iterated(const DirectView& view, int32_t r, int32_t k, long bits, i
     mpfr_set_str(out, centre, 10, MPFR_RNDN);
     mpfr_add(out, out, t, MPFR_RNDN);
   };
-  offset(px, r, view.height, j, view.x.c_str());
-  offset(py, k, view.width, i, view.y.c_str());
+  if (view.rotation.empty()) {
+    offset(px, r, view.height, j, view.x.c_str());
+    offset(py, k, view.width, i, view.y.c_str());
+  } else {
+    // Turned about the middle of the pixels, centre - step/2 (1 + i): down the rows
+    // u = (r - (h - 1)/2 + place) step, across v likewise, and the point
+    // middle + (cos a u + sin a v) + i (-sin a u + cos a v).
+    mpfr_t a, ca, sa, uu, vv;
+    for (mpfr_t* v : {&a, &ca, &sa, &uu, &vv}) mpfr_init2(*v, bits);
+    mpfr_set_str(a, view.rotation.c_str(), 10, MPFR_RNDN);
+    mpfr_const_pi(u, MPFR_RNDN);
+    mpfr_mul(a, a, u, MPFR_RNDN);
+    mpfr_div_ui(a, a, 180, MPFR_RNDN);
+    mpfr_sin_cos(sa, ca, a, MPFR_RNDN);
+    auto along = [&](mpfr_t out, int32_t pixel, int32_t side, int32_t place) {
+      mpfr_set_si(t, 2 * place + 1 - samples, MPFR_RNDN);
+      mpfr_div_si(t, t, 2 * samples, MPFR_RNDN);
+      mpfr_set_d(u, pixel - (side - 1) / 2.0, MPFR_RNDN);
+      mpfr_add(t, t, u, MPFR_RNDN);
+      mpfr_mul(out, t, step, MPFR_RNDN);
+    };
+    along(uu, r, view.height, j);
+    along(vv, k, view.width, i);
+    mpfr_div_2ui(u, step, 1, MPFR_RNDN);
+    mpfr_set_str(px, view.x.c_str(), 10, MPFR_RNDN);
+    mpfr_sub(px, px, u, MPFR_RNDN);
+    mpfr_set_str(py, view.y.c_str(), 10, MPFR_RNDN);
+    mpfr_sub(py, py, u, MPFR_RNDN);
+    mpfr_mul(t, ca, uu, MPFR_RNDN), mpfr_add(px, px, t, MPFR_RNDN);
+    mpfr_mul(t, sa, vv, MPFR_RNDN), mpfr_add(px, px, t, MPFR_RNDN);
+    mpfr_mul(t, sa, uu, MPFR_RNDN), mpfr_sub(py, py, t, MPFR_RNDN);
+    mpfr_mul(t, ca, vv, MPFR_RNDN), mpfr_add(py, py, t, MPFR_RNDN);
+    for (mpfr_t* v : {&a, &ca, &sa, &uu, &vv}) mpfr_clear(*v);
+  }
   if (view.julia) {
     mpfr_set(zx, px, MPFR_RNDN), mpfr_set(zy, py, MPFR_RNDN);
     mpfr_set_str(cx, view.juliaX.c_str(), 10, MPFR_RNDN);

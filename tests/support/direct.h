@@ -14,6 +14,9 @@ struct DirectView {
   std::string juliaX, juliaY;  // the constant of a Julia view
   int64_t limit = 1;
   int32_t width = 1, height = 1;
+  // A turn of the picture, degrees counter-clockwise (empty: none): the points turn about
+  // the middle of the pixels, half a step up and left of the centre.
+  std::string rotation;
 };
 
 // The count of the pixel at row r, column k: c (or z_0 for a Julia view) is

@@ -1,0 +1,203 @@
+// The mapping from pixels to points at any turn, in MPFR where the turn is not a whole
+// number of quarters.
+#include "render/mapping.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "render/reference.h"
+
+namespace {
+
+// An MPFR number that frees itself.
+struct Mp {
+  mpfr_t v;
+  explicit Mp(long bits) { mpfr_init2(v, bits); }
+  ~Mp() { mpfr_clear(v); }
+  Mp(const Mp&) = delete;
+  Mp& operator=(const Mp&) = delete;
+};
+
+void setDecimal(mpfr_t to, const RenderView& view, ViewValue which) {
+  mpfr_set_str(to, decimalOf(view, which).c_str(), 10, MPFR_RNDN);
+}
+
+FloatExp floatExpOf(const mpfr_t v) {
+  if (mpfr_zero_p(v)) return {};
+  long e = 0;
+  const double d = mpfr_get_d_2exp(&e, v, MPFR_RNDN);  // 0.5 <= |d| < 1
+  return floatexp::normalised(2.0 * d, e - 1);
+}
+
+// The step, the turn's cosine and sine, and the middle of the pixels less the offset
+// point (the centre, or the reference point of a deep picture's offsets), at bits.
+struct Frame {
+  Mp step, cosine, sine, middleX, middleY;
+  explicit Frame(long bits) : step(bits), cosine(bits), sine(bits), middleX(bits), middleY(bits) {}
+};
+
+void stepOf(const RenderView& view, mpfr_t step) {
+  Mp zoom(mpfr_get_prec(step));
+  setDecimal(zoom.v, view, ViewValue::Zoom);
+  mpfr_set_str(step, "0.024", 10, MPFR_RNDN);
+  mpfr_div(step, step, zoom.v, MPFR_RNDN);
+  mpfr_mul_ui(step, step, 180, MPFR_RNDN);
+  mpfr_div_ui(step, step, static_cast<unsigned long>(std::min(view.width, view.height)), MPFR_RNDN);
+}
+
+void turnOf(const RenderView& view, mpfr_t cosine, mpfr_t sine) {
+  const int turns = quarterTurns(view);
+  if (turns >= 0) {
+    static constexpr int Cos[4] = {1, 0, -1, 0}, Sin[4] = {0, 1, 0, -1};
+    mpfr_set_si(cosine, Cos[turns], MPFR_RNDN), mpfr_set_si(sine, Sin[turns], MPFR_RNDN);
+    return;
+  }
+  // Degrees to radians with bits to spare: 360000 degrees is 2^13 radians.
+  Mp angle(mpfr_get_prec(cosine) + 32), pi(mpfr_get_prec(cosine) + 32);
+  mpfr_set_str(angle.v, view.rotationDecimal.c_str(), 10, MPFR_RNDN);
+  mpfr_const_pi(pi.v, MPFR_RNDN);
+  mpfr_mul(angle.v, angle.v, pi.v, MPFR_RNDN);
+  mpfr_div_ui(angle.v, angle.v, 180, MPFR_RNDN);
+  mpfr_sin_cos(sine, cosine, angle.v, MPFR_RNDN);
+}
+
+// The frame of the view, its middle taken from (fromX, fromY) (null: from 0).
+void frameOf(const RenderView& view, Frame& f, mpfr_t* fromX, mpfr_t* fromY) {
+  stepOf(view, f.step.v);
+  turnOf(view, f.cosine.v, f.sine.v);
+  Mp half(mpfr_get_prec(f.step.v));
+  mpfr_div_2ui(half.v, f.step.v, 1, MPFR_RNDN);
+  setDecimal(f.middleX.v, view, ViewValue::CentreX);
+  setDecimal(f.middleY.v, view, ViewValue::CentreY);
+  if (fromX != nullptr) mpfr_sub(f.middleX.v, f.middleX.v, *fromX, MPFR_RNDN);
+  if (fromY != nullptr) mpfr_sub(f.middleY.v, f.middleY.v, *fromY, MPFR_RNDN);
+  mpfr_sub(f.middleX.v, f.middleX.v, half.v, MPFR_RNDN);
+  mpfr_sub(f.middleY.v, f.middleY.v, half.v, MPFR_RNDN);
+}
+
+// The place of sample i along a side of n pixels, N samples a pixel, from the middle, in
+// pixels: (i / N - (n - 1) / 2) + ((i % N + 0.5) / N - 0.5), as mapSamples places them.
+void placeOf(size_t i, int32_t n, int32_t samples, mpfr_t out) {
+  const auto pixel = static_cast<double>(i / static_cast<size_t>(samples));
+  const auto j = static_cast<double>(i % static_cast<size_t>(samples));
+  mpfr_set_d(out, pixel - (n - 1) / 2.0, MPFR_RNDN);
+  if (samples > 1) mpfr_add_d(out, out, (j + 0.5) / samples - 0.5, MPFR_RNDN);
+}
+
+// The four parts of a turned picture: along the rows (u) the real part gains cos u and
+// the imaginary part -sin u, along the columns (v) sin v and cos v, each times the step;
+// the middle goes with the rows' real part and the columns' imaginary part.
+template <typename T, typename Round>
+void turnedParts(const RenderView& view, int32_t samples, const Frame& f, long bits, Round round,
+                 std::vector<T>& rowX, std::vector<T>& rowY, std::vector<T>& columnX, std::vector<T>& columnY) {
+  Mp place(bits), along(bits), part(bits);
+  const auto n = static_cast<size_t>(samples);
+  rowX.resize(static_cast<size_t>(view.height) * n), rowY.resize(rowX.size());
+  for (size_t i = 0; i < rowX.size(); ++i) {
+    placeOf(i, view.height, samples, place.v);
+    mpfr_mul(along.v, place.v, f.step.v, MPFR_RNDN);
+    mpfr_mul(part.v, along.v, f.cosine.v, MPFR_RNDN);
+    mpfr_add(part.v, part.v, f.middleX.v, MPFR_RNDN);
+    rowX[i] = round(part.v);
+    mpfr_mul(part.v, along.v, f.sine.v, MPFR_RNDN);
+    mpfr_neg(part.v, part.v, MPFR_RNDN);
+    rowY[i] = round(part.v);
+  }
+  columnX.resize(static_cast<size_t>(view.width) * n), columnY.resize(columnX.size());
+  for (size_t k = 0; k < columnX.size(); ++k) {
+    placeOf(k, view.width, samples, place.v);
+    mpfr_mul(along.v, place.v, f.step.v, MPFR_RNDN);
+    mpfr_mul(part.v, along.v, f.sine.v, MPFR_RNDN);
+    columnX[k] = round(part.v);
+    mpfr_mul(part.v, along.v, f.cosine.v, MPFR_RNDN);
+    mpfr_add(part.v, part.v, f.middleY.v, MPFR_RNDN);
+    columnY[k] = round(part.v);
+  }
+}
+
+}  // namespace
+
+RenderPoints mapPoints(const RenderView& view, int32_t samples) {
+  samples = std::max(samples, 1);
+  if (quarterTurns(view) >= 0) return mapSamples(view, samples);
+  // The points themselves, every bit the zoom and the longer side resolve and more.
+  const long bits = referenceBits(view) + 64;
+  Frame f(bits);
+  frameOf(view, f, nullptr, nullptr);
+  RenderPoints points;
+  turnedParts<double>(view, samples, f, bits, [](const mpfr_t v) { return mpfr_get_d(v, MPFR_RNDN); },
+                      points.rowX, points.rowY, points.columnX, points.columnY);
+  return points;
+}
+
+PointOffsets offsetsOf(const RenderView& view, int32_t samples, const FloatExp& step) {
+  PointOffsets o;
+  samples = std::max(samples, 1);
+  const int turns = quarterTurns(view);
+  if (turns < 0) {
+    // The differences from the reference point at the bits that resolve the view's pixels.
+    const long bits = std::max(referenceBitsOf(view), referenceBits(view));
+    Mp px(bits), py(bits);
+    o.elsewhere = !view.referenceXDecimal.empty();
+    if (o.elsewhere) {
+      mpfr_set_str(px.v, view.referenceXDecimal.c_str(), 10, MPFR_RNDN);
+      mpfr_set_str(py.v, view.referenceYDecimal.c_str(), 10, MPFR_RNDN);
+    } else {
+      setDecimal(px.v, view, ViewValue::CentreX), setDecimal(py.v, view, ViewValue::CentreY);
+    }
+    Frame f(bits);
+    frameOf(view, f, &px.v, &py.v);
+    turnedParts<FloatExp>(view, samples, f, bits, [](const mpfr_t v) { return floatExpOf(v); }, o.rowX, o.rowY,
+                          o.columnX, o.columnY);
+    return o;
+  }
+  // A whole number of quarter turns: the unturned offsets of the view with its sides
+  // swapped where the turn swaps them, reversed as mapSamples reverses its points.
+  RenderView unturned = view;
+  const bool across = turns % 2 != 0;
+  if (across) std::swap(unturned.width, unturned.height);
+  std::vector<FloatExp> real, imaginary;
+  o.elsewhere = offsetsFromReference(unturned, samples, real, imaginary);
+  if (!o.elsewhere) {
+    auto offsets = [&](int32_t n, std::vector<FloatExp>& f) {
+      const size_t places = static_cast<size_t>(n) * static_cast<size_t>(samples);
+      f.resize(places);
+      for (size_t i = 0; i < places; ++i) {
+        // mapSamples' places: the pixel's own offset (exact) and its sample's place within
+        // the pixel, each times the step (the middle sample of an odd N is the pixel's own).
+        const int32_t pixel = static_cast<int32_t>(i / static_cast<size_t>(samples));
+        const int32_t j = static_cast<int32_t>(i % static_cast<size_t>(samples));
+        const double within = samples == 1 ? 0.0 : (j + 0.5) / samples - 0.5;
+        f[i] = toFloatExp(pixel - n / 2.0) * step + toFloatExp(within) * step;
+      }
+    };
+    offsets(unturned.height, real), offsets(unturned.width, imaginary);
+  }
+  if (turns == 2 || turns == 3) std::reverse(real.begin(), real.end());
+  if (turns == 1 || turns == 2) std::reverse(imaginary.begin(), imaginary.end());
+  if (across) {
+    o.columnX = std::move(real), o.rowY = std::move(imaginary);
+  } else {
+    o.rowX = std::move(real), o.columnY = std::move(imaginary);
+  }
+  return o;
+}
+
+void pointAt(const RenderView& view, double row, double column, long bits, mpfr_t x, mpfr_t y) {
+  Frame f(bits);
+  frameOf(view, f, nullptr, nullptr);
+  Mp u(bits), v(bits), part(bits);
+  mpfr_set_d(u.v, row - (view.height - 1) / 2.0, MPFR_RNDN);
+  mpfr_mul(u.v, u.v, f.step.v, MPFR_RNDN);
+  mpfr_set_d(v.v, column - (view.width - 1) / 2.0, MPFR_RNDN);
+  mpfr_mul(v.v, v.v, f.step.v, MPFR_RNDN);
+  // x = M + cos u + sin v, y = M - sin u + cos v.
+  mpfr_mul(part.v, u.v, f.cosine.v, MPFR_RNDN);
+  mpfr_add(x, f.middleX.v, part.v, MPFR_RNDN);
+  mpfr_mul(part.v, v.v, f.sine.v, MPFR_RNDN);
+  mpfr_add(x, x, part.v, MPFR_RNDN);
+  mpfr_mul(part.v, u.v, f.sine.v, MPFR_RNDN);
+  mpfr_sub(y, f.middleY.v, part.v, MPFR_RNDN);
+  mpfr_mul(part.v, v.v, f.cosine.v, MPFR_RNDN);
+  mpfr_add(y, y, part.v, MPFR_RNDN);
+}
