@@ -57,8 +57,7 @@ uint32_t argbOf(uint8_t r, uint8_t g, uint8_t b) {
   return 0xFF000000u | (uint32_t{r} << 16) | (uint32_t{g} << 8) | uint32_t{b};
 }
 
-// The screen pixels of colour bytes: the renderer's pixel (row r, column k) of a picture
-// `width` columns wide is the screen's (x = r, y = width - 1 - k).
+// The screen pixels of colour bytes: the picture's rows are the screen's.
 struct ScreenPainter {
   PixelFormat format = PixelFormat::Indexed8;
   uint32_t palette[256] = {};
@@ -462,11 +461,10 @@ void ExploreEngine::State::paintBlocks(const Found& found, const ColourOptions& 
   for (int32_t k = 0; k < drawing.width; ++k) columnOf[static_cast<size_t>(k)] = nearest(k, drawing.width, found.width);
   std::vector<uint32_t> pixels(static_cast<size_t>(size.width) * static_cast<size_t>(size.height));
   for (int32_t y = 0; y < size.height; ++y) {
-    const size_t from = static_cast<size_t>(columnOf[static_cast<size_t>(drawing.width - 1 - y)]);
+    const size_t from = static_cast<size_t>(rowOf[static_cast<size_t>(y)]) * static_cast<size_t>(found.width);
     uint32_t* line = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(size.width);
     for (int32_t x = 0; x < size.width; ++x)
-      line[x] = painter.pixel(bytes.data(),
-                              static_cast<size_t>(rowOf[static_cast<size_t>(x)]) * static_cast<size_t>(found.width) + from);
+      line[x] = painter.pixel(bytes.data(), from + static_cast<size_t>(columnOf[static_cast<size_t>(x)]));
   }
   const std::lock_guard<std::mutex> held(lock);
   if (gen != generation) return;
@@ -479,20 +477,13 @@ void ExploreEngine::State::paintBlocks(const Found& found, const ColourOptions& 
 void ExploreEngine::State::paintRows(const uint8_t* bytes, PixelFormat format, int32_t firstRow, int32_t rows,
                                      uint64_t gen) {
   const ScreenPainter painter(format);
-  const int32_t width = drawing.width;  // the screen's height
-  const size_t across = static_cast<size_t>(drawing.height);
-  std::vector<uint32_t> column(static_cast<size_t>(rows) * static_cast<size_t>(width));
-  for (int32_t r = 0; r < rows; ++r)
-    for (int32_t k = 0; k < width; ++k)
-      column[static_cast<size_t>(r) * static_cast<size_t>(width) + static_cast<size_t>(k)] =
-          painter.pixel(bytes, static_cast<size_t>(r) * static_cast<size_t>(width) + static_cast<size_t>(k));
+  const size_t width = static_cast<size_t>(drawing.width);
+  const size_t n = static_cast<size_t>(rows) * width;
+  std::vector<uint32_t> line(n);
+  for (size_t i = 0; i < n; ++i) line[i] = painter.pixel(bytes, i);
   const std::lock_guard<std::mutex> held(lock);
-  if (gen != generation || screen.size() != across * static_cast<size_t>(width)) return;
-  for (int32_t r = 0; r < rows; ++r) {
-    const size_t x = static_cast<size_t>(firstRow + r);
-    const uint32_t* from = column.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
-    for (int32_t k = 0; k < width; ++k) screen[static_cast<size_t>(width - 1 - k) * across + x] = from[k];
-  }
+  if (gen != generation || screen.size() != width * static_cast<size_t>(drawing.height)) return;
+  std::copy(line.begin(), line.end(), screen.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(firstRow) * width));
   ++screenVersion;
 }
 
@@ -653,11 +644,7 @@ void ExploreEngine::State::run(RenderView view, uint64_t gen, const ColourOption
 
 void screenPixelsOf(const RestPicture& picture, std::vector<uint32_t>& argb) {
   const ScreenPainter painter(picture.format);
-  const ScreenSize size = screenOf(picture.view);
-  argb.assign(static_cast<size_t>(size.width) * static_cast<size_t>(size.height), 0);
-  const int32_t width = picture.view.width;
-  for (int32_t r = 0; r < picture.view.height; ++r)
-    for (int32_t k = 0; k < width; ++k)
-      argb[static_cast<size_t>(width - 1 - k) * static_cast<size_t>(size.width) + static_cast<size_t>(r)] =
-          painter.pixel(picture.pixels.data(), static_cast<size_t>(r) * static_cast<size_t>(width) + static_cast<size_t>(k));
+  const size_t n = static_cast<size_t>(picture.view.width) * static_cast<size_t>(picture.view.height);
+  argb.resize(n);
+  for (size_t i = 0; i < n; ++i) argb[i] = painter.pixel(picture.pixels.data(), i);
 }

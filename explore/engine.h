@@ -38,7 +38,7 @@ enum class EnginePass { Preview, Blocks16, Blocks4, Exact, Rest };
 struct EngineStatus {
   RenderView view;       // as drawn: the limit it chose, the reference it draws from
   EnginePass pass = EnginePass::Preview;
-  int32_t rowsDone = 0;  // of the exact pass: screen columns done
+  int32_t rowsDone = 0;  // of the exact pass
   std::string kernel;    // the kernel's description ("AVX2", "deep, ...")
   bool deep = false;
   long referenceBits = 0;  // of the deep path's reference, 0 on the double path
@@ -52,7 +52,7 @@ struct RestPicture {
   RenderView view;           // with its limit and its reference
   ColourOptions colours;     // with a fitted scale, as drawn
   PixelFormat format = PixelFormat::Indexed8;
-  std::vector<uint8_t> pixels;  // the renderer's rows (screen columns), top (left) first
+  std::vector<uint8_t> pixels;  // the picture's rows, top first, as the renderer's PNG holds them
 };
 
 class ExploreEngine {

@@ -78,12 +78,13 @@ long workingBits(const RenderView& a) { return referenceBits(a) + 32; }
 }  // namespace
 
 RenderView viewOnScreen(RenderView view, ScreenSize screen) {
-  view.width = screen.height;
-  view.height = screen.width;
+  view.width = screen.width;
+  view.height = screen.height;
+  view.rotationDecimal = ScreenTurn;
   return view;
 }
 
-ScreenSize screenOf(const RenderView& view) { return {view.height, view.width}; }
+ScreenSize screenOf(const RenderView& view) { return {view.width, view.height}; }
 
 MoveResult movedBy(const RenderView& view, double right, double up, double factor) {
   MoveResult result;

@@ -1,11 +1,11 @@
 // The explorer's views: the renderer's views (render/view.h) as a screen shows them, the real
 // axis across and the imaginary axis up, and the moves a pointer makes, in exact decimals.
 //
-// The renderer's picture has the real part growing down its rows and the imaginary part
-// across its columns; the screen shows it a quarter turn round: screen column x is the
-// renderer's row x, screen row y its column (W - 1 - y), where W (the renderer's width) is
-// the screen's height. So the point of screen pixel (x, y) is
-//   X + (x - screenWidth / 2) step  +  i (Y + (screenHeight / 2 - 1 - y) step).
+// The renderer's unturned picture has the real part growing down its rows and the imaginary
+// part across its columns; the explorer's views are turned a quarter turn (rotate = 90, as
+// kelp-orbit-render --rotate 90 draws them), so that the real axis runs across and the
+// imaginary axis up, and the point of screen pixel (x, y) is
+//   X + (x - W / 2) step  +  i (Y + (H / 2 - 1 - y) step).
 // Every move is computed in MPFR at the bits the new view needs and written back as
 // decimals, so that a flight to 1e100000 loses no digit on the way.
 #pragma once
@@ -22,8 +22,10 @@ struct ScreenSize {
   bool operator==(const ScreenSize&) const = default;
 };
 
-// The renderer's view drawn on a screen of that size (its width and height swapped in).
+// The view drawn on a screen of that size, turned so that the real axis runs across.
 RenderView viewOnScreen(RenderView view, ScreenSize screen);
+// The turn every explorer view has, in degrees.
+constexpr char ScreenTurn[] = "90";
 // The screen a view is drawn on.
 ScreenSize screenOf(const RenderView& view);
 
