@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "movie/encode.h"
 #include "movie/path.h"
 #include "movie/picture.h"
 #include "movie/view.h"
@@ -267,7 +268,7 @@ TEST(MoviePath, ADeepZoomsPiecesShareTheReferenceOfItsDeeperEnd) {
       EXPECT_EQ(v.referenceYDecimal, c.y);
       // The deepest piece's bits, for every piece.
       EXPECT_EQ(v.referencePrecision, bits) << piece.name;
-      EXPECT_GE(v.referencePrecision, referenceBits(v)) << piece.name;
+      EXPECT_GE(v.referencePrecision, depthBits(v)) << piece.name;
     }
     EXPECT_EQ(shared > 5, *c.x != 0) << shared << " pieces share a reference";
     // The deepest stop's own frame names none: it is the renderer's picture of that view.
@@ -500,13 +501,14 @@ TEST(MovieCommand, AKilledMovieResumesWithoutComputingAFinishedPieceAgain) {
   EXPECT_NE(again.out.find(", 0 made;"), std::string::npos) << again.out;
 }
 
-TEST(MovieCommand, TheWidestAndTallestFramesComeFromKeyframesTwiceTheirSize) {
-  // Keyframes of 65538 pixels across, past 16 bits: written, read back and resampled.
-  for (const char* size : {"32767x3", "3x32767"}) {
+TEST(MovieCommand, TheWidestAndTallestFramesComeFromKeyframesTwiceTheirSizeThatRedrawAsStills) {
+  // Keyframes of 65534 pixels across, the most a still has: written, read back, resampled,
+  // and each drawn again by the renderer from its view, as every piece can be.
+  for (const char* size : {"32765x3", "3x32765"}) {
     SCOPED_TRACE(size);
     const ScratchDir scratch;
-    const RunResult r = runCommand(
-        Movie + " --to " + Valley + " --seconds 0.1 --size " + size + " -q -o m.mkv", scratch.path());
+    RunResult r = runCommand(Movie + " --to " + Valley + " --seconds 0.1 --size " + size + " --work w -q -o m.mkv",
+                             scratch.path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const RunResult probe = runCommand(
@@ -515,6 +517,11 @@ TEST(MovieCommand, TheWidestAndTallestFramesComeFromKeyframesTwiceTheirSize) {
     std::string expected = size;
     expected.replace(expected.find('x'), 1, ",");
     EXPECT_EQ(probe.out, expected + ",3\n");
+    r = runCommand(Render + " w/key-000000.png -q -o still.png", scratch.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const MoviePicture still = pictureAt(scratch / "still.png"), key = pictureAt(scratch / "w/key-000000.png");
+    EXPECT_EQ(std::max(key.width, key.height), 65534);
+    EXPECT_TRUE(still.rgb == key.rgb);
   }
 }
 
@@ -670,7 +677,7 @@ TEST(MovieWork, APieceThatIsNotThePieceIsRefusedByTheEncodingAndMadeAgainByARun)
     const char* what;
     std::function<void(const std::string& w)> spoil;
     const char* encodeSays;
-    const char* runSays;  // "" when the run makes the piece again
+    const char* runSays;  // how the run's one line begins; "" when it makes the piece again
   } cases[] = {
       {"a piece cut short",
        [&](const std::string& w) {
@@ -695,6 +702,14 @@ TEST(MovieWork, APieceThatIsNotThePieceIsRefusedByTheEncodingAndMadeAgainByARun)
        "w2/key-000003.png: its colours are not the movie's", ""},
       {"not a PNG", [&](const std::string& w) { writeBytes(w + "/key-000003.png", {'P', 'K', 3, 4, 0x89, 'P', 'N', 'G', 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}); },
        "w2/key-000003.png: not a PNG picture that can be read", ""},
+      {"a piece whose pixels are spoilt",
+       [&](const std::string& w) {
+         std::vector<uint8_t> spoilt = piece;
+         spoilt[spoilt.size() / 2] ^= 0x55;
+         writeBytes(w + "/key-000003.png", spoilt);
+       },
+       // libpng's own words in brackets, whichever fault it meets first.
+       "w2/key-000003.png: not a PNG picture that can be read (", "w2/key-000003.png: not a PNG picture that can be read ("},
       {"a FIFO",
        [&](const std::string& w) {
          fs::remove(w + "/key-000003.png");
@@ -719,7 +734,8 @@ TEST(MovieWork, APieceThatIsNotThePieceIsRefusedByTheEncodingAndMadeAgainByARun)
     r = runCommand("timeout 30 " + movie + " --work w2 -o m.mkv", dir);
     if (*c.runSays) {
       EXPECT_EQ(r.exitCode, 1);
-      EXPECT_EQ(r.err, std::string("kelp-orbit-movie: ") + c.runSays + "\n");
+      EXPECT_EQ(r.err.rfind(std::string("kelp-orbit-movie: ") + c.runSays, 0), 0u) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
       EXPECT_EQ(namesIn(dir + "/w2"), spoilt);
       continue;
     }
@@ -778,6 +794,11 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
   // A work folder of another movie.
   RunResult r = runCommand(Movie + " --to " + Valley + " --seconds 0.2 --size 32x18 --work other --shard 0/1", dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
+  // Where a movie cannot go: a FIFO, a folder with a video's name, a folder of other files.
+  ASSERT_EQ(mkfifo((dir + "/fifo.mkv").c_str(), 0666), 0);
+  fs::create_directories(dir + "/folder.mkv");
+  fs::create_directories(dir + "/photos");
+  writeBytes(dir + "/photos/notes.txt", {'n', '\n'});
   const std::vector<std::string> fixtures = namesIn(dir);
   const std::vector<std::string> otherPieces = namesIn(dir + "/other");
   const std::string to = std::string(" --to ") + Valley;
@@ -792,6 +813,8 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {to + " -o a.mp4 --size 33x18", 2, "even width and height"},
       {to + " -o a.mp4 --size 0x10", 2, "--size"},
       {to + " -o a.mp4 --size 10", 2, "--size"},
+      {to + " -o a.mkv --size 32767x2", 2, "frames are at most 32765 a side without --exact"},
+      {to + " -o a.mkv --size 2x32766", 2, "frames are at most 32765 a side without --exact"},
       {to + " -o a.mp4 --fps 0", 2, "--fps"},
       {to + " -o a.mp4 --fps 010x", 2, "--fps"},
       {to + " -o a.mp4 --seconds -1", 2, "--seconds"},
@@ -812,6 +835,16 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {"--to 'centre=0 zoom=2' -o a.mp4", 1, "centre=0"},
       {to + " --seconds 0.5 --work other -o a.mp4", 1, "another movie"},
       {to + " -o a.mp4 --bogus", 2, "unknown option '--bogus'"},
+      // The movie's file and encoder are looked at before a piece is drawn.
+      {to + " -o fifo.mkv", 1, "kelp-orbit-movie: fifo.mkv: it is a FIFO\n"},
+      {"--encode other -o fifo.mkv", 1, "kelp-orbit-movie: fifo.mkv: it is a FIFO\n"},
+      {to + " --size 20000x18 -o wide.mp4", 1, "kelp-orbit-movie: wide.mp4: libx264: Generic error in an external library ("},
+      {to + " -o folder.mkv", 1, "folder.mkv: a folder of frames, not a movie: a folder's name may not end in .mp4"},
+      {to + " -o frames.mkv/", 1, "frames.mkv/: a folder of frames, not a movie"},
+      {to + " -o photos/", 1,
+       "kelp-orbit-movie: photos/: a folder that holds more than a movie's frames (notes.txt); the frames go into a "
+       "new or empty folder, or one of frames only\n"},
+      {to + " -o photos", 1, "photos: a folder that holds more than a movie's frames (notes.txt)"},
   };
   for (const Case& c : cases) {
     r = runCommand(Movie + " " + c.args, dir);
@@ -820,6 +853,58 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
     EXPECT_EQ(namesIn(dir), fixtures) << c.args;
     EXPECT_EQ(namesIn(dir + "/other"), otherPieces) << c.args;
+  }
+  EXPECT_EQ(namesIn(dir + "/photos"), std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(namesIn(dir + "/folder.mkv"), std::vector<std::string>{});
+}
+
+// A folder of frames holds one movie: a shorter one made into it leaves none of the older
+// movie's later frames; a folder holding anything else (the root folder too) is never
+// written into.
+TEST(MovieCommand, AFolderOfFramesHoldsOneMovieAndNothingElse) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string movie = Movie + " --to " + Valley + " --fps 10 --size 32x18 -q";
+  RunResult r = runCommand(movie + " --seconds 2 -o frames/ && " + movie + " --seconds 1 -o short/", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(namesIn(dir + "/frames").size(), 20u);
+  r = runCommand(movie + " --seconds 1 -o frames/", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(namesIn(dir + "/frames"), namesIn(dir + "/short"));
+  for (const std::string& name : namesIn(dir + "/short"))
+    EXPECT_EQ(readBytes(dir + "/frames/" + name), readBytes(dir + "/short/" + name)) << name;
+  std::string reason;
+  EncodeOptions options;
+  options.frames = 10;
+  EXPECT_FALSE(canOpenMovie("/", 32, 18, 10, options, reason));
+  EXPECT_NE(reason.find("a folder that holds more than a movie's frames"), std::string::npos) << reason;
+}
+
+// A write that fails (a full disk, a file-size limit) is named with its file: the movie's,
+// a frame's or a piece's.
+TEST(MovieCommand, AFailedWriteNamesItsFile) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string movie = Movie + " --to " + Valley + " --seconds 1 --fps 30 --size 320x180";
+  RunResult r = runCommand(movie + " --work w --shard 0/1 -q", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {" --encode w -o m.mkv", "kelp-orbit-movie: m.mkv: File too large\n"},
+      {" --encode w -o frames/", "kelp-orbit-movie: frames/0000"},
+      {" --to 'centre=-0.1,0.9 zoom=20000 limit=300' --size 640x360 --work big -o m.mkv", "kelp-orbit-movie: big/key-0000"},
+  };
+  for (const Case& c : cases) {
+    // Limits in blocks of 512 bytes or of 1024, as the shell counts them: 32 KB at most, less
+    // than the movie, a frame or a piece.
+    r = runCommand("ulimit -f 32 && " + Movie + c.args, dir);
+    EXPECT_EQ(r.exitCode, 1) << c.args;
+    EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << c.args << ": " << r.err;
+    EXPECT_NE(r.err.find(": File too large\n"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(exists(dir + "/m.mkv"));
   }
 }
 

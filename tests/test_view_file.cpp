@@ -51,6 +51,12 @@ TEST(Decimal, SyntaxAndNearestDouble) {
                                     std::pair{"123.4", 2.0}, std::pair{"0.5", -1.0}, std::pair{"9e-1000000", -1e6}})
     EXPECT_EQ(decimalMagnitude(text), power) << text;
   EXPECT_LT(decimalMagnitude("0.000"), -1e200);
+  // Significant digits: from the first digit but 0 to the last, the point and exponent aside.
+  for (const auto& [text, digits] :
+       {std::pair{"0.00120", int64_t{2}}, std::pair{"-123.450e-7", int64_t{5}}, std::pair{"1e1000", int64_t{1}},
+        std::pair{"0.000", int64_t{0}}, std::pair{"100.001", int64_t{6}}, std::pair{".5", int64_t{1}},
+        std::pair{"not", int64_t{0}}})
+    EXPECT_EQ(significantDigits(text), digits) << text;
 }
 
 TEST(ViewFile, EveryDigitSurvivesTheFileAndThePng) {
