@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "movie/optiontable.h"
 #include "render/optiontable.h"
 #include "movie/path.h"
+#include "movie/picture.h"
 #include "movie/work.h"
 #include "render/decimal.h"
 #include "render/view.h"
@@ -127,6 +129,9 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   for (const OptionRow& row : RenderColourRows) colourValues.emplace_back(std::string(longNameOf(row)), "");
   for (auto& [name, value] : colourValues) addOptionRow(app, rows, name, value);
   addFlagRow(app, rows, "--exact", request.settings.exact);
+  std::string ease;
+  addOptionRow(app, rows, "--ease", ease)
+      ->check(checkedBy([](const std::string& t) { return t == "on" || t == "off"; }, "on or off"));
   addOptionRow(app, rows, "--work", request.work);
   addOptionRow(app, rows, "--shard", shard)
       ->check(checkedBy(
@@ -183,11 +188,17 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   if (!request.output.empty() && movieFormatOf(request.output) == MovieFormat::Unknown)
     return usage(request.output + ": the movie's name must end in .mp4, .webm or .mkv, or be a folder ending in /");
   sizeOf(size, request.settings.width, request.settings.height);
+  if (!request.settings.exact &&
+      std::max(request.settings.width, request.settings.height) > MaxKeyedSide)
+    return usage("--size " + size + ": keyframes are twice the frame and 4 pixels more, at most " +
+                 std::to_string(MaxRenderSide) + " a side, so frames are at most " + std::to_string(MaxKeyedSide) +
+                 " a side without --exact");
   const MovieFormat format = request.output.empty() ? MovieFormat::Pictures : movieFormatOf(request.output);
   if ((format == MovieFormat::Mp4 || format == MovieFormat::WebM) &&
       (request.settings.width % 2 != 0 || request.settings.height % 2 != 0))
     return usage("H.264 and VP9 frames need an even width and height, not " + size);
   if (!limit.empty()) request.settings.limit = static_cast<int32_t>(*wholeOf(limit));
+  request.settings.ease = ease != "off";
   std::vector<std::string> sources;
   if (!from.empty()) sources.push_back(from);
   sources.insert(sources.end(), via.begin(), via.end());
@@ -246,6 +257,14 @@ int movieCommand(int argc, char** argv) {
   ThreadPool pool(request.threads);
   size_t made = 0;
   double renderSeconds = 0.0;
+  request.encode.frames = static_cast<int32_t>(plan.frames.size());
+  request.encode.comment = "kelp-orbit-movie: " + std::to_string(plan.frames.size()) + " frames from " +
+                           lineOfView(settings.stops.front()) + " to " + lineOfView(settings.stops.back());
+  // The movie's file, folder and encoder are looked at before any piece is drawn: a FIFO in
+  // its place, a folder of other files or a size the encoder refuses ends the run at once.
+  if (!request.output.empty() &&
+      !canOpenMovie(request.output, settings.width, settings.height, settings.fps, request.encode, reason))
+    return fail(printableText(request.output) + ": " + reason);
   if (request.encodeFrom.empty()) {
     if (!prepareWork(request.work, settings, request.sharded ? WorkUse::Share : WorkUse::Whole, claim, reason))
       return fail(reason);
@@ -295,11 +314,9 @@ int movieCommand(int argc, char** argv) {
     }
   }
   const Clock::time_point encodeStart = Clock::now();
-  request.encode.comment = "kelp-orbit-movie: " + std::to_string(plan.frames.size()) + " frames from " +
-                           lineOfView(settings.stops.front()) + " to " + lineOfView(settings.stops.back());
   const std::unique_ptr<MovieWriter> writer =
       openMovie(request.output, settings.width, settings.height, settings.fps, request.encode, reason);
-  if (!writer) return fail(request.output + ": " + reason);
+  if (!writer) return fail(printableText(request.output) + ": " + reason);
   std::function<void(int32_t)> tick;
   if (bar)
     tick = [&](int32_t frames) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "movie/picture.h"
 #include "render/deep.h"
@@ -50,6 +51,22 @@ struct Point {
   explicit Point(mpfr_prec_t bits) : x(bits), y(bits), zoom(bits), jx(bits), jy(bits) {}
 };
 
+// The optimal path for pan and zoom (van Wijk and Nuij, "Smooth and efficient zooming and
+// panning", 2003) from a segment's shallower end H to its deeper end D: with w the span of
+// the shorter side and u the distance travelled from H's centre towards D's,
+//   w(s) = wH cosh(r0) / cosh(rho s + r0),
+//   u(s) = wH / rho^2 (cosh(r0) tanh(rho s + r0) - sinh(r0)),  s from 0 to (r1 - r0) / rho.
+// Where r0 >= 0 the span only shrinks from H to D (D's centre is well inside H): the path is
+// then followed by its zoom, u(w) = (w sqrt(X^2 - 1) - wH sinh r0) / rho^2, X = wH cosh r0 / w,
+// so that each doubling takes the same time and keyframes serve it. Otherwise it zooms out
+// until both are on the screen, pans and zooms in, followed by s.
+struct Optimal {
+  Real wH, u1, r0, length;  // length: (r1 - r0) / rho
+  bool monotone = true;
+  explicit Optimal(mpfr_prec_t bits) : wH(bits), u1(bits), r0(bits), length(bits) {}
+};
+constexpr double Rho = 1.4142135623730951;  // the paper's trade of zooming against panning
+
 struct Segment {
   const RenderView* a = nullptr;
   const RenderView* b = nullptr;
@@ -57,6 +74,10 @@ struct Segment {
   const Point* pb = nullptr;
   double doublings = 0.0;  // log2(zb / za)
   double weight = 1.0;     // its share of the movie's time
+  const Optimal* optimal = nullptr;  // null where the centres are the same: a plain zoom
+  // Followed by the share of its time rather than by the doublings: a pan, or an optimal
+  // path that zooms out and in again.
+  bool byShare() const { return doublings == 0.0 || (optimal != nullptr && !optimal->monotone); }
 };
 
 class Path {
@@ -89,6 +110,15 @@ class Path {
       mpfr_log2(*ratio, *ratio, MPFR_RNDN);
       g.doublings = mpfr_get_d(*ratio, MPFR_RNDN);
       g.weight = std::max(std::fabs(g.doublings), 1.0);
+      if (mpfr_cmp(*g.pa->x, *g.pb->x) != 0 || mpfr_cmp(*g.pa->y, *g.pb->y) != 0) {
+        optimals_.push_back(std::make_unique<Optimal>(bits_));
+        g.optimal = optimals_.back().get();
+        optimalOf(g, *optimals_.back());
+        if (!g.optimal->monotone) {
+          // Its time as a plain zoom's of the same length: ln 2 / rho a doubling.
+          g.weight = std::max(mpfr_get_d(*g.optimal->length, MPFR_RNDN) * Rho / std::log(2.0), 1.0);
+        }
+      }
       segments_.push_back(g);
     }
   }
@@ -113,8 +143,9 @@ class Path {
   }
 
   // The view of segment s at the zoom e doublings from its start (any e, even outside it),
-  // its zoom times the factor; on a pan, whose zoom stays, e is the share of the segment.
+  // its zoom times the factor; where it is followed by its share of time, e is that share.
   RenderView viewAt(const Segment& g, double e, double zoomFactor = 1.0) const {
+    if (g.optimal != nullptr) return optimalViewAt(g, e, zoomFactor);
     const double t = g.doublings != 0.0 ? e / g.doublings : e;
     if (t == 0.0 && zoomFactor == 1.0) return withLimit(*g.a, g, 0.0);
     if (t == 1.0 && zoomFactor == 1.0) return withLimit(*g.b, g, 1.0);
@@ -207,6 +238,122 @@ class Path {
   }
 
  private:
+  // The span of the shorter side of a view of that zoom.
+  static void spanOf(Real& out, const Real& zoom) { mpfr_d_div(*out, 0.024 * 180.0, *zoom, MPFR_RNDN); }
+
+  void optimalOf(const Segment& g, Optimal& o) const {
+    const bool inwards = g.doublings >= 0.0;
+    const Point& h = inwards ? *g.pa : *g.pb;
+    const Point& d = inwards ? *g.pb : *g.pa;
+    Real wD(bits_), dx(bits_), dy(bits_), b(bits_), t(bits_), rho2(bits_), r1(bits_);
+    spanOf(o.wH, h.zoom);
+    spanOf(wD, d.zoom);
+    mpfr_sub(*dx, *d.x, *h.x, MPFR_RNDN);
+    mpfr_sub(*dy, *d.y, *h.y, MPFR_RNDN);
+    mpfr_hypot(*o.u1, *dx, *dy, MPFR_RNDN);
+    mpfr_set_d(*rho2, Rho * Rho, MPFR_RNDN);
+    // b_i = (wD^2 - wH^2 -+ rho^4 u1^2) / (2 w_i rho^2 u1), r_i = asinh(-b_i).
+    auto r = [&](Real& out, const Real& w, int sign) {
+      mpfr_sqr(*b, *wD, MPFR_RNDN);
+      mpfr_sqr(*t, *o.wH, MPFR_RNDN);
+      mpfr_sub(*b, *b, *t, MPFR_RNDN);
+      mpfr_mul(*t, *rho2, *o.u1, MPFR_RNDN);
+      mpfr_sqr(*t, *t, MPFR_RNDN);
+      if (sign > 0)
+        mpfr_add(*b, *b, *t, MPFR_RNDN);
+      else
+        mpfr_sub(*b, *b, *t, MPFR_RNDN);
+      mpfr_mul(*t, *w, *rho2, MPFR_RNDN);
+      mpfr_mul(*t, *t, *o.u1, MPFR_RNDN);
+      mpfr_mul_2ui(*t, *t, 1, MPFR_RNDN);
+      mpfr_div(*b, *b, *t, MPFR_RNDN);
+      mpfr_neg(*b, *b, MPFR_RNDN);
+      mpfr_asinh(*out, *b, MPFR_RNDN);
+    };
+    r(o.r0, o.wH, 1);
+    r(r1, wD, -1);
+    mpfr_sub(*o.length, *r1, *o.r0, MPFR_RNDN);
+    mpfr_div_d(*o.length, *o.length, Rho, MPFR_RNDN);
+    o.monotone = mpfr_sgn(*o.r0) >= 0;
+  }
+
+  // The optimal path's view: e doublings from the start, or the share e of the way when it
+  // zooms out and in again.
+  RenderView optimalViewAt(const Segment& g, double e, double zoomFactor) const {
+    const Optimal& o = *g.optimal;
+    const bool inwards = g.doublings >= 0.0;
+    const double t = g.byShare() ? e : e / g.doublings;
+    if (t == 0.0 && zoomFactor == 1.0) return withLimit(*g.a, g, 0.0);
+    if (t == 1.0 && zoomFactor == 1.0) return withLimit(*g.b, g, 1.0);
+    const Point& h = inwards ? *g.pa : *g.pb;
+    const Point& d = inwards ? *g.pb : *g.pa;
+    Real w(bits_), u(bits_), x(bits_), a(bits_), c(bits_), sh(bits_), z(bits_);
+    mpfr_cosh(*c, *o.r0, MPFR_RNDN);
+    mpfr_sinh(*sh, *o.r0, MPFR_RNDN);
+    if (!g.byShare()) {
+      // Doublings from H: w = wH 2^-eH, X = cosh(r0) 2^eH. Shallower than H (a keyframe
+      // for H's frames) the path goes on as a zoom about H's centre.
+      const double eH = inwards ? e : e - g.doublings;
+      mpfr_set_d(*a, eH, MPFR_RNDN);
+      mpfr_exp2(*a, *a, MPFR_RNDN);
+      mpfr_div(*w, *o.wH, *a, MPFR_RNDN);
+      mpfr_mul(*x, *c, *a, MPFR_RNDN);
+      mpfr_sqr(*x, *x, MPFR_RNDN);
+      mpfr_sub_ui(*x, *x, 1, MPFR_RNDN);
+      mpfr_sqrt(*x, *x, MPFR_RNDN);
+      mpfr_mul(*u, *w, *x, MPFR_RNDN);
+      mpfr_mul(*a, *o.wH, *sh, MPFR_RNDN);
+      mpfr_sub(*u, *u, *a, MPFR_RNDN);
+      mpfr_div_d(*u, *u, Rho * Rho, MPFR_RNDN);
+      if (eH < 0.0) mpfr_set_zero(*u, 1);
+    } else {
+      // A = rho s + r0 at the share of the length from H.
+      mpfr_mul_d(*a, *o.length, inwards ? t : 1.0 - t, MPFR_RNDN);
+      mpfr_mul_d(*a, *a, Rho, MPFR_RNDN);
+      mpfr_add(*a, *a, *o.r0, MPFR_RNDN);
+      mpfr_cosh(*x, *a, MPFR_RNDN);
+      mpfr_mul(*w, *o.wH, *c, MPFR_RNDN);
+      mpfr_div(*w, *w, *x, MPFR_RNDN);
+      mpfr_tanh(*x, *a, MPFR_RNDN);
+      mpfr_mul(*u, *c, *x, MPFR_RNDN);
+      mpfr_sub(*u, *u, *sh, MPFR_RNDN);
+      mpfr_mul(*u, *u, *o.wH, MPFR_RNDN);
+      mpfr_div_d(*u, *u, Rho * Rho, MPFR_RNDN);
+    }
+    // The centre: H's moved the share u / u1 of the way to D's.
+    mpfr_div(*u, *u, *o.u1, MPFR_RNDN);
+    Real cx(bits_), cy(bits_);
+    auto between = [&](Real& out, const Real& from, const Real& to) {
+      mpfr_sub(*out, *to, *from, MPFR_RNDN);
+      mpfr_mul(*out, *out, *u, MPFR_RNDN);
+      mpfr_add(*out, *out, *from, MPFR_RNDN);
+    };
+    between(cx, h.x, d.x);
+    between(cy, h.y, d.y);
+    mpfr_d_div(*z, 0.024 * 180.0, *w, MPFR_RNDN);
+    const int digits = 20 + std::max(0, static_cast<int>(std::ceil(std::log10(2.0) * mpfr_get_exp(*z))));
+    RenderView view = *g.a;
+    setViewValue(view, ViewValue::CentreX, decimalOf(cx, digits));
+    setViewValue(view, ViewValue::CentreY, decimalOf(cy, digits));
+    mpfr_mul_d(*z, *z, zoomFactor, MPFR_RNDN);
+    setViewValue(view, ViewValue::Zoom, decimalOf(z, 20));
+    if (g.a->julia || g.b->julia) {
+      Real jx(bits_), jy(bits_), wt(bits_);
+      mpfr_set_d(*wt, 1.0 - t, MPFR_RNDN);
+      auto mix = [&](Real& out, const Real& p, const Real& q) {
+        mpfr_sub(*out, *p, *q, MPFR_RNDN);
+        mpfr_mul(*out, *out, *wt, MPFR_RNDN);
+        mpfr_add(*out, *out, *q, MPFR_RNDN);
+      };
+      mix(jx, g.pa->jx, g.pb->jx);
+      mix(jy, g.pa->jy, g.pb->jy);
+      view.julia = true;
+      setViewValue(view, ViewValue::JuliaX, decimalOf(jx, digits));
+      setViewValue(view, ViewValue::JuliaY, decimalOf(jy, digits));
+    }
+    return withLimit(view, g, t);
+  }
+
   RenderView withLimit(RenderView view, const Segment& g, double t) const {
     if (settings_.limit) {
       view.limit = *settings_.limit;
@@ -223,11 +370,11 @@ class Path {
   mpfr_prec_t bits_ = 128;
   std::vector<Point> points_;  // complete before the segments point into it
   std::vector<Segment> segments_;
+  std::vector<std::unique_ptr<Optimal>> optimals_;
 };
 
-// Pixels a keyframe has beyond twice the frame's size on every side.
-constexpr int32_t KeyMargin = 2;
-static_assert(2 * (MaxRenderSide / 2) + 2 * KeyMargin <= MaxPictureSide, "the widest keyframe is read back");
+static_assert(2 * MaxKeyedSide + 2 * KeyMargin <= MaxPictureSide, "the widest keyframe is read back");
+static_assert(2 * MaxKeyedSide + 2 * KeyMargin <= MaxRenderSide, "every keyframe can be drawn again as a still");
 
 // Whether every sample of the frame's pixels lies inside the keyframe, neighbours and all.
 bool covers(const FrameSource& s, const MovieSettings& settings, const MoviePiece& key) {
@@ -249,7 +396,7 @@ void shareReferences(const Path& path, MoviePlan& plan, const std::vector<size_t
   const std::vector<Segment>& segments = path.segments();
   for (size_t s = 0; s < segments.size(); ++s) {
     const Segment& g = segments[s];
-    if (g.doublings == 0.0) continue;  // a pan has no deeper end
+    if (g.doublings == 0.0) continue;  // a pan has no deeper end (an optimal path's has one)
     RenderView point = g.doublings > 0 ? *g.b : *g.a;
     std::vector<size_t> sharing;
     long bits = 0;
@@ -259,10 +406,13 @@ void shareReferences(const Path& path, MoviePlan& plan, const std::vector<size_t
       if (segmentOf[i] != s || !drawsDeep(view) || view.julia != point.julia || !path.shows(view, point))
         continue;
       sharing.push_back(i);
-      bits = std::max(bits, referenceBits(view));
+      // The depth of each picture, the digits of the point alone (the pictures' own digits
+      // place their pixels, at their own bits).
+      bits = std::max(bits, depthBits(view));
       limit = std::max(limit, view.limit);
     }
     if (sharing.empty()) continue;
+    bits = std::max(bits, digitBits(point));
     point.limit = limit;
     point.referencePrecision = static_cast<int32_t>(bits);
     const auto index = static_cast<int32_t>(plan.references.size());
@@ -289,6 +439,16 @@ void shareReferences(const Path& path, MoviePlan& plan, const std::vector<size_t
 
 }  // namespace
 
+double eased(double share) {
+  // The speed rises evenly over the first EaseShare of the time, stays, and falls evenly
+  // over the last: the movie starts and ends at rest, without a jolt in its speed.
+  constexpr double EaseShare = 0.1;
+  constexpr double top = 1.0 / (1.0 - EaseShare);
+  if (share < EaseShare) return top * share * share / (2.0 * EaseShare);
+  if (share > 1.0 - EaseShare) return 1.0 - top * (1.0 - share) * (1.0 - share) / (2.0 * EaseShare);
+  return top * (share - EaseShare / 2.0);
+}
+
 int32_t frameCount(const MovieSettings& settings) {
   return std::max<int32_t>(1, static_cast<int32_t>(std::lround(settings.seconds * settings.fps)));
 }
@@ -308,11 +468,12 @@ MoviePlan planMovie(const MovieSettings& settings) {
     // on the stops.
     size_t s = 0;
     double e = 0.0;
-    auto into = [&](double share) { return segments[s].doublings != 0.0 ? segments[s].doublings * share : share; };
+    auto into = [&](double share) { return segments[s].byShare() ? share : segments[s].doublings * share; };
     if (f > 0 && f == frames - 1) {
       s = segments.size() - 1, e = into(1.0);
     } else if (f > 0) {
-      double at = total * f / (frames - 1);
+      const double share = static_cast<double>(f) / (frames - 1);
+      double at = total * (settings.ease ? eased(share) : share);
       while (s + 1 < segments.size() && at >= segments[s].weight) at -= segments[s].weight, ++s;
       e = into(std::min(at / segments[s].weight, 1.0));
     }
@@ -321,7 +482,7 @@ MoviePlan planMovie(const MovieSettings& settings) {
     frame.view = path.viewAt(g, e);
     frame.view.width = settings.width;
     frame.view.height = settings.height;
-    if (!settings.exact && std::fabs(g.doublings) >= 1.0) {
+    if (!settings.exact && !g.byShare() && std::fabs(g.doublings) >= 1.0) {
       // Levels count doublings up from the shallower end.
       const double level = g.doublings > 0 ? e : e - g.doublings;
       const long j = static_cast<long>(std::floor(level));

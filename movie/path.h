@@ -36,6 +36,7 @@ struct MovieSettings {
   int32_t width = 640;
   int32_t height = 360;
   bool exact = false;
+  bool ease = true;  // the speed rising from rest at the start and falling to rest at the end
   std::optional<int32_t> limit;  // every frame's; otherwise interpolated in depth between stops
   // The renderer's colour options as given (--colouring smooth ...), and what they make.
   std::vector<std::string> colourArguments;
@@ -75,10 +76,19 @@ struct MoviePlan {
   std::vector<RenderView> references;
 };
 
+// Pixels a keyframe has beyond twice the frame's size on every side.
+constexpr int32_t KeyMargin = 2;
+// The widest and tallest frame that keyframes make (32765): its keyframes are still pictures
+// the renderer can draw again from their view, as every piece is. --exact frames go to
+// MaxRenderSide / 2.
+constexpr int32_t MaxKeyedSide = (MaxRenderSide - 2 * KeyMargin) / 2;
+
 // The most frames a movie has (over nine hours at 30 frames a second): a plan of that many
 // holds half a gigabyte and takes half a minute.
 constexpr int32_t MaxMovieFrames = 1000000;
 
+// The share of the path at the share of the movie's time, with the ease of its start and end.
+double eased(double share);
 // The frames of the settings: round(seconds * fps), at least one.
 int32_t frameCount(const MovieSettings& settings);
 // The plan; the first frame is START's view, the last END's.

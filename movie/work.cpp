@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -70,7 +71,7 @@ std::string recipeText(const MovieSettings& settings) {
   char seconds[40];
   std::snprintf(seconds, sizeof seconds, "%.17g", settings.seconds);
   text << "seconds=" << seconds << "\nfps=" << settings.fps << "\nsize=" << settings.width << "x"
-       << settings.height << "\nexact=" << (settings.exact ? 1 : 0) << "\n";
+       << settings.height << "\nexact=" << (settings.exact ? 1 : 0) << "\nease=" << (settings.ease ? 1 : 0) << "\n";
   if (settings.limit) text << "limit=" << *settings.limit << "\n";
   for (const RenderView& stop : settings.stops) text << "stop=" << lineOfView(stop) << "\n";
   for (const std::string& argument : settings.colourArguments) text << "colour=" << argument << "\n";
@@ -89,6 +90,7 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
     return std::nullopt;
   }
   MovieSettings settings;
+  settings.ease = false;  // a recipe from before the ease says nothing of it
   std::string palette;  // the kept stops of a palette file
   int number = 1;
   while (std::getline(lines, line)) {
@@ -115,6 +117,8 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
       if (ok) settings.height = whole(value.substr(x + 1), 1, MaxRenderSide / 2);
     } else if (key == "exact") {
       settings.exact = value == "1";
+    } else if (key == "ease") {
+      settings.ease = value == "1";
     } else if (key == "limit") {
       settings.limit = whole(value, 1, MaxRenderLimit);
     } else if (key == "colour") {
@@ -136,6 +140,10 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
   }
   if (settings.stops.size() < 2) {
     reason = "the recipe names fewer than two views";
+    return std::nullopt;
+  }
+  if (!settings.exact && std::max(settings.width, settings.height) > MaxKeyedSide) {
+    reason = "the recipe's frames are past the " + std::to_string(MaxKeyedSide) + " pixels a side keyframes make";
     return std::nullopt;
   }
   if (frameCount(settings) > MaxMovieFrames) {
@@ -414,7 +422,8 @@ bool assembleMovie(const std::string& dir, const MovieSettings& settings, const 
     l.ok = readPicture(path, *l.picture, l.reason, false);
     if (l.ok) l.reason = faultOfPiece(p, settings.colours, *l.picture), l.ok = l.reason.empty();
     l.ok = l.ok && readPicture(path, *l.picture, l.reason);
-    if (!l.ok) l.reason = printableText(path) + ": " + l.reason;
+    if (!l.ok)
+      l.reason = printableText(path) + ": " + l.reason + "; remove it, and a run of the movie (or of its share) makes it again";
     return l;
   };
   std::map<int32_t, std::unique_ptr<MoviePicture>> held;

@@ -9,6 +9,7 @@
 
 #include "gfx/screen.h"
 #include "platform/png.h"
+#include "render/decimal.h"
 #include "render/exactmath.h"
 #include "render/gradient.h"
 
@@ -207,9 +208,8 @@ bool readMapText(const std::string& text, Gradient& gradient, std::string& reaso
 std::string gradientText(const Gradient& gradient) {
   std::string text;
   for (const Gradient::Stop& s : gradient.stops) {
-    char position[32];
-    std::snprintf(position, sizeof position, "%.17g", s.position);
-    text += std::string(position) + " " + textOfColour(s.colour) + "\n";
+    // The shortest decimal of the position: what the file gave ("0.4"), not its binary noise.
+    text += shortestDecimal(s.position) + " " + textOfColour(s.colour) + "\n";
   }
   return text;
 }
@@ -428,9 +428,8 @@ bool isPaletted(const ColourOptions& options) {
 }
 
 std::string optionsText(const ColourOptions& o) {
-  char numbers[160];
-  std::snprintf(numbers, sizeof numbers, " --palette-offset %.17g --palette-scale %s%.17g", o.offset,
-                o.logarithmic ? "log:" : "", o.scale);
+  const std::string numbers = " --palette-offset " + shortestDecimal(o.offset) + " --palette-scale " +
+                              (o.logarithmic ? "log:" : "") + shortestDecimal(o.scale);
   std::string text = std::string("--colouring ") + kindName(o.kind);
   if (o.kind != ColouringKind::Bands)
     text += " --palette " + (o.paletteName.empty() ? std::string("program") : o.paletteName) + numbers +

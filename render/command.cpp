@@ -330,9 +330,10 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   }
   RenderView& view = request.view;
   view = viewOfParams(FractalParams{});  // the start-up settings
+  ViewColours fileColours;
   if (!input.empty()) {
     std::string reason;
-    if (!readViewSource(input, view, reason)) {
+    if (!readViewSource(input, view, fileColours, reason)) {
       message = std::string(Program) + ": cannot read " + input + ": " + reason;
       return ExitFileError;
     }
@@ -357,6 +358,28 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
         return ExitFileError;
       }
       textOfPng(bytes.data(), head.size, PaletteTextKey, storedPalette);
+    }
+  }
+  // A view file's colours, each one that the command line does not give; counts need none.
+  if (!fileColours.empty() && pictureTypeOf(output) != PictureType::Npy) {
+    auto take = [&](const char* name, std::string& value, const std::string& stored) {
+      if (app.count(name) == 0 && !stored.empty()) value = stored;
+    };
+    take("--colouring", colouring, fileColours.colouring);
+    const std::string givenPalette = palette, givenOffset = paletteOffset, givenScale = paletteScale,
+                      givenInterior = interior;
+    take("--palette", palette, fileColours.palette);
+    take("--palette-offset", paletteOffset, fileColours.paletteOffset);
+    take("--palette-scale", paletteScale, fileColours.paletteScale);
+    take("--interior", interior, fileColours.interior);
+    if (app.count("--samples") == 0 && !fileColours.samples.empty()) samples = *numberOf<int32_t>(fileColours.samples);
+    if (app.count("--depth") == 0 && !fileColours.depth.empty()) depth = *numberOf<int32_t>(fileColours.depth);
+    // The stops are the file's palette: another --palette replaces them.
+    if (app.count("--palette") == 0) storedPalette = fileColours.stops;
+    // --colouring bands takes none of the file's palette values.
+    if (colouring.empty() || colouring == "bands") {
+      palette = givenPalette, paletteOffset = givenOffset, paletteScale = givenScale, interior = givenInterior;
+      storedPalette.clear();
     }
   }
   if (const auto point = pointOf(centre)) {
@@ -476,7 +499,7 @@ int renderCommand(int argc, char** argv) {
   }
   RenderView& view = request.view;
   if (!request.saveView.empty()) {
-    const std::string text = viewFileText(view);
+    const std::string text = viewFileText(view, viewColoursOf(request.colours));
     AtomicFile file;
     FileFault fault;
     if (!beginFile(file, request.saveView, fault) || !putBytes(file, text.data(), text.size()) ||

@@ -22,10 +22,11 @@ constexpr OptionRow FirstRows[] = {
      "is given.\n"
      "A PCX picture is at most 65534 pixels wide.",
      "file:png,pcx,npy"},
-    {"--save-view", "FILE", "write the view to this view file (TOML); nothing is drawn without -o",
+    {"--save-view", "FILE", "write the view and its colours to this view file (TOML); nothing is drawn without -o",
      "Write the view to\n"
      ".I FILE\n"
-     "as a view file (TOML), which this program reads back as its view; nothing is drawn without\n"
+     "as a view file (TOML), which this program reads back as its view, with a [colours] table\n"
+     "of the colour options unless they are the program's bands; nothing is drawn without\n"
      ".BR \\-o .",
      "file:toml"},
     {"--centre", "X,Y", "centre of the picture, real and imaginary part, decimals of any length",

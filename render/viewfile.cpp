@@ -14,6 +14,7 @@
 #include "codec/paramcodec.h"
 #include "fractal/params.h"
 #include "platform/filehead.h"
+#include "platform/filewriter.h"
 #include "render/decimal.h"
 #include "render/reference.h"
 
@@ -137,6 +138,115 @@ bool textOfPng(const uint8_t* bytes, size_t size, const char* key, std::string& 
   return false;
 }
 
+namespace {
+
+// A finite real number as a whole text, as the command line reads one.
+bool realNumber(const std::string& text) {
+  double value = 0.0;
+  const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc() && at == text.data() + text.size() && std::isfinite(value);
+}
+
+// "S", "log:S" (S a finite number above 0) or "auto".
+bool paletteScale(const std::string& text) {
+  if (text == "auto") return true;
+  const std::string number = text.starts_with("log:") ? text.substr(4) : text;
+  return realNumber(number) && std::stod(number) > 0.0;
+}
+
+std::string exactText(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+// A TOML basic string of any bytes: quotes, backslashes and control bytes escaped, UTF-8
+// as \U escapes (the file stays ASCII), a byte that is not UTF-8 as '?'.
+std::string tomlString(const std::string& text) {
+  std::string out = "\"";
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    char escaped[12];
+    if (byte == '"' || byte == '\\') {
+      out += '\\', out += static_cast<char>(byte), ++i;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", byte);
+      out += escaped, ++i;
+    } else if (byte < 0x80) {
+      out += static_cast<char>(byte), ++i;
+    } else {
+      const int length = byte >= 0xF0 && byte < 0xF5 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 && byte < 0xE0 ? 2 : 0;
+      uint32_t point = length == 4 ? byte & 0x07u : length == 3 ? byte & 0x0Fu : byte & 0x1Fu;
+      bool ok = length > 0 && i + static_cast<size_t>(length) <= text.size();
+      for (int k = 1; ok && k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+        ok = (next & 0xC0) == 0x80;
+        point = (point << 6) | (next & 0x3Fu);
+      }
+      const uint32_t least = length == 4 ? 0x10000 : length == 3 ? 0x800 : 0x80;
+      ok = ok && point >= least && point <= 0x10FFFF && (point < 0xD800 || point > 0xDFFF);
+      if (ok) {
+        std::snprintf(escaped, sizeof escaped, "\\U%08X", point);
+        out += escaped, i += static_cast<size_t>(length);
+      } else {
+        out += '?', ++i;
+      }
+    }
+  }
+  return out + "\"";
+}
+
+const char* kindText(ColouringKind kind) {
+  return kind == ColouringKind::Smooth ? "smooth" : kind == ColouringKind::Distance ? "distance" : "bands";
+}
+
+}  // namespace
+
+ViewColours viewColoursOf(const ColourOptions& options) {
+  ViewColours colours;
+  if (options.kind == ColouringKind::Bands && options.samples == 1 && options.depth == 8) return colours;
+  colours.colouring = kindText(options.kind);
+  if (options.kind != ColouringKind::Bands) {
+    colours.palette = options.paletteName.empty() ? "program" : options.paletteName;
+    Gradient builtIn;
+    if (!builtInGradient(colours.palette, builtIn) || !(builtIn == options.gradient))
+      colours.stops = gradientText(options.gradient);
+    // The offset a fitted scale places stays unwritten, to be fitted again.
+    if (options.offsetGiven || (!options.autoScale && options.offset != 0.0))
+      colours.paletteOffset = exactText(options.offset);
+    colours.paletteScale =
+        options.autoScale ? "auto" : (options.logarithmic ? "log:" : "") + exactText(options.scale);
+    colours.interior = textOfColour(options.interior);
+  }
+  colours.samples = std::to_string(options.samples);
+  colours.depth = std::to_string(options.depth);
+  return colours;
+}
+
+std::string viewFileText(const RenderView& view, const ViewColours& colours) {
+  std::string text = viewFileText(view);
+  if (colours.empty()) return text;
+  text += "\n[colours]\n";
+  for (const auto& [key, value] :
+       {std::pair{"colouring", &colours.colouring}, {"palette", &colours.palette},
+        {"palette-offset", &colours.paletteOffset}, {"palette-scale", &colours.paletteScale},
+        {"interior", &colours.interior}, {"samples", &colours.samples}, {"depth", &colours.depth}}) {
+    if (!value->empty()) text += std::string(key) + " = " + tomlString(*value) + "\n";
+    if (std::string_view(key) == "palette" && !colours.stops.empty()) {
+      // One stop a string, the gradient file's lines without its comments.
+      std::string stops;
+      for (size_t at = 0; at < colours.stops.size();) {
+        const size_t end = std::min(colours.stops.find('\n', at), colours.stops.size());
+        const std::string line = colours.stops.substr(at, end - at);
+        if (!line.empty() && line[0] != '#') stops += (stops.empty() ? "" : ", ") + quoted(line);
+        at = end + 1;
+      }
+      text += "stops = [" + stops + "]\n";
+    }
+  }
+  return text;
+}
+
 std::string viewFileText(const RenderView& view) {
   std::string text = "# Kelp Orbit view\n";
   text += "centre = [" + quoted(decimalOf(view, ViewValue::CentreX)) + ", " +
@@ -222,7 +332,110 @@ bool asciiForParser(std::string_view text, std::string& out, std::string& reason
 
 }  // namespace
 
+namespace {
+
+// The [colours] table into colours, every value checked as the command line checks it.
+bool coloursAt(const toml::node& node, ViewColours& colours, std::string& reason) {
+  const auto* table = node.as_table();
+  if (table == nullptr) {
+    reason = "colours is not a table [colours]";
+    return false;
+  }
+  ViewColours read = colours;
+  for (const auto& [key, value] : *table) {
+    const std::string name(key.str());
+    if (name == "stops") {
+      const auto* array = value.as_array();
+      std::string stops;
+      bool ok = array != nullptr && !array->empty();
+      for (size_t i = 0; ok && i < array->size(); ++i) {
+        const auto* line = (*array)[i].as_string();
+        ok = line != nullptr && line->get().find_first_of("\n\r") == std::string::npos;
+        if (ok) stops += line->get() + "\n";
+      }
+      Gradient gradient;
+      std::string why;
+      if (!ok) {
+        reason = "colours stops is not a list of \"POSITION #RRGGBB\"";
+        return false;
+      }
+      if (!readGradientText(stops, gradient, why)) {
+        reason = "colours stops: " + printable(why);
+        return false;
+      }
+      read.stops = stops;
+      continue;
+    }
+    struct Key {
+      const char* name;
+      std::string* out;
+      bool (*accepts)(const std::string&);
+      const char* wanted;
+    };
+    const Key keys[] = {
+        {"colouring", &read.colouring,
+         [](const std::string& t) { return t == "bands" || t == "smooth" || t == "distance"; },
+         "one of bands, smooth and distance"},
+        {"palette", &read.palette,
+         [](const std::string& t) {
+           return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) {
+             return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F;
+           });
+         },
+         "a palette's name"},
+        {"palette-offset", &read.paletteOffset, realNumber, "a real number"},
+        {"palette-scale", &read.paletteScale, paletteScale, "a number above 0, log: and one, or auto"},
+        {"interior", &read.interior,
+         [](const std::string& t) {
+           Rgb c;
+           return colourOfText(t, c);
+         },
+         "#RRGGBB, black or white"},
+    };
+    bool known = false;
+    for (const Key& k : keys) {
+      if (name != k.name) continue;
+      known = true;
+      const auto* text = value.as_string();
+      if (text == nullptr || !k.accepts(text->get())) {
+        reason = std::string("colours ") + k.name + " is not " + k.wanted;
+        return false;
+      }
+      *k.out = text->get();
+    }
+    if (known) continue;
+    int32_t number = 0;
+    if (name == "samples") {
+      if (!wholeAt(value, "colours samples", 1, MaxSamples, number, reason)) return false;
+      read.samples = std::to_string(number);
+    } else if (name == "depth") {
+      if (!wholeAt(value, "colours depth", 8, 16, number, reason) || (number != 8 && number != 16)) {
+        reason = "colours depth is not 8 or 16";
+        return false;
+      }
+      read.depth = std::to_string(number);
+    } else {
+      reason = "no key '" + printable(name) + "' in a view file's colours";
+      return false;
+    }
+  }
+  if (read.colouring == "bands" && (!read.palette.empty() || !read.stops.empty() || !read.paletteOffset.empty() ||
+                                    !read.paletteScale.empty() || !read.interior.empty())) {
+    reason = "colours: the bands take no palette, stops, offset, scale or interior";
+    return false;
+  }
+  colours = read;
+  return true;
+}
+
+}  // namespace
+
 bool readViewFileText(std::string_view text, RenderView& view, std::string& reason) {
+  ViewColours colours;
+  return readViewFileText(text, view, colours, reason);
+}
+
+bool readViewFileText(std::string_view text, RenderView& view, ViewColours& colours, std::string& reason) {
   std::string ascii;
   if (!asciiForParser(text, ascii, reason)) return false;
   toml::table table;
@@ -235,6 +448,7 @@ bool readViewFileText(std::string_view text, RenderView& view, std::string& reas
     return false;
   }
   RenderView read = view;
+  ViewColours readColours = colours;
   std::string x, y;
   for (const auto& [key, node] : table) {
     const std::string name(key.str());
@@ -271,12 +485,15 @@ bool readViewFileText(std::string_view text, RenderView& view, std::string& reas
         return false;
     } else if (name == "reference") {
       if (!referenceAt(node, read, reason)) return false;
+    } else if (name == "colours") {
+      if (!coloursAt(node, readColours, reason)) return false;
     } else {
       reason = "no key '" + printable(name) + "' in a view file";
       return false;
     }
   }
   view = read;
+  colours = readColours;
   return true;
 }
 
@@ -327,6 +544,11 @@ bool endsWithToml(const std::string& path) {
 }  // namespace
 
 bool readViewSource(const std::string& path, RenderView& view, std::string& reason) {
+  ViewColours colours;
+  return readViewSource(path, view, colours, reason);
+}
+
+bool readViewSource(const std::string& path, RenderView& view, ViewColours& colours, std::string& reason) {
   std::vector<uint8_t> bytes(MaxViewFileBytes);
   const FileHead head = readFileHead(path.c_str(), bytes.data(), bytes.size());
   reason = readFailure(head);
@@ -347,8 +569,32 @@ bool readViewSource(const std::string& path, RenderView& view, std::string& reas
       return false;
     }
     return readViewFileText(std::string_view(reinterpret_cast<const char*>(bytes.data()), head.size), view,
-                            reason);
+                            colours, reason);
   }
   return readParamFile(path, view, reason);
+}
+
+bool writeNumberedViewFile(const std::string& folder, const RenderView& view, const ColourOptions& colours,
+                           std::string& nameOrReason) {
+  const std::string text = viewFileText(view, viewColoursOf(colours));
+  AtomicFile file;
+  FileFault fault;
+  if (!beginNewFile(file, folder, fault)) {
+    nameOrReason = fault.reason;
+    return false;
+  }
+  if (!putBytes(file, text.data(), text.size())) {
+    nameOrReason = std::strerror(file.error);
+    dropFile(file);
+    return false;
+  }
+  auto nameOf = [&](int number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "VIEW%04d.toml", number);
+    return folder.empty() ? std::string(name) : folder + (folder.back() == '/' ? "" : "/") + name;
+  };
+  if (finishFileAsNew(file, nameOf, MaxNumberedViews, nameOrReason, fault)) return true;
+  nameOrReason = fault.error == EEXIST ? "every name up to VIEW9999.toml is taken" : fault.reason;
+  return false;
 }
 

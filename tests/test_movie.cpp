@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "movie/encode.h"
 #include "movie/path.h"
 #include "movie/picture.h"
 #include "movie/view.h"
@@ -115,23 +116,80 @@ TEST(MoviePath, FirstAndLastFramesAreTheStopsAndTheZoomGrowsByTheSameFactorEachF
     std::vector<std::string> stops = c.stops;
     for (std::string& s : stops)
       if (s.front() == '\'') s = s.substr(1, s.size() - 2);
-    const MovieSettings settings = settingsOf(stops, c.seconds, 30);
+    MovieSettings settings = settingsOf(stops, c.seconds, 30);
+    settings.ease = false;
     const MoviePlan plan = planMovie(settings);
     ASSERT_EQ(plan.frames.size(), static_cast<size_t>(std::lround(c.seconds * 30))) << stops[0];
     EXPECT_EQ(lineOfView(plan.frames.front().view), lineOfView(settings.stops.front()));
     EXPECT_EQ(lineOfView(plan.frames.back().view), lineOfView(settings.stops.back()));
-    // A constant zoom speed: the same factor from each frame to the next, throughout.
-    const double total = [&] {
-      double t = 0;
-      for (size_t s = 0; s + 1 < settings.stops.size(); ++s)
-        t += std::fabs(log2ZoomOf(settings.stops[s + 1]) - log2ZoomOf(settings.stops[s]));
-      return t;
-    }();
-    const double perFrame = total / static_cast<double>(plan.frames.size() - 1);
-    for (size_t f = 1; f < plan.frames.size(); ++f)
+    // A constant zoom speed: the same factor from each frame to the next, throughout; where
+    // a leg must zoom out to reach a place its view does not show (the last case's second),
+    // throughout the legs before it.
+    const bool distant = settings.stops.size() == 3;
+    const size_t legs = distant ? 1 : settings.stops.size() - 1;
+    double total = 0;
+    for (size_t s = 0; s < legs; ++s)
+      total += std::fabs(log2ZoomOf(settings.stops[s + 1]) - log2ZoomOf(settings.stops[s]));
+    const double firstStep = std::fabs(log2ZoomOf(plan.frames[1].view) - log2ZoomOf(plan.frames[0].view));
+    const double perFrame = distant ? firstStep : total / static_cast<double>(plan.frames.size() - 1);
+    // The frames within those legs: each a step of perFrame doublings on from the start.
+    const auto steady = static_cast<size_t>(total / perFrame + 1e-9);
+    for (size_t f = 1; f < plan.frames.size() && f <= steady; ++f)
       EXPECT_NEAR(std::fabs(log2ZoomOf(plan.frames[f].view) - log2ZoomOf(plan.frames[f - 1].view)), perFrame, 1e-9)
           << stops.back() << " frame " << f;
   }
+}
+
+// The start and the end at rest: the speed rises evenly over the first tenth of the time and
+// falls evenly over the last, the path's share at each frame rising throughout.
+TEST(MoviePath, TheEaseStartsAndEndsAtRest) {
+  EXPECT_EQ(eased(0.0), 0.0);
+  EXPECT_EQ(eased(1.0), 1.0);
+  EXPECT_NEAR(eased(0.5), 0.5, 1e-15);
+  double before = 0.0, speedBefore = 0.0;
+  for (int i = 1; i <= 1000; ++i) {
+    const double t = i / 1000.0, at = eased(t), speed = (at - before) * 1000;
+    EXPECT_GT(at, before) << t;
+    // No jolt: the speed changes by little from one step to the next.
+    EXPECT_NEAR(speed, speedBefore, 0.03) << t;
+    before = at, speedBefore = speed;
+  }
+  EXPECT_LT(eased(0.01), 0.001);
+  const MovieSettings settings = settingsOf({"centre=0,0 zoom=1 limit=15", "centre=0,1 zoom=1e12 limit=100"}, 4.0, 30);
+  const MoviePlan plan = planMovie(settings);
+  const double first = log2ZoomOf(plan.frames[1].view) - log2ZoomOf(plan.frames[0].view);
+  const double middle = log2ZoomOf(plan.frames[61].view) - log2ZoomOf(plan.frames[60].view);
+  EXPECT_LT(first * 20, middle);
+}
+
+// Between places neither of whose views shows the other's centre, the path zooms out until
+// both are on the screen, pans and zooms in (van Wijk and Nuij's optimal path): the zoom
+// falls and rises once, the frames move smoothly, and every frame shows the place ahead or
+// the place behind.
+TEST(MoviePath, BetweenDistantPlacesThePathZoomsOutPansAndZoomsIn) {
+  const std::string from = "centre=-0.7453,0.1127 zoom=400 limit=600", to = "centre=0,1 zoom=1e12 limit=2000";
+  const MovieSettings settings = settingsOf({from, to}, 4.0, 30);
+  const MoviePlan plan = planMovie(settings);
+  double lowest = INFINITY;
+  size_t turn = 0;
+  for (size_t f = 0; f < plan.frames.size(); ++f) {
+    const double z = log2ZoomOf(plan.frames[f].view);
+    if (z < lowest) lowest = z, turn = f;
+  }
+  EXPECT_LT(lowest, log2ZoomOf(settings.stops[0]) - 4) << "zooms out";
+  EXPECT_GT(turn, 10u);
+  for (size_t f = 1; f < plan.frames.size(); ++f) {
+    const double step = log2ZoomOf(plan.frames[f].view) - log2ZoomOf(plan.frames[f - 1].view);
+    EXPECT_EQ(step <= 0, f <= turn) << f;  // out, then in
+    // Screen movement a frame: the new centre within a third of the screen of the last.
+    const auto [px, py] = onScreen(plan.frames[f - 1].view, decimalOf(plan.frames[f].view, ViewValue::CentreX),
+                                   decimalOf(plan.frames[f].view, ViewValue::CentreY));
+    EXPECT_LT(std::hypot(px, py), 0.34) << f;
+  }
+  // The end's centre reaches the middle of the screen long before the end and stays there.
+  const size_t late = plan.frames.size() * 3 / 4;
+  const auto [x, y] = onScreen(plan.frames[late].view, "0", "1");
+  EXPECT_LT(std::hypot(x, y), 1e-3) << lineOfView(plan.frames[late].view);
 }
 
 TEST(MoviePath, TheLastCentreMovesOnlyTowardsTheScreensCentreAtAnyDepth) {
@@ -145,7 +203,8 @@ TEST(MoviePath, TheLastCentreMovesOnlyTowardsTheScreensCentreAtAnyDepth) {
     for (const MovieFrame& frame : plan.frames) {
       const auto [px, py] = onScreen(frame.view, x, y);
       const double distance = std::hypot(px, py);
-      EXPECT_LE(distance, before * (1 + 1e-9)) << end << ": " << lineOfView(frame.view);
+      // (Less than 1e-30 of a screen is the rounding of the path's arithmetic.)
+      EXPECT_LE(distance, before * (1 + 1e-9) + 1e-30) << end << ": " << lineOfView(frame.view);
       EXPECT_LT(distance, 0.5) << "on the screen";
       before = distance;
     }
@@ -209,7 +268,7 @@ TEST(MoviePath, ADeepZoomsPiecesShareTheReferenceOfItsDeeperEnd) {
       EXPECT_EQ(v.referenceYDecimal, c.y);
       // The deepest piece's bits, for every piece.
       EXPECT_EQ(v.referencePrecision, bits) << piece.name;
-      EXPECT_GE(v.referencePrecision, referenceBits(v)) << piece.name;
+      EXPECT_GE(v.referencePrecision, depthBits(v)) << piece.name;
     }
     EXPECT_EQ(shared > 5, *c.x != 0) << shared << " pieces share a reference";
     // The deepest stop's own frame names none: it is the renderer's picture of that view.
@@ -324,6 +383,28 @@ TEST(MovieCommand, TheRenderersColourOptionsColourEveryFrameAsTheyColourItsPictu
   EXPECT_EQ(pictureAt(scratch / "frames/000003.png").rgb, pictureAt(scratch / "end.png").rgb);
 }
 
+// From the start-up view by the seahorse valley at 400 to c = i at 1e12: each leg goes by
+// a way that keeps its places on the screen, so no frame is one flat colour.
+TEST(MovieCommand, BetweenDistantPlacesEveryFrameShowsStructure) {
+  const ScratchDir scratch;
+  const RunResult r = runCommand(Movie +
+                                     " --via 'centre=-0.7453,0.1127 zoom=400 limit=600'"
+                                     " --to 'centre=0,1 zoom=1e12 limit=2000' --seconds 3 --fps 10"
+                                     " --size 64x36 -q -o frames/",
+                                 scratch.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (int f = 0; f < 30; ++f) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frames/%06d.png", f);
+    const MoviePicture frame = pictureAt(scratch / name);
+    ASSERT_EQ(frame.rgb.size(), size_t{64} * 36 * 3) << name;
+    bool varies = false;
+    for (size_t i = 3; i < frame.rgb.size() && !varies; i += 3)
+      varies = !std::equal(frame.rgb.begin(), frame.rgb.begin() + 3, frame.rgb.begin() + static_cast<long>(i));
+    EXPECT_TRUE(varies) << name << " is one flat colour";
+  }
+}
+
 TEST(MovieCommand, FfprobeReportsTheCodecSizeFramesAndRate) {
   const ScratchDir scratch;
   const struct Case {
@@ -420,13 +501,14 @@ TEST(MovieCommand, AKilledMovieResumesWithoutComputingAFinishedPieceAgain) {
   EXPECT_NE(again.out.find(", 0 made;"), std::string::npos) << again.out;
 }
 
-TEST(MovieCommand, TheWidestAndTallestFramesComeFromKeyframesTwiceTheirSize) {
-  // Keyframes of 65538 pixels across, past 16 bits: written, read back and resampled.
-  for (const char* size : {"32767x3", "3x32767"}) {
+TEST(MovieCommand, TheWidestAndTallestFramesComeFromKeyframesTwiceTheirSizeThatRedrawAsStills) {
+  // Keyframes of 65534 pixels across, the most a still has: written, read back, resampled,
+  // and each drawn again by the renderer from its view, as every piece can be.
+  for (const char* size : {"32765x3", "3x32765"}) {
     SCOPED_TRACE(size);
     const ScratchDir scratch;
-    const RunResult r = runCommand(
-        Movie + " --to " + Valley + " --seconds 0.1 --size " + size + " -q -o m.mkv", scratch.path());
+    RunResult r = runCommand(Movie + " --to " + Valley + " --seconds 0.1 --size " + size + " --work w -q -o m.mkv",
+                             scratch.path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const RunResult probe = runCommand(
@@ -435,6 +517,11 @@ TEST(MovieCommand, TheWidestAndTallestFramesComeFromKeyframesTwiceTheirSize) {
     std::string expected = size;
     expected.replace(expected.find('x'), 1, ",");
     EXPECT_EQ(probe.out, expected + ",3\n");
+    r = runCommand(Render + " w/key-000000.png -q -o still.png", scratch.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const MoviePicture still = pictureAt(scratch / "still.png"), key = pictureAt(scratch / "w/key-000000.png");
+    EXPECT_EQ(std::max(key.width, key.height), 65534);
+    EXPECT_TRUE(still.rgb == key.rgb);
   }
 }
 
@@ -590,7 +677,7 @@ TEST(MovieWork, APieceThatIsNotThePieceIsRefusedByTheEncodingAndMadeAgainByARun)
     const char* what;
     std::function<void(const std::string& w)> spoil;
     const char* encodeSays;
-    const char* runSays;  // "" when the run makes the piece again
+    const char* runSays;  // how the run's one line begins; "" when it makes the piece again
   } cases[] = {
       {"a piece cut short",
        [&](const std::string& w) {
@@ -615,6 +702,14 @@ TEST(MovieWork, APieceThatIsNotThePieceIsRefusedByTheEncodingAndMadeAgainByARun)
        "w2/key-000003.png: its colours are not the movie's", ""},
       {"not a PNG", [&](const std::string& w) { writeBytes(w + "/key-000003.png", {'P', 'K', 3, 4, 0x89, 'P', 'N', 'G', 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}); },
        "w2/key-000003.png: not a PNG picture that can be read", ""},
+      {"a piece whose pixels are spoilt",
+       [&](const std::string& w) {
+         std::vector<uint8_t> spoilt = piece;
+         spoilt[spoilt.size() / 2] ^= 0x55;
+         writeBytes(w + "/key-000003.png", spoilt);
+       },
+       // libpng's own words in brackets, whichever fault it meets first.
+       "w2/key-000003.png: not a PNG picture that can be read (", "w2/key-000003.png: not a PNG picture that can be read ("},
       {"a FIFO",
        [&](const std::string& w) {
          fs::remove(w + "/key-000003.png");
@@ -639,7 +734,8 @@ TEST(MovieWork, APieceThatIsNotThePieceIsRefusedByTheEncodingAndMadeAgainByARun)
     r = runCommand("timeout 30 " + movie + " --work w2 -o m.mkv", dir);
     if (*c.runSays) {
       EXPECT_EQ(r.exitCode, 1);
-      EXPECT_EQ(r.err, std::string("kelp-orbit-movie: ") + c.runSays + "\n");
+      EXPECT_EQ(r.err.rfind(std::string("kelp-orbit-movie: ") + c.runSays, 0), 0u) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
       EXPECT_EQ(namesIn(dir + "/w2"), spoilt);
       continue;
     }
@@ -698,6 +794,11 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
   // A work folder of another movie.
   RunResult r = runCommand(Movie + " --to " + Valley + " --seconds 0.2 --size 32x18 --work other --shard 0/1", dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
+  // Where a movie cannot go: a FIFO, a folder with a video's name, a folder of other files.
+  ASSERT_EQ(mkfifo((dir + "/fifo.mkv").c_str(), 0666), 0);
+  fs::create_directories(dir + "/folder.mkv");
+  fs::create_directories(dir + "/photos");
+  writeBytes(dir + "/photos/notes.txt", {'n', '\n'});
   const std::vector<std::string> fixtures = namesIn(dir);
   const std::vector<std::string> otherPieces = namesIn(dir + "/other");
   const std::string to = std::string(" --to ") + Valley;
@@ -712,6 +813,8 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {to + " -o a.mp4 --size 33x18", 2, "even width and height"},
       {to + " -o a.mp4 --size 0x10", 2, "--size"},
       {to + " -o a.mp4 --size 10", 2, "--size"},
+      {to + " -o a.mkv --size 32767x2", 2, "frames are at most 32765 a side without --exact"},
+      {to + " -o a.mkv --size 2x32766", 2, "frames are at most 32765 a side without --exact"},
       {to + " -o a.mp4 --fps 0", 2, "--fps"},
       {to + " -o a.mp4 --fps 010x", 2, "--fps"},
       {to + " -o a.mp4 --seconds -1", 2, "--seconds"},
@@ -732,6 +835,16 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {"--to 'centre=0 zoom=2' -o a.mp4", 1, "centre=0"},
       {to + " --seconds 0.5 --work other -o a.mp4", 1, "another movie"},
       {to + " -o a.mp4 --bogus", 2, "unknown option '--bogus'"},
+      // The movie's file and encoder are looked at before a piece is drawn.
+      {to + " -o fifo.mkv", 1, "kelp-orbit-movie: fifo.mkv: it is a FIFO\n"},
+      {"--encode other -o fifo.mkv", 1, "kelp-orbit-movie: fifo.mkv: it is a FIFO\n"},
+      {to + " --size 20000x18 -o wide.mp4", 1, "kelp-orbit-movie: wide.mp4: libx264: Generic error in an external library ("},
+      {to + " -o folder.mkv", 1, "folder.mkv: a folder of frames, not a movie: a folder's name may not end in .mp4"},
+      {to + " -o frames.mkv/", 1, "frames.mkv/: a folder of frames, not a movie"},
+      {to + " -o photos/", 1,
+       "kelp-orbit-movie: photos/: a folder that holds more than a movie's frames (notes.txt); the frames go into a "
+       "new or empty folder, or one of frames only\n"},
+      {to + " -o photos", 1, "photos: a folder that holds more than a movie's frames (notes.txt)"},
   };
   for (const Case& c : cases) {
     r = runCommand(Movie + " " + c.args, dir);
@@ -740,6 +853,58 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
     EXPECT_EQ(namesIn(dir), fixtures) << c.args;
     EXPECT_EQ(namesIn(dir + "/other"), otherPieces) << c.args;
+  }
+  EXPECT_EQ(namesIn(dir + "/photos"), std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(namesIn(dir + "/folder.mkv"), std::vector<std::string>{});
+}
+
+// A folder of frames holds one movie: a shorter one made into it leaves none of the older
+// movie's later frames; a folder holding anything else (the root folder too) is never
+// written into.
+TEST(MovieCommand, AFolderOfFramesHoldsOneMovieAndNothingElse) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string movie = Movie + " --to " + Valley + " --fps 10 --size 32x18 -q";
+  RunResult r = runCommand(movie + " --seconds 2 -o frames/ && " + movie + " --seconds 1 -o short/", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(namesIn(dir + "/frames").size(), 20u);
+  r = runCommand(movie + " --seconds 1 -o frames/", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(namesIn(dir + "/frames"), namesIn(dir + "/short"));
+  for (const std::string& name : namesIn(dir + "/short"))
+    EXPECT_EQ(readBytes(dir + "/frames/" + name), readBytes(dir + "/short/" + name)) << name;
+  std::string reason;
+  EncodeOptions options;
+  options.frames = 10;
+  EXPECT_FALSE(canOpenMovie("/", 32, 18, 10, options, reason));
+  EXPECT_NE(reason.find("a folder that holds more than a movie's frames"), std::string::npos) << reason;
+}
+
+// A write that fails (a full disk, a file-size limit) is named with its file: the movie's,
+// a frame's or a piece's.
+TEST(MovieCommand, AFailedWriteNamesItsFile) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string movie = Movie + " --to " + Valley + " --seconds 1 --fps 30 --size 320x180";
+  RunResult r = runCommand(movie + " --work w --shard 0/1 -q", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {" --encode w -o m.mkv", "kelp-orbit-movie: m.mkv: File too large\n"},
+      {" --encode w -o frames/", "kelp-orbit-movie: frames/0000"},
+      {" --to 'centre=-0.1,0.9 zoom=20000 limit=300' --size 640x360 --work big -o m.mkv", "kelp-orbit-movie: big/key-0000"},
+  };
+  for (const Case& c : cases) {
+    // Limits in blocks of 512 bytes or of 1024, as the shell counts them: 32 KB at most, less
+    // than the movie, a frame or a piece.
+    r = runCommand("ulimit -f 32 && " + Movie + c.args, dir);
+    EXPECT_EQ(r.exitCode, 1) << c.args;
+    EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << c.args << ": " << r.err;
+    EXPECT_NE(r.err.find(": File too large\n"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(exists(dir + "/m.mkv"));
   }
 }
 

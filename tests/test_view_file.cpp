@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "render/command.h"
 #include "render/decimal.h"
 #include "render/viewfile.h"
 #include "tests/support/run.h"
@@ -48,6 +51,12 @@ TEST(Decimal, SyntaxAndNearestDouble) {
                                     std::pair{"123.4", 2.0}, std::pair{"0.5", -1.0}, std::pair{"9e-1000000", -1e6}})
     EXPECT_EQ(decimalMagnitude(text), power) << text;
   EXPECT_LT(decimalMagnitude("0.000"), -1e200);
+  // Significant digits: from the first digit but 0 to the last, the point and exponent aside.
+  for (const auto& [text, digits] :
+       {std::pair{"0.00120", int64_t{2}}, std::pair{"-123.450e-7", int64_t{5}}, std::pair{"1e1000", int64_t{1}},
+        std::pair{"0.000", int64_t{0}}, std::pair{"100.001", int64_t{6}}, std::pair{".5", int64_t{1}},
+        std::pair{"not", int64_t{0}}})
+    EXPECT_EQ(significantDigits(text), digits) << text;
 }
 
 TEST(ViewFile, EveryDigitSurvivesTheFileAndThePng) {
@@ -199,4 +208,195 @@ TEST(ViewFile, TheCommandSavesReadsAndEmbedsTheView) {
     EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
     EXPECT_FALSE(exists(dir + "/b.png"));
   }
+}
+
+namespace {
+
+// The colour options a command line makes, in this process (the view, size and output aside).
+ColourOptions coloursOfCommand(const std::vector<std::string>& words) {
+  std::vector<std::string> args = {"kelp-orbit-render"};
+  args.insert(args.end(), words.begin(), words.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  RenderRequest request;
+  std::string message;
+  EXPECT_EQ(parseRenderCommand(static_cast<int>(argv.size()), argv.data(), request, message), -1) << message;
+  return request.colours;
+}
+
+void expectSameColours(const ColourOptions& a, const ColourOptions& b) {
+  EXPECT_EQ(a.kind, b.kind);
+  EXPECT_EQ(a.gradient, b.gradient);
+  EXPECT_EQ(a.paletteName, b.paletteName);
+  EXPECT_EQ(a.offset, b.offset);
+  EXPECT_EQ(a.scale, b.scale);
+  EXPECT_EQ(a.logarithmic, b.logarithmic);
+  EXPECT_EQ(a.interior, b.interior);
+  EXPECT_EQ(a.samples, b.samples);
+  EXPECT_EQ(a.depth, b.depth);
+  EXPECT_EQ(a.autoScale, b.autoScale);
+  if (a.autoScale) {
+    EXPECT_EQ(a.offsetGiven, b.offsetGiven);  // what a fitted scale does with the offset
+  }
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::vector<std::string> words;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    if (end > at) words.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+}  // namespace
+
+TEST(ViewFileColours, EveryColourOptionSurvivesTheFile) {
+  const ScratchDir scratch;
+  const std::string gradientFile = scratch / "sea \"one\".gradient";
+  std::ofstream(gradientFile) << "# a test's own\n0 #001020\n0.3 #80FF00\n0.71 #FFFFFF\n";
+  const std::string cases[] = {
+      "",
+      "--samples 2",
+      "--colouring smooth --palette ember",
+      "--colouring smooth --palette-scale auto --palette-offset 0.5",
+      "--colouring distance --palette ocean --palette-offset 0.1 --palette-scale log:40 --interior #102030 "
+      "--samples 3 --depth 16",
+      "--colouring smooth --palette-scale 7.25 --palette",  // the file's name follows
+  };
+  for (const std::string& options : cases) {
+    SCOPED_TRACE(options);
+    std::vector<std::string> words = wordsOf(options);
+    if (!words.empty() && words.back() == "--palette") words.push_back(gradientFile);
+    std::vector<std::string> command = words;
+    command.insert(command.end(), {"-o", "x.png"});
+    const ColourOptions given = coloursOfCommand(command);
+    const ViewColours table = viewColoursOf(given);
+    EXPECT_EQ(table.empty(), options.empty());
+    const std::string text = viewFileText(deepView(), table);
+    EXPECT_EQ(text.find_first_of("\x80\x1b"), std::string::npos) << text;
+    // Read back as a table, and as a view the command line draws: the same options, the
+    // gradient from the file's stops even once the palette file is gone.
+    RenderView view;
+    ViewColours read;
+    std::string reason;
+    ASSERT_TRUE(readViewFileText(text, view, read, reason)) << reason << "\n" << text;
+    EXPECT_EQ(read, table) << text;
+    EXPECT_EQ(view, deepView());
+    const std::string file = scratch / "v.toml";
+    std::ofstream(file) << text;
+    std::ofstream(gradientFile + ".moved") << readText(gradientFile);
+    std::remove(gradientFile.c_str());
+    expectSameColours(coloursOfCommand({file, "-o", "x.png"}), given);
+    std::rename((gradientFile + ".moved").c_str(), gradientFile.c_str());
+  }
+  // The command line overrides the file's colours one option at a time.
+  const std::string file = scratch / "v.toml";
+  std::ofstream(file) << viewFileText(deepView(), viewColoursOf(coloursOfCommand(wordsOf(
+                             "--colouring distance --palette kelp --palette-scale 30 --samples 2 -o x.png"))));
+  expectSameColours(coloursOfCommand({file, "--palette", "ember", "--samples", "1", "-o", "x.png"}),
+                    coloursOfCommand(wordsOf("--colouring distance --palette ember --palette-scale 30 -o x.png")));
+  // --colouring bands takes none of the file's palette values; counts take no colours.
+  expectSameColours(coloursOfCommand({file, "--colouring", "bands", "-o", "x.png"}),
+                    coloursOfCommand(wordsOf("--samples 2 -o x.png")));
+  expectSameColours(coloursOfCommand({file, "-o", "x.npy"}), coloursOfCommand(wordsOf("-o x.npy")));
+}
+
+TEST(ViewFileColours, BadTablesAreRefusedWithOneLineAndChangeNothing) {
+  const struct {
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {"colours = 5", "colours is not a table [colours]"},
+      {"[colours]\ncolouring = \"plaid\"", "colours colouring is not one of bands, smooth and distance"},
+      {"[colours]\ncolouring = 3", "colours colouring is not one of"},
+      {"[colours]\npalette = \"\"", "colours palette is not a palette's name"},
+      {"[colours]\npalette = \"a\\u0007b\"", "colours palette is not a palette's name"},
+      {"[colours]\npalette-offset = \"inf\"", "colours palette-offset is not a real number"},
+      {"[colours]\npalette-offset = 0.5", "colours palette-offset is not a real number"},
+      {"[colours]\npalette-scale = \"log:-1\"", "colours palette-scale is not a number above 0"},
+      {"[colours]\npalette-scale = \"0\"", "colours palette-scale is not a number above 0"},
+      {"[colours]\ninterior = \"#12345\"", "colours interior is not #RRGGBB, black or white"},
+      {"[colours]\nsamples = 0", "colours samples is not a whole number 1 to 16"},
+      {"[colours]\nsamples = \"17\"", "colours samples is not a whole number 1 to 16"},
+      {"[colours]\ndepth = 12", "colours depth is not 8 or 16"},
+      {"[colours]\ndepth = \"x\"", "colours depth is not 8 or 16"},
+      {"[colours]\nstops = []", "colours stops is not a list of"},
+      {"[colours]\nstops = \"0 #FFFFFF\"", "colours stops is not a list of"},
+      {"[colours]\nstops = [\"0 #FFFFFF\\n0.5 #000000\"]", "colours stops is not a list of"},
+      {"[colours]\nstops = [\"0.5 #FFFFFF\", \"0.2 #000000\"]", "colours stops: line 2"},
+      {"[colours]\nstops = [\"0 #zz\\u001b]0;X\\u0007\"]", "colours stops: line 1: the colour '#zz\\x1b]0;X\\x07'"},
+      {"[colours]\ncolouring = \"bands\"\npalette = \"ember\"", "colours: the bands take no palette"},
+      {"[colours]\nsize = 3", "no key 'size' in a view file's colours"},
+      {"[colours]\n\"a\\u001bb\" = 1", "no key 'a\\x1bb' in a view file's colours"},
+      {"[colours]\ncolouring = \"smooth\"\n[colours]\nsamples = 2", "line 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    RenderView view = deepView();
+    ViewColours colours;
+    colours.colouring = "distance", colours.samples = "4";
+    const ViewColours before = colours;
+    std::string reason;
+    EXPECT_FALSE(readViewFileText(std::string("zoom = \"7\"\n") + c.text, view, colours, reason));
+    EXPECT_NE(reason.find(c.says), std::string::npos) << reason;
+    EXPECT_EQ(reason.find_first_of("\n\x1b\x07"), std::string::npos) << reason;
+    EXPECT_EQ(view, deepView());
+    EXPECT_EQ(colours, before);
+  }
+  // The command line says the same in one line, and draws nothing.
+  const ScratchDir scratch;
+  std::ofstream(scratch / "bad.toml") << "[colours]\ndepth = 12\n";
+  const RunResult r = runCommand(renderLine("bad.toml -o b.png"), scratch.path());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "kelp-orbit-render: cannot read bad.toml: colours depth is not 8 or 16\n");
+  EXPECT_FALSE(exists(scratch / "b.png"));
+}
+
+TEST(ViewFileColours, TheFilesPictureIsTheOptionsPicture) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string view = "--centre -0.7453,0.1127 --zoom 400 --limit 600 --size 48x32 -q ";
+  for (const std::string colours : {"--colouring smooth --palette ember --samples 2",
+                                     "--colouring distance --palette kelp --palette-scale log:30 --palette-offset 0.3",
+                                     "--colouring smooth --palette-scale 12"}) {
+    SCOPED_TRACE(colours);
+    RunResult r = runCommand(renderLine(view + colours + " --save-view v.toml -o a.png"), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(readText(dir + "/v.toml").find("[colours]"), std::string::npos);
+    r = runCommand(renderLine("v.toml -q -o b.png"), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readBytes(dir + "/a.png"), readBytes(dir + "/b.png"));
+    // An option given beside the file: the picture of the options with that one changed.
+    r = runCommand(renderLine("v.toml -q --interior white -o c.png"), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = runCommand(renderLine(view + colours + " --interior white -o d.png"), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readBytes(dir + "/c.png"), readBytes(dir + "/d.png"));
+    EXPECT_NE(readBytes(dir + "/c.png"), readBytes(dir + "/a.png"));
+  }
+}
+
+TEST(ViewFileColours, NumberedFilesTakeTheNextFreeName) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  ColourOptions colours = coloursOfCommand(wordsOf("--colouring smooth --palette ocean -o x.png"));
+  std::string name;
+  ASSERT_TRUE(writeNumberedViewFile(dir, deepView(), colours, name)) << name;
+  EXPECT_EQ(name, dir + "/VIEW0001.toml");
+  std::ofstream(dir + "/VIEW0002.toml") << "kept";
+  ASSERT_TRUE(writeNumberedViewFile(dir + "/", deepView(), colours, name)) << name;
+  EXPECT_EQ(name, dir + "/VIEW0003.toml");
+  EXPECT_EQ(readText(dir + "/VIEW0002.toml"), "kept");
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"VIEW0001.toml", "VIEW0002.toml", "VIEW0003.toml"}));
+  RenderView view;
+  ViewColours read;
+  std::string reason;
+  ASSERT_TRUE(readViewFileText(readText(dir + "/VIEW0003.toml"), view, read, reason)) << reason;
+  EXPECT_EQ(view, deepView());
+  EXPECT_EQ(read, viewColoursOf(colours));
+  // A folder that is not there: the reason, and nothing made.
+  EXPECT_FALSE(writeNumberedViewFile(dir + "/none", deepView(), colours, name));
+  EXPECT_EQ(name, "No such file or directory");
 }

@@ -172,5 +172,9 @@ long directBits(const DirectView& view) {
   mpfr_log2(z, z, MPFR_RNDU);
   const double depth = std::max(0.0, mpfr_get_d(z, MPFR_RNDU));
   mpfr_clear(z);
-  return static_cast<long>(depth + std::log2(std::max(view.width, view.height))) + 200;
+  // And every digit of the point given: its own orbit is what the centre pixel shows.
+  size_t digits = 0;
+  for (const std::string* d : {&view.x, &view.y, &view.juliaX, &view.juliaY}) digits = std::max(digits, d->size());
+  const long forDigits = static_cast<long>(std::ceil(3.33 * static_cast<double>(digits)));
+  return std::max(forDigits, static_cast<long>(depth + std::log2(std::max(view.width, view.height)))) + 200;
 }

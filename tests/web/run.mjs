@@ -8,11 +8,13 @@
 // Exits with 77 (skipped) only when no browser can be started.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
+import { request as httpRequest } from "node:http";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, afterEach, before, test } from "node:test";
 import { parseArgs } from "node:util";
+import { gunzipSync } from "node:zlib";
 
 import { serveSite } from "../../hosts/web/serve.mjs";
 import { openPage, SkipCode, startBrowser, startServer, waitForState } from "./browser.mjs";
@@ -60,13 +62,16 @@ after(async () => {
   await started.close();
   server.close();
 });
+// A failed test keeps its folders and its pages' errors to itself: the next starts afresh.
 afterEach(async () => {
   for (const c of contexts) await c.close();
   contexts = [];
-  assert.deepEqual(problems, [], "the page reported errors");
-  for (const dir of kept) rmSync(dir, { recursive: true, force: true });
-  kept = [];
+  const reported = problems;
+  const folders = kept;
   problems = [];
+  kept = [];
+  assert.deepEqual(reported, [], "the page reported errors");
+  for (const dir of folders) rmSync(dir, { recursive: true, force: true });
 });
 
 async function newPage(viewport, prepare, address = url) {
@@ -124,6 +129,25 @@ class Session {
     this.steps.push({ kind: "fieldKey", key: "Backspace", code: 8 });
     return this;
   }
+  tabInField() {
+    this.steps.push({ kind: "fieldKey", key: "Tab", code: 9 });
+    return this;
+  }
+  // The name ended as the page ends it for a finger that touches the picture meanwhile: as
+  // Enter (the next step's touch gives the key).
+  nameEndedByTouch() {
+    this.steps.push({ kind: "touchEndsName", code: 13 });
+    return this;
+  }
+  // The left button pressed at one spot, the pointer taken to another, the button let go; and
+  // the poll after, which draws the pointer again.
+  drag(from, to) {
+    this.moveTo(from);
+    this.steps.push({ kind: "press", button: "left" });
+    this.moveTo(to);
+    this.steps.push({ kind: "release", button: "left" });
+    return this.moveTo(to);
+  }
   // Both buttons pressed over the spot, then let go together.
   bothButtons(at) {
     this.moveTo(at);
@@ -153,7 +177,7 @@ class Session {
       else if (s.kind === "both") (buttons = 3), mouse(), (buttons = 0), mouse();
       else if (s.kind === "mainKey") lines.push(`key ${s.code}`, "poll");
       else if (s.kind === "fieldText") lines.push(`type ${s.text}`);
-      else if (s.kind === "fieldKey") lines.push(`key ${s.code}`);
+      else if (s.kind === "fieldKey" || s.kind === "touchEndsName") lines.push(`key ${s.code}`);
       else if (s.kind === "expect") lines.push(`dump expect-${s.n}.bin`);
     }
     return lines.join("\n") + "\n";
@@ -235,6 +259,7 @@ async function play(session, page, files = {}) {
     else if (s.kind === "fieldText") await page.keyboard.type(s.text);
     else if (s.kind === "pause") await sleep(s.ms);
     else if (s.kind === "page") await s.work(page);
+    else if (s.kind === "touchEndsName") await page.keyboard.press("Enter");
     else if (s.kind === "expect") await expectPicture(page, join(dir, `expect-${s.n}.bin`), s.label);
   }
 }
@@ -589,23 +614,45 @@ const Phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, h
 // Fingers on the page through the DevTools protocol: each call lists the fingers down.
 async function touchScreen(page) {
   const cdp = await page.createCDPSession();
-  const down = (points) => cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+  const points = (list) => list.map(([x, y], id) => ({ x, y, id }));
+  const down = (list) => cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points(list) });
+  const move = (list) => cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: points(list) });
   const up = () => cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  return { cdp, down, up };
+  return { cdp, down, move, up };
 }
 
 const ring = (page) => page.$eval("#ring", (r) => (r.hidden ? "hidden" : r.className));
 
+// The middle of a page element, where a finger taps it.
+const middleOf = (page, selector) =>
+  page.$eval(selector, (e) => {
+    const b = e.getBoundingClientRect();
+    return [b.left + b.width / 2, b.top + b.height / 2];
+  });
+
 // A session done with fingers: a left click is a tap, a right click a long press (the ring
-// closing is looked at on the way), typing goes through the field the device's keyboard types
-// into. A finger has no place before it touches, so the pointer's moves are not looked at.
+// closing is looked at on the way), a move with a finger down drags it there in small steps,
+// typing goes through the field the device's keyboard types into, Escape is a tap on Esc.
+// A finger has no place before it touches, so the pointer's moves are not looked at.
 async function playByTouch(session, page, files = {}) {
   const dir = replay(session.script(), files);
-  const { cdp, down, up } = await touchScreen(page);
+  const { cdp, down, move, up } = await touchScreen(page);
   let at = [160, 100];
+  let touching = false;
   for (const s of session.steps) {
-    if (s.kind === "move") at = s.at;
-    else if (s.kind === "press") {
+    if (s.kind === "move" && touching) {
+      const [from, to] = [await pagePoint(page, at), await pagePoint(page, s.at)];
+      for (let i = 1; i <= 8; ++i) {
+        await move([[from[0] + ((to[0] - from[0]) * i) / 8, from[1] + ((to[1] - from[1]) * i) / 8]]);
+        await sleep(20);
+      }
+      at = s.at;
+    } else if (s.kind === "move") at = s.at;
+    else if (s.kind === "mainKey" && s.key === "Escape") {
+      await down([await middleOf(page, "#escape")]);
+      await up();
+    } else if (s.kind === "press") {
+      touching = true;
       await down([await pagePoint(page, at)]);
       if (s.button === "right") {
         await sleep(250);
@@ -614,6 +661,7 @@ async function playByTouch(session, page, files = {}) {
         assert.equal(await ring(page), "done", "the ring does not show the long press is taken");
       }
     } else if (s.kind === "release") {
+      touching = false;
       await up();
       assert.equal(await ring(page), "hidden");
     } else if (s.kind === "fieldText") {
@@ -621,6 +669,7 @@ async function playByTouch(session, page, files = {}) {
       await cdp.send("Input.insertText", { text: s.text });
     } else if (s.kind === "fieldKey") await page.keyboard.press(s.key);
     else if (s.kind === "pause") await sleep(s.ms);
+    else if (s.kind === "page") await s.work(page);
     else if (s.kind === "expect" && !s.label.includes("pointer-at")) await expectPicture(page, join(dir, `expect-${s.n}.bin`), s.label);
   }
 }
@@ -675,6 +724,189 @@ test("on a phone the picture spans the width above the rest, and taps, long pres
   await sleep(60);
   await up();
   await expectPicture(page, join(dir, `expect-${whole.steps.at(-1).n}.bin`), "resumed");
+});
+
+// The file dialog's title bar, near its top edge (the dialog opens at 60, 50: the bar's band
+// is rows 51 to 60), and the dialog's OK.
+const TitleBar = [100, 52];
+
+test("by touch the file dialog is dragged by its title bar, down and sideways, as the mouse drags it", { timeout: 120000 }, async () => {
+  const page = await newPage(Phone);
+  // 390 CSS pixels hold 320 columns: the finger's slop of 10 CSS pixels is 8 rows, which
+  // would take a press made where the finger has got to past the bar's last row.
+  const s = new Session().leftClick(FileIcon).expect("dialog");
+  s.drag(TitleBar, [100, 112]).expect("moved-down");
+  s.drag([100, 113], [40, 113]).expect("moved-left");
+  await playByTouch(s, page);
+});
+
+test("turned from portrait to landscape and back, a phone shows the picture at the size that fits each", { timeout: 60000 }, async () => {
+  const page = await newPage(Phone);
+  const shown = () => page.$eval("#screen", (c) => [c.getBoundingClientRect().width, c.getBoundingClientRect().height].map((v) => Math.round(v * 100) / 100));
+  assert.deepEqual(await shown(), [390, 243.75]);
+  // 844 less the 240-pixel list leaves 1812 device pixels across and 1170 down: 5x, 1600x1000.
+  await page.setViewport({ ...Phone, width: 844, height: 390, isLandscape: true });
+  await page.waitForFunction(() => Math.round(document.getElementById("screen").getBoundingClientRect().width) === 533, { timeout: 5000 }).catch(() => {});
+  assert.deepEqual(await shown(), [533.33, 333.33]);
+  await page.setViewport(Phone);
+  await page.waitForFunction(() => document.getElementById("screen").getBoundingClientRect().width === 390, { timeout: 5000 }).catch(() => {});
+  assert.deepEqual(await shown(), [390, 243.75]);
+  await play(new Session().expect("start-up"), page);
+});
+
+test("in full screen on a phone Esc and the name field come along: a name is typed and Esc asks to leave", { timeout: 120000 }, async () => {
+  const page = await newPage(Phone);
+  const { down, up } = await touchScreen(page);
+  await down([await middleOf(page, "#full")]);
+  await up();
+  await page.waitForFunction(() => document.fullscreenElement?.id === "stage", { timeout: 5000 });
+  // Every key the phone needs is in full screen, inside the screen and not covered.
+  const reachable = (selector) =>
+    page.$eval(selector, (e) => {
+      const b = e.getBoundingClientRect();
+      const hit = document.elementFromPoint(b.left + b.width / 2, b.top + b.height / 2);
+      return document.fullscreenElement.contains(e) && b.width > 0 && b.bottom <= innerHeight && b.right <= innerWidth && (hit === e || e.contains(hit));
+    });
+  assert.ok(await reachable("#escape"), "Esc is not reachable in full screen");
+  assert.ok(await reachable("#unfull"), "the way out of full screen is not reachable");
+  const picture = await page.$eval("#screen", (c) => {
+    const b = c.getBoundingClientRect();
+    return b.top >= 0 && b.bottom <= innerHeight && b.width >= 320;
+  });
+  assert.ok(picture, "the picture is not on the screen in full screen");
+
+  const s = new Session().leftClick(FileIcon).leftClick(NameField);
+  s.inPage(async () => {
+    await page.waitForFunction(() => document.activeElement?.id === "keys", { timeout: 5000 });
+    assert.ok(await reachable("#keys"), "the name field is not reachable in full screen");
+  });
+  s.typeInField("full1").enterInField().expect("named");
+  s.leftClick(DialogOk).expect("saved").escape().expect("asked");
+  await playByTouch(s, page);
+  assert.equal(await reachable("#keys"), false, "the name field stays after the name is typed");
+  await page.waitForFunction(() => document.querySelector('#files li[data-name="FULL1.SET"]'));
+  await down([await middleOf(page, "#unfull")]);
+  await up();
+  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+  assert.equal(await page.$eval("#keys-row", (r) => r.parentElement.tagName), "ASIDE");
+});
+
+test("a tap on the picture while a name is typed ends the name and then does what a tap does", { timeout: 120000 }, async () => {
+  const page = await newPage(Phone);
+  const s = new Session().leftClick(FileIcon).leftClick(NameField).typeInField("tap1").nameEndedByTouch().leftClick(DialogOk).expect("saved");
+  await playByTouch(s, page);
+  await page.waitForFunction(() => document.querySelector('#files li[data-name="TAP1.SET"]'));
+  assert.deepEqual(await downloaded(page, "TAP1.SET"), readFileSync(join(replay(s.script()), "TAP1.SET")));
+});
+
+test("by keyboard alone Tab reaches every control in order with its focus shown, and the poster's size is typed", { timeout: 120000 }, async () => {
+  const page = await newPage();
+  await uploadFile(page, "slow.set", SlowView);
+  await page.waitForFunction(() => document.querySelector('#files li[data-name="SLOW.SET"]:not(.unkept)'));
+  assert.match(await page.$eval("#screen", (c) => c.getAttribute("aria-label")), /\S/, "the picture has no name");
+  const focused = () =>
+    page.evaluate(() => {
+      const e = document.activeElement;
+      const item = e.closest("#files li");
+      const name = item ? `${item.dataset.name} ${e.textContent}` : e.id || e.tagName;
+      // The focus is shown by the element's own outline, or (the hidden file input) its label's.
+      const shownBy = e.matches(".upload input") ? e.closest(".upload") : e;
+      const style = getComputedStyle(shownBy);
+      const visible = e.matches(":focus-visible") && style.outlineStyle !== "none" && parseFloat(style.outlineWidth) >= 2;
+      return visible ? name : `${name} (focus not shown)`;
+    });
+  const order = ["screen", "escape", "copy", "shape", "full", "shot", "poster", "poster-size", "SLOW.SET download", "SLOW.SET delete", "upload"];
+  const seen = [];
+  for (let i = 0; i < order.length; ++i) {
+    await page.keyboard.press("Tab");
+    seen.push(await focused());
+  }
+  assert.deepEqual(seen, order);
+  for (const id of [...order].reverse().slice(1, 4)) {
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("Tab");
+    await page.keyboard.up("Shift");
+    assert.equal(await focused(), id);
+  }
+
+  // The poster's size edited with the keys a field is edited with, and Enter draws it.
+  await page.focus("#poster-size");
+  await page.keyboard.press("End");
+  for (let i = 0; i < 9; ++i) await page.keyboard.press("Backspace");
+  await page.keyboard.type("120x80");
+  await page.keyboard.press("ArrowLeft");
+  await page.keyboard.press("Backspace");
+  await page.keyboard.type("9");
+  assert.equal(await page.$eval("#poster-size", (i) => i.value), "120x90");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => /^Poster KELP0001\.PNG saved \(120x90, /.test(document.getElementById("notice").textContent), { timeout: 60000 });
+  // Nothing of that reached the program, and a button takes Enter and Space for itself.
+  await play(new Session().expect("start-up"), page);
+  await page.focus("#shape");
+  await page.keyboard.press("Enter");
+  assert.deepEqual(await page.$eval("#screen", (c) => [c.getBoundingClientRect().width, c.getBoundingClientRect().height]), [960, 720]);
+  await page.keyboard.press(" ");
+  assert.deepEqual(await page.$eval("#screen", (c) => [c.getBoundingClientRect().width, c.getBoundingClientRect().height]), [960, 600]);
+
+  // While the program waits for a name, Tab from the picture is its key (a "_").
+  await page.focus("#screen");
+  await play(new Session().leftClick(FileIcon).leftClick(NameField).typeInField("a").tabInField().typeInField("b").enterInField().expect("named"), page);
+});
+
+test("pictures are numbered on after a reload, so a download never replaces an earlier one", { timeout: 120000 }, async () => {
+  const page = await newPage();
+  await page.click("#shot");
+  await noticeSays(page, /^Screenshot KELP0001\.PNG saved\.$/);
+  await page.reload();
+  await waitForState(page, "running");
+  await page.click("#shot");
+  await noticeSays(page, /^Screenshot KELP0002\.PNG saved\.$/);
+  await page.$eval("#poster-size", (input) => (input.value = "40x30"));
+  await page.click("#poster");
+  await page.waitForFunction(() => /^Poster KELP0003\.PNG saved \(40x30, /.test(document.getElementById("notice").textContent), { timeout: 60000 });
+});
+
+// --- The development server -----------------------------------------------------------------
+
+// One request to the server as a client with its own headers would send it.
+function request(path, { method = "GET", headers = {} } = {}) {
+  return new Promise((done, fail) => {
+    const port = new URL(url).port;
+    const sent = httpRequest({ host: "127.0.0.1", port, path, method, headers }, (response) => {
+      const parts = [];
+      response.on("data", (part) => parts.push(part));
+      response.on("end", () => done({ status: response.statusCode, headers: response.headers, body: Buffer.concat(parts) }));
+    });
+    sent.on("error", fail);
+    sent.end();
+  });
+}
+
+test("the development server answers a malformed address with 400 and goes on, and sends its files gzipped", { timeout: 60000 }, async () => {
+  for (const path of ["/%E0%A4%A", "/%", "/index.html%00"]) {
+    const answer = await request(path);
+    assert.equal(answer.status, 400, path);
+  }
+  for (const file of ["index.html", "page.js", "kelp-orbit.wasm", "kelp-orbit-poster.wasm", "manifest.webmanifest"]) {
+    const raw = readFileSync(join(options.site, file));
+    const zipped = await request(`/${file}`, { headers: { "accept-encoding": "gzip, deflate, br" } });
+    assert.equal(zipped.status, 200, file);
+    assert.equal(zipped.headers["content-encoding"], "gzip", file);
+    assert.equal(zipped.headers.vary, "Accept-Encoding", file);
+    assert.ok(zipped.body.length < raw.length, `${file} is sent larger gzipped`);
+    assert.deepEqual(gunzipSync(zipped.body), raw, file);
+    const plain = await request(`/${file}`, { headers: { "accept-encoding": "gzip;q=0, identity" } });
+    assert.equal(plain.headers["content-encoding"], undefined, file);
+    assert.deepEqual(plain.body, raw, file);
+    const head = await request(`/${file}`, { method: "HEAD", headers: { "accept-encoding": "gzip" } });
+    assert.equal(Number(head.headers["content-length"]), zipped.body.length, file);
+  }
+  // The icons are PNGs, compressed already.
+  assert.equal((await request("/icons/kelp-orbit-48.png", { headers: { "accept-encoding": "gzip" } })).headers["content-encoding"], undefined);
+  // The browser takes them so: the page's script arrives in fewer bytes than it has.
+  const page = await newPage();
+  const sizes = await page.evaluate(() => performance.getEntriesByType("resource").filter((r) => r.name.endsWith("/page.js")).map((r) => [r.encodedBodySize, r.decodedBodySize]));
+  assert.ok(sizes.length > 0 && sizes.every(([sent, size]) => sent > 0 && sent < size), `page.js came uncompressed: ${JSON.stringify(sizes)}`);
 });
 
 // --- Installed, offline, and on a static host --------------------------------------------------

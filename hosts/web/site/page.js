@@ -19,7 +19,9 @@ let shownSeq = 0;
 let tallPixels = false;
 let sentButtons = 0;
 let mailQueue = [];
-let screenshots = 0;
+let screenshots = 0;  // the last picture's number, where the browser keeps none
+let typingName = false;  // the program waits for the keys of a file name
+let heldForName = null;  // a touch begun while a name was typed: its events, until it is done
 
 function setState(state) {
   document.body.dataset.state = state;
@@ -122,9 +124,26 @@ async function removeFile(name) {
   }
 }
 
+// Each file's download address lives as long as its bytes do, so that a link clicked while the
+// list is drawn again (a write was kept, another file came) still gives the file.
+const fileLinks = new Map();  // name -> { data, href }
+
+function linkOf(name, data) {
+  const known = fileLinks.get(name);
+  if (known?.data === data) return known.href;
+  if (known) URL.revokeObjectURL(known.href);
+  const href = URL.createObjectURL(new Blob([data]));
+  fileLinks.set(name, { data, href });
+  return href;
+}
+
 function showFiles() {
   const list = document.getElementById("files");
-  for (const a of list.querySelectorAll("a")) URL.revokeObjectURL(a.href);
+  for (const [name, { href }] of fileLinks)
+    if (!files.has(name)) {
+      URL.revokeObjectURL(href);
+      fileLinks.delete(name);
+    }
   const items = [];
   for (const name of [...files.keys()].sort()) {
     const { data, kept } = files.get(name);
@@ -136,7 +155,7 @@ function showFiles() {
     label.textContent = name;
     if (!kept) label.title = "Not kept in this browser: download it to keep it";
     const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([data]));
+    link.href = linkOf(name, data);
     link.download = name;
     link.textContent = "download";
     const remove = document.createElement("button");
@@ -298,17 +317,22 @@ function layout() {
   const base = tallPixels ? 240 : 200;
   const ratio = window.devicePixelRatio || 1;
   const portrait = window.matchMedia("(orientation: portrait)").matches;
-  const w = stage.clientWidth * ratio;
+  const full = document.fullscreenElement === stage;
+  // Measured as the page lays the stage out by itself, not at the height last given to it.
+  stage.style.height = "";
+  const bar = document.getElementById("keys-row");
+  const beside = full && !portrait ? bar.offsetWidth + 8 : 0;
+  const below = full && portrait ? bar.offsetHeight + 8 : 0;
+  const w = (stage.clientWidth - beside) * ratio;
   // In portrait the picture is above the rest and may take most of the height.
-  const h = portrait ? window.innerHeight * 0.75 * ratio : stage.clientHeight * ratio;
+  const h = portrait && !full ? window.innerHeight * 0.75 * ratio : (stage.clientHeight - below) * ratio;
   // The largest whole multiple of the picture in device pixels, so every pixel is as wide as
   // the next; below 1x, a proportional fit.
   const fit = Math.min(w / 320, h / base);
   const whole = Math.floor(fit);
   let scale = whole >= 1 ? whole : fit;
   if (portrait && whole * 320 < PortraitFill * w) scale = Math.floor(fit * 320) / 320;
-  if (portrait) stage.style.height = `${(base * scale) / ratio}px`;
-  else stage.style.height = "";
+  if (portrait && !full) stage.style.height = `${(base * scale) / ratio}px`;
   canvas.style.width = `${(320 * scale) / ratio}px`;
   canvas.style.height = `${(base * scale) / ratio}px`;
 }
@@ -353,8 +377,20 @@ function frame(ofRun) {
   requestAnimationFrame(() => frame(ofRun));
 }
 
+// Pictures are numbered on from the last one this browser downloaded, so that a picture of
+// an earlier visit is never replaced in the download folder.
+const LastPicture = "kelp-orbit-last-picture";
+
 function nextPictureName() {
-  return `KELP${String(++screenshots).padStart(4, "0")}.PNG`;
+  let stored = 0;
+  try {
+    stored = Number(localStorage.getItem(LastPicture)) || 0;
+  } catch {}
+  screenshots = Math.max(screenshots, stored) + 1;
+  try {
+    localStorage.setItem(LastPicture, String(screenshots));
+  } catch {}
+  return `KELP${String(screenshots).padStart(4, "0")}.PNG`;
 }
 
 function download(blob, name) {
@@ -423,15 +459,35 @@ function toggleShape() {
   layout();
 }
 
+// In full screen the picture is all there is, so the keys a phone has no other way to give
+// (Esc, the name field) and the way back go with it.
+const keysRow = document.getElementById("keys-row");
+const keysRowPlace = [keysRow.parentNode, keysRow.nextSibling];
+
 function toggleFullscreen() {
-  if (document.fullscreenElement) document.exitFullscreen();
+  if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   else stage.requestFullscreen().catch(() => {});
 }
+
+document.addEventListener("fullscreenchange", () => {
+  if (document.fullscreenElement === stage) {
+    stage.append(keysRow);
+    // Escape for the program, where the browser allows it (held, it still leaves).
+    navigator.keyboard?.lock?.(["Escape"]).catch(() => {});
+  } else {
+    keysRowPlace[0].insertBefore(keysRow, keysRowPlace[1]);
+  }
+  layout();
+});
 
 // --- Input -----------------------------------------------------------------------------
 
 function send(kind, a, b, time) {
   if (!control) return;
+  if (heldForName) {
+    heldForName.push([kind, a, b, time]);
+    return;
+  }
   const head = Atomics.load(control, L.ringHead);
   const next = (head + 1) % L.ringEvents;
   if (next === Atomics.load(control, L.ringTail)) return;  // full: dropped, as a busy machine would
@@ -494,6 +550,12 @@ function showRing(event) {
 function touchDown(event) {
   fingers.add(event.pointerId);
   if (fingers.size === 1) {
+    // A touch while a name is typed ends the name, as Enter would, and then does what it does
+    // at any other time; the program reads no mouse until the name is done.
+    if (typingName && !heldForName) {
+      send(L.eventKey, KeyWords.Enter, 0, event.timeStamp);
+      heldForName = [];
+    }
     const [x, y] = driverPosition(event);
     send(L.eventMove, x, y, event.timeStamp);
     gesture = { id: event.pointerId, x: event.clientX, y: event.clientY, kind: "tap" };
@@ -510,16 +572,20 @@ function touchDown(event) {
   }
 }
 
+// A tapping finger leaves the pointer where it touched; one that moves past the slop
+// presses the left button there, where it touched (on the file dialog's title bar, say),
+// and from then on the pointer follows it.
 function touchMove(event) {
   if (!gesture || event.pointerId !== gesture.id || gesture.kind === "both") return;
-  const [x, y] = driverPosition(event);
-  send(L.eventMove, x, y, event.timeStamp);
-  if (gesture.kind === "tap" && Math.hypot(event.clientX - gesture.x, event.clientY - gesture.y) > TouchSlop) {
+  if (gesture.kind === "tap") {
+    if (Math.hypot(event.clientX - gesture.x, event.clientY - gesture.y) <= TouchSlop) return;
     clearTimeout(gesture.timer);
     gesture.kind = "drag";
     ring.hidden = true;
     setButtons(1, event.timeStamp);
   }
+  const [x, y] = driverPosition(event);
+  send(L.eventMove, x, y, event.timeStamp);
 }
 
 function touchUp(event, cancelled = false) {
@@ -539,9 +605,16 @@ function touchUp(event, cancelled = false) {
   gesture = null;
 }
 
-stage.addEventListener("pointermove", (event) => (event.pointerType === "touch" ? touchMove(event) : pointer(event)));
+// The page's own controls inside the stage (the ended program's, the keys in full screen).
+const onControls = (event) => event.target.closest("#ended, #keys-row") !== null;
+
+stage.addEventListener("pointermove", (event) => {
+  if (onControls(event)) return;
+  if (event.pointerType === "touch") touchMove(event);
+  else pointer(event);
+});
 stage.addEventListener("pointerdown", (event) => {
-  if (event.target.closest("#ended")) return;
+  if (onControls(event)) return;
   lastPointerType = event.pointerType;
   stage.setPointerCapture(event.pointerId);
   canvas.focus({ preventScroll: true });
@@ -606,8 +679,14 @@ function pageShortcut(event) {
 
 window.addEventListener("keydown", (event) => {
   const target = event.target;
-  // A focused control of the page keeps its own activation keys.
-  if (target !== canvas && target.id !== "keys" && target.closest("aside") && (event.key === "Enter" || event.key === " ")) return;
+  const ownField = target instanceof HTMLInputElement && target.type === "text" && target !== keys;
+  const control = target !== canvas && target !== keys && target.closest?.("aside, #keys-row, #ended");
+  // A focused control of the page keeps its own activation keys, and a text field of the page
+  // (the poster's size) every key it edits with; Escape is the program's wherever focus is.
+  if (control && (event.key === "Enter" || event.key === " ")) return;
+  if (ownField && event.key !== "Escape" && !/^F\d+$/.test(event.key)) return;
+  // Tab moves the focus through the page, except into the name the program waits for.
+  if (event.key === "Tab" && !(typingName && (target === canvas || target === keys))) return;
   if (pageShortcut(event)) {
     event.preventDefault();
     return;
@@ -623,6 +702,10 @@ document.getElementById("full").onclick = toggleFullscreen;
 document.getElementById("shot").onclick = saveScreenshot;
 document.getElementById("copy").onclick = copyLink;
 document.getElementById("poster").onclick = savePoster;
+document.getElementById("unfull").onclick = toggleFullscreen;
+document.getElementById("poster-size").addEventListener("keydown", (event) => {
+  if (event.key === "Enter" && !event.altKey && !event.repeat) savePoster();
+});
 document.getElementById("escape").onclick = () => send(L.eventKey, KeyWords.Escape, 0, performance.now());
 
 // The name field's keys from a device's own keyboard, which reports most keys only as text
@@ -632,6 +715,12 @@ const keys = document.getElementById("keys");
 let typed = "";
 
 function typing(on) {
+  typingName = on;
+  if (!on && heldForName) {
+    const held = heldForName;
+    heldForName = null;
+    for (const event of held) send(...event);
+  }
   document.getElementById("typing").hidden = !on;
   keys.value = typed = "";
   if (on && lastPointerType !== "mouse") keys.focus({ preventScroll: true });
@@ -733,6 +822,8 @@ async function start() {
   shownSeq = 0;
   sentButtons = 0;
   mailQueue = [];
+  typingName = false;
+  heldForName = null;
   // The worker compiles the module while the stored files are read.
   worker = new Worker("worker.js");
   worker.onmessage = async ({ data }) => {

@@ -33,6 +33,9 @@ self.addEventListener("activate", (event) => event.waitUntil(self.clients.claim(
 function isolated(response) {
   if (response.type === "opaque" || response.type === "opaqueredirect") return response;
   const headers = new Headers(response.headers);
+  // The body handed on is the decoded one: its coding and length as sent no longer hold.
+  headers.delete("Content-Encoding");
+  headers.delete("Content-Length");
   headers.set("Cross-Origin-Opener-Policy", "same-origin");
   headers.set("Cross-Origin-Embedder-Policy", "require-corp");
   headers.set("Cross-Origin-Resource-Policy", "same-origin");
