@@ -152,7 +152,7 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   addOptionRow(app, rows, "--crf", crf)->check(whole(0, 63, "a whole number 0 to 63"));
   addOptionRow(app, rows, "--preset", request.encode.preset)
       ->check(checkedBy(knownPreset, "a preset from ultrafast to veryslow"));
-  addOptionRow(app, rows, "--threads", threads)->check(whole(1, 4096, "a whole number 1 to 4096"));
+  addOptionRow(app, rows, "--threads", threads)->check(whole(1, 1024, "a whole number 1 to 1024"));
   addFlagRow(app, rows, "--quiet", request.quiet);
   addFlagRow(app, rows, "--version", version);
   if (const int end = readCommandLine(app, Program, argc, argv, help, version, message); end >= 0) return end;

@@ -1,8 +1,10 @@
 // Views of a movie: the one-line form, and the files the renderer reads.
 #include "movie/view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 #include "fractal/params.h"
 #include "render/decimal.h"
@@ -28,7 +30,7 @@ bool pairOf(const std::string& text, std::string& x, std::string& y) {
 // A zoom the renderer takes: from 1e-300 to 10^MaxZoomPower.
 bool zoomIsPositive(const std::string& zoom) {
   const auto value = nearestDouble(zoom);
-  return value && zoom[0] != '-' && *value >= 1e-300 && decimalMagnitude(zoom) <= MaxZoomPower;
+  return value && zoom[0] != '-' && *value >= 1e-300 && decimalAtMostPowerOfTen(zoom, MaxZoomPower);
 }
 
 }  // namespace
@@ -40,9 +42,16 @@ std::optional<RenderView> viewOfLine(const std::string& line, std::string& reaso
   std::istringstream words(line);
   std::string word, x, y;
   bool centre = false, zoom = false;
+  std::vector<std::string> keys;
   while (words >> word) {
     const size_t eq = word.find('=');
     const std::string key = word.substr(0, eq), value = eq == std::string::npos ? "" : word.substr(eq + 1);
+    // As in a view file, a key once: which of two the user meant is not for us to guess.
+    if (eq != std::string::npos && std::find(keys.begin(), keys.end(), key) != keys.end()) {
+      reason = "'" + word + "': the line gives " + key + " twice";
+      return std::nullopt;
+    }
+    keys.push_back(key);
     if (key == "centre" && pairOf(value, x, y)) {
       setViewValue(view, ViewValue::CentreX, x);
       setViewValue(view, ViewValue::CentreY, y);

@@ -36,7 +36,8 @@ namespace {
 constexpr char Program[] = "kelp-orbit-render";
 constexpr int ExitFileError = 1;
 constexpr int ExitUsage = 2;
-constexpr int32_t MaxThreads = 4096;
+// Far more than any machine's cores: each thread beyond them costs memory and buys nothing.
+constexpr int32_t MaxThreads = 1024;
 
 // A whole decimal number, nothing before or after it.
 template <typename T>
@@ -64,7 +65,7 @@ std::optional<std::pair<std::string, std::string>> pointOf(std::string_view text
 // A zoom: a positive decimal from 1e-300 up to about 10^MaxZoomPower ("1e1000").
 bool isZoom(std::string_view text) {
   const auto z = nearestDouble(text);
-  return z && text[0] != '-' && *z >= 1e-300 && decimalMagnitude(text) <= MaxZoomPower;
+  return z && text[0] != '-' && *z >= 1e-300 && decimalAtMostPowerOfTen(text, MaxZoomPower);
 }
 
 // "W" for a square or "WxH", each 1 to MaxRenderSide.
@@ -287,7 +288,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   addFlagRow(app, rows, "--find-minibrot", request.findMinibrot);
   addOptionRow(app, rows, "--threads", threads)
       ->check(checkedBy([](const std::string& t) { return wholeIn(t, 1, MaxThreads); },
-                        "a whole number 1 to 4096"));
+                        "a whole number 1 to 1024"));
   std::string colouring, palette, paletteOffset, paletteScale, interior;
   int32_t samples = 1, depth = 8;
   addOptionRow(app, rows, "--colouring", colouring)

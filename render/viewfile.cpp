@@ -70,7 +70,7 @@ const toml::array* pairAt(const toml::node& node, const char* key, std::string& 
 
 bool zoomDecimal(const std::string& text) {
   const auto value = nearestDouble(text);
-  return value && *value >= 1e-300 && text[0] != '-' && decimalMagnitude(text) <= MaxZoomPower;
+  return value && *value >= 1e-300 && text[0] != '-' && decimalAtMostPowerOfTen(text, MaxZoomPower);
 }
 
 // reference = { point = ["X", "Y"], bits = "N" }, both keys and nothing else.

@@ -144,6 +144,7 @@ TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
       {"rotate = \"1e400\"", "rotate is not a decimal of degrees"},
       {"colour = \"red\"", "no key 'colour'"},
       {"limit = 50\nlimit = 60", "line 2"},
+      {"zoom = \"9.99e300000\"", "zoom is not a decimal from 1e-300 to 1e300000"},
       // What a reason quotes of the file has its control characters escaped: one line.
       {"limit = t\n", "saw 't\\x0a'"},
       {"\"a\\nb\\u001b]0;X\\u0007\" = 1", "no key 'a\\x0ab\\x1b]0;X\\x07'"},
