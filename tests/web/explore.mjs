@@ -95,7 +95,8 @@ test("at rest the picture is kelp-orbit-render's still of the view, byte for byt
   const views = [
     ["", "centre=0,0 zoom=1 limit=256"],
     ["#explore&centre=-0.75,0.1&zoom=3&limit=200", "centre=-0.75,0.1 zoom=3 limit=200"],
-    ["#explore&centre=-0.743643887037158,0.131825904205311&zoom=2000000&limit=2000", "centre=-0.743643887037158,0.131825904205311 zoom=2e+06 limit=2000"],
+    ["#explore&centre=-0.743643887037158,0.131825904205311&zoom=2000000&limit=256", "centre=-0.743643887037158,0.131825904205311 zoom=2e+06 limit=256"],
+    ["#explore&centre=-0.7436,0.1318&zoom=300&limit=3000", "centre=-0.7436,0.1318 zoom=300 limit=3000"],
     ["#explore&centre=0,0&zoom=0.7&limit=300&julia=-0.8,0.156", "centre=0,0 zoom=0.7 limit=300 julia=-0.8,0.156"],
   ];
   const page = await explorer();
@@ -104,6 +105,13 @@ test("at rest the picture is kelp-orbit-render's still of the view, byte for byt
     await page.waitForFunction((l) => document.body.dataset.rest === l, { timeout: WaitMs, polling: 20 }, line);
     assert.equal(await differsFromRenderer(page, line), 0, line);
   }
+  // Past limit 256 as deep as the renderer takes its deep path, the limit goes down to 256.
+  await page.evaluate(() => (location.hash = "#explore&centre=-0.7436,0.1318&zoom=2e6&limit=3000"));
+  const lowered = "centre=-0.7436,0.1318 zoom=2e+06 limit=256";
+  await page.waitForFunction((l) => document.body.dataset.rest === l, { timeout: WaitMs, polling: 20 }, lowered);
+  assert.match(await page.$eval("#notice", (n) => n.textContent), /^At this depth the page draws limits up to 256/);
+  assert.equal(await page.$eval("#limit", (f) => f.value), "256");
+  assert.equal(await differsFromRenderer(page, lowered), 0, lowered);
 });
 
 // The explorer's own arithmetic, as the page does it: what a gesture must give.

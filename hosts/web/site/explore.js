@@ -15,9 +15,15 @@ const KelpExplore = (() => {
   const MostChars = 600;
   const Real = /^[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?$/;
 
+  // Past the renderer's own limit for its double kernel, deep enough, the renderer takes its
+  // deep path (render/deep.cpp's moreExactDeep), which the page does not have yet.
+  const MostDoubleLimit = 256;
   const step = (v, width, height) => (0.024 / v.zoom) * (180 / Math.min(width, height));
-  // The renderer's own test for its double path (render/deep.h's drawsDeep).
-  const onDoublePath = (v, width, height) => step(v, width, height) >= 2 ** -40 * Math.max(1, Math.abs(v.centreX), Math.abs(v.centreY));
+  const relativeStep = (v, width, height) => step(v, width, height) / Math.max(1, Math.abs(v.centreX), Math.abs(v.centreY));
+  // The renderer's own tests for its double path (render/deep.h's drawsDeep): the pixels
+  // within what doubles resolve, and a limit past 256 only where the step is not too fine.
+  const onDoublePath = (v, width, height) => relativeStep(v, width, height) >= 2 ** -40;
+  const limitOnDoublePath = (v, width, height) => v.limit <= MostDoubleLimit || relativeStep(v, width, height) >= 2 ** -20;
 
   // The deepest zoom of the double path for this centre and size.
   function deepestZoom(v, width, height) {
@@ -116,7 +122,17 @@ const KelpExplore = (() => {
     return { view: to, stopped };
   }
 
-  return Object.freeze({ StartView, LeastZoom, MostLimit, step, onDoublePath, deepestZoom, line, format, parse, pointAt, placed });
+  // The view as the page can draw it: the zoom held at the double path's deepest, the limit
+  // lowered to 256 where the renderer would take its deep path for more.
+  function drawable(v, width, height) {
+    const to = { ...v };
+    let stopped = false, limited = false;
+    if (!onDoublePath(to, width, height)) (to.zoom = deepestZoom(to, width, height)), (stopped = true);
+    if (!limitOnDoublePath(to, width, height)) (to.limit = MostDoubleLimit), (limited = true);
+    return { view: to, stopped, limited };
+  }
+
+  return Object.freeze({ StartView, LeastZoom, MostLimit, MostDoubleLimit, step, onDoublePath, deepestZoom, drawable, line, format, parse, pointAt, placed });
 })();
 
 // --- The page ---------------------------------------------------------------------------
@@ -202,8 +218,12 @@ const KelpExplore = (() => {
     worker.postMessage({ id: ++asked, view: { ...view }, width, height });
   }
 
-  function moveTo(next, { stopped = false } = {}) {
-    stoppedAtEdge = stopped;
+  function moveTo(wanted, { stopped = false } = {}) {
+    const fit = width > 0 ? E.drawable(wanted, width, height) : { view: wanted, stopped: false, limited: false };
+    const next = fit.view;
+    stoppedAtEdge = stopped || fit.stopped;
+    if (fit.limited)
+      notice(`At this depth the page draws limits up to ${E.MostDoubleLimit}: past them the renderer takes its deep path, which the page does not have yet.`);
     if (same(next, view)) return;
     view = next;
     movedAt = performance.now();
@@ -240,13 +260,10 @@ const KelpExplore = (() => {
     if (w === width && h === height) return;
     canvas.width = width = w;
     canvas.height = height = h;
-    // A smaller screen may need a shallower zoom to stay on the double path.
-    const next = { ...view };
-    const stopped = !E.onDoublePath(next, width, height);
-    if (stopped) next.zoom = E.deepestZoom(next, width, height);
+    // A smaller screen may need a shallower zoom or a lower limit (moveTo's drawable).
     exactShown = false;
     delete document.body.dataset.rest;
-    moveTo(next, { stopped });
+    moveTo(view);
     draw();
     askExact();
   }
@@ -397,7 +414,7 @@ const KelpExplore = (() => {
     if (size.error) return notice(`No poster: ${size.error}.`);
     const v = { ...view };
     const s = { width: size.width, height: size.height };
-    if (!E.onDoublePath(v, s.width, s.height)) return notice("No poster: at that size this view is deeper than the page draws.");
+    if (!same(E.drawable(v, s.width, s.height).view, v)) return notice("No poster: at that size this view is deeper than the page draws.");
     const button = document.getElementById("poster");
     button.disabled = true;
     notice(`Drawing a ${s.width}x${s.height} poster...`);
@@ -440,10 +457,7 @@ const KelpExplore = (() => {
 
   window.addEventListener("hashchange", () => {
     if (location.hash === "#" + E.format(view)) return;
-    const next = readAddress();
-    const stopped = width > 0 && !E.onDoublePath(next, width, height);
-    if (stopped) next.zoom = E.deepestZoom(next, width, height);
-    moveTo(next, { stopped });
+    moveTo(readAddress());
   });
 
   // --- Start -----------------------------------------------------------------------------
