@@ -381,6 +381,14 @@ TEST(MovieCommand, TheRenderersColourOptionsColourEveryFrameAsTheyColourItsPictu
                  scratch.path());
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(pictureAt(scratch / "frames/000003.png").rgb, pictureAt(scratch / "end.png").rgb);
+  // A frame carries its colours as the renderer's pictures do: drawn again from the frame
+  // alone, it is the frame.
+  for (const char* frame : {"frames/000000.png", "frames/000002.png"}) {
+    SCOPED_TRACE(frame);
+    r = runCommand(Render + " " + frame + " -q -o again.png", scratch.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(pictureAt(scratch / "again.png").rgb, pictureAt(scratch / frame).rgb);
+  }
 }
 
 // From the start-up view by the seahorse valley at 400 to c = i at 1e12: each leg goes by
@@ -452,6 +460,29 @@ TEST(MovieCommand, SharesAssembleIntoTheOneRunMovieFrameForFrame) {
   const std::vector<uint8_t> one = decoded(dir + "/one.mkv", dir), many = decoded(dir + "/many.mkv", dir);
   EXPECT_EQ(one.size(), static_cast<size_t>(20 * 64 * 36 * 3));
   EXPECT_TRUE(one == many) << "the assembled movie differs from the one-run movie";
+}
+
+// Stopped by a signal, the movie says where its pieces are and how to go on, and ends by
+// that signal as before.
+TEST(MovieCommand, AStoppedMovieSaysHowToGoOn) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string movie = Movie + " --to 'centre=-0.743643887037151,0.131825904205330 zoom=100000 limit=3000'"
+                                    " --exact --seconds 4 --fps 30 --size 160x90 --threads 1 --work w -q -o m.mkv";
+  runCommand("(" + movie + " 2>err & echo $! > pid; wait $!; echo $? > status) >/dev/null 2>&1 &", dir);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!(exists(dir + "/w") && namesIn(dir + "/w").size() >= 4) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const pid_t pid = static_cast<pid_t>(std::atol(readText(dir + "/pid").c_str()));
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGTERM);
+  while (!exists(dir + "/status") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(readText(dir + "/status"), std::to_string(128 + SIGTERM) + "\n");
+  EXPECT_EQ(readText(dir + "/err"),
+            "\nkelp-orbit-movie: stopped; the finished pieces are kept in w: the same command again goes on "
+            "from them\n");
+  EXPECT_FALSE(exists(dir + "/m.mkv"));
 }
 
 TEST(MovieCommand, AKilledMovieResumesWithoutComputingAFinishedPieceAgain) {
@@ -816,6 +847,9 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {to + " -o a.mkv --size 32767x2", 2, "frames are at most 32765 a side without --exact"},
       {to + " -o a.mkv --size 2x32766", 2, "frames are at most 32765 a side without --exact"},
       {to + " -o a.mp4 --fps 0", 2, "--fps"},
+      {to + " -o a.mkv --colouring smooth --depth 16", 2, "--depth 16 is for kelp-orbit-render's stills"},
+      {to + " -o a.mp4 --colouring smooth --palette-scale auto", 2, "--palette-scale auto is for pictures"},
+      {to + " -o a.mp4 --ease sometimes", 2, "--ease"},
       {to + " -o a.mp4 --fps 010x", 2, "--fps"},
       {to + " -o a.mp4 --seconds -1", 2, "--seconds"},
       {to + " --plan --seconds 1000000 --fps 240", 2, "more than 1000000 frames"},
