@@ -70,13 +70,13 @@ test-sanitize: deps-test
 	cmake --build $(SANBUILD) -j $(JOBS)
 	cd $(SANBUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The renderer's and movie maker's tests built by clang under its sanitizers, which also
-# check every float converted to an integer (GCC's do not).
+# The renderer's tests built by clang under its sanitizers, which also check every float
+# converted to an integer (GCC's do not).
 test-sanitize-clang: deps-test
 	cmake -S . -B $(SANCLANGBUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELP_SANITIZE=ON \
 	  -DKELP_WERROR=ON
-	cmake --build $(SANCLANGBUILD) -j $(JOBS) --target kelp_tests kelp-orbit-render kelp-orbit-movie
-	cd $(SANCLANGBUILD) && ctest --output-on-failure -j $(JOBS) -R '^(Render|Deep|ViewFile|Decimal|Mapping|Movie)'
+	cmake --build $(SANCLANGBUILD) -j $(JOBS) --target kelp_tests kelp-orbit-render kelp-orbit-replay
+	cd $(SANCLANGBUILD) && ctest --output-on-failure -j $(JOBS) -R '^(Render|Deep|ViewFile|Decimal|Mapping)'
 
 # The renderer's pictures made at once, under ThreadSanitizer.
 test-tsan: deps
