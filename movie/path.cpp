@@ -373,9 +373,8 @@ class Path {
   std::vector<std::unique_ptr<Optimal>> optimals_;
 };
 
-// Pixels a keyframe has beyond twice the frame's size on every side.
-constexpr int32_t KeyMargin = 2;
-static_assert(2 * (MaxRenderSide / 2) + 2 * KeyMargin <= MaxPictureSide, "the widest keyframe is read back");
+static_assert(2 * MaxKeyedSide + 2 * KeyMargin <= MaxPictureSide, "the widest keyframe is read back");
+static_assert(2 * MaxKeyedSide + 2 * KeyMargin <= MaxRenderSide, "every keyframe can be drawn again as a still");
 
 // Whether every sample of the frame's pixels lies inside the keyframe, neighbours and all.
 bool covers(const FrameSource& s, const MovieSettings& settings, const MoviePiece& key) {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-// The widest and tallest picture read back: a keyframe of the widest frame (twice its 32767
-// pixels and a margin; movie/path.h).
-constexpr int32_t MaxPictureSide = 65540;
+// The widest and tallest picture read back: the renderer's widest (a keyframe of the
+// widest frame that keyframes make, movie/path.h, is one).
+constexpr int32_t MaxPictureSide = 65535;
 
 // A picture read back: 8-bit RGB, row 0 first, and its text chunks.
 struct MoviePicture {
@@ -32,6 +32,3 @@ bool writeRgbPicture(const std::string& path, int32_t width, int32_t height, con
                      const std::vector<std::pair<std::string, std::string>>& text, std::string& reason);
 // The whole of a regular file of at most `most` bytes; false and the reason otherwise.
 bool readSmallTextFile(const std::string& path, std::string& text, std::string& reason, size_t most = 1 << 20);
-// The text with its control characters as \xNN, so that a reason that quotes a file stays
-// one line and sends the terminal nothing but text.
-std::string printableText(std::string_view text);
