@@ -1,6 +1,7 @@
 // kelp-orbit-movie's command line, progress bar and summary.
 #include "movie/command.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -8,13 +9,18 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "cli/cli11.h"
+#include "platform/printable.h"
 #include "movie/encode.h"
 #include "movie/optiontable.h"
 #include "render/optiontable.h"
+#include "render/picture.h"
 #include "movie/path.h"
 #include "movie/picture.h"
 #include "movie/work.h"
@@ -182,6 +188,11 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
       return code;
     }
   }
+  // Frames are resampled, encoded and written at 8 bits a component: a 16-bit still's
+  // depth would be dropped on the way without a word.
+  if (request.settings.colours.depth == 16)
+    return usage("--depth 16 is for kelp-orbit-render's stills: a movie's frames are 8-bit (H.264, VP9, "
+                 "FFV1 and PNG frames alike)");
   if (request.sharded && !request.workGiven) return usage("--shard needs --work DIR");
   if (request.sharded && !request.output.empty()) return usage("--shard makes pieces only: -o goes with --encode");
   if (!request.plan && !request.sharded && request.output.empty()) return usage("-o OUT is required");
@@ -221,6 +232,31 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   return -1;
 }
 
+// The words a stopping signal prints, made before any signal can come: the handler only
+// writes them and ends the process by the signal's own default.
+char resumeWords[4096];
+size_t resumeLength = 0;
+
+void stopAndSayHowToResume(int signal) {
+  const ssize_t written = write(STDERR_FILENO, resumeWords, resumeLength);
+  static_cast<void>(written);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void sayHowToResume(const std::string& words) {
+  resumeLength = std::min(words.size(), sizeof resumeWords);
+  std::memcpy(resumeWords, words.data(), resumeLength);
+  struct sigaction action {};
+  action.sa_handler = stopAndSayHowToResume;
+  sigemptyset(&action.sa_mask);
+  // A signal ignored on the way in (nohup's hang-up, a background job's Ctrl+C) stays so.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction was {};
+    if (sigaction(signal, nullptr, &was) == 0 && was.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+  }
+}
+
 }  // namespace
 
 int movieCommand(int argc, char** argv) {
@@ -228,11 +264,12 @@ int movieCommand(int argc, char** argv) {
   std::string message;
   const int end = parse(argc, argv, request, message);
   if (end >= 0) {
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    // The messages quote names, recipes and arguments: a terminal is shown them as text.
+    if (!message.empty()) std::fprintf(stderr, "%s\n", printableText(message).c_str());
     return end;
   }
   auto fail = [](const std::string& reason) {
-    std::fprintf(stderr, "%s: %s\n", Program, reason.c_str());
+    std::fprintf(stderr, "%s: %s\n", Program, printableText(reason).c_str());
     return ExitFileError;
   };
   std::string reason;
@@ -253,6 +290,10 @@ int movieCommand(int argc, char** argv) {
       std::printf("%zu %s\n", f, lineOfView(plan.frames[f].view).c_str());
     return 0;
   }
+  // Ctrl+C, SIGTERM or a closed terminal ends the run as before (what is being written has no
+  // name yet), with a word on how to go on: the finished pieces are all kept.
+  sayHowToResume("\n" + std::string(Program) + ": stopped; the finished pieces are kept in " +
+                 printableText(request.work) + ": the same command again goes on from them\n");
   const bool bar = !request.quiet && isatty(STDERR_FILENO);
   ThreadPool pool(request.threads);
   size_t made = 0;
@@ -307,13 +348,16 @@ int movieCommand(int argc, char** argv) {
     if (request.sharded) {
       if (!request.quiet)
         std::printf("%s: share %d of %d: %zu pieces made, %zu of the movie's %zu were there, %.1f s on %d threads\n",
-                    request.work.c_str(), request.shard, request.shards, made,
+                    printableText(request.work).c_str(), request.shard, request.shards, made,
                     plan.pieces.size() - piecesToMake(request.work, plan, settings.colours, 0, 1).size() - made, plan.pieces.size(),
                     renderSeconds, pool.size());
       return 0;
     }
   }
   const Clock::time_point encodeStart = Clock::now();
+  request.encode.frameText = {{ColouringTextKey, optionsText(settings.colours)}};
+  if (settings.colours.kind != ColouringKind::Bands)
+    request.encode.frameText.emplace_back(PaletteTextKey, gradientText(settings.colours.gradient));
   const std::unique_ptr<MovieWriter> writer =
       openMovie(request.output, settings.width, settings.height, settings.fps, request.encode, reason);
   if (!writer) return fail(printableText(request.output) + ": " + reason);
@@ -338,7 +382,7 @@ int movieCommand(int argc, char** argv) {
     std::printf(
         "%s: %zu frames %dx%d at %d fps, %zu pieces (%zu keyframes), %zu made; %.1f s: pieces %.1f s, "
         "frames %.1f s, encoder %.1f s more (%.1f s beside the frames), on %d threads\n",
-        request.output.c_str(), plan.frames.size(), settings.width, settings.height, settings.fps,
+        printableText(request.output).c_str(), plan.frames.size(), settings.width, settings.height, settings.fps,
         plan.pieces.size(), keys, made, renderSeconds + encodeSeconds, renderSeconds,
         encodeSeconds - encoder.waited, encoder.waited, encoder.busy, pool.size());
   }

@@ -21,6 +21,7 @@ extern "C" {
 
 #include "movie/picture.h"
 #include "platform/filewriter.h"
+#include "platform/printable.h"
 #include "render/viewfile.h"
 
 namespace {
@@ -334,11 +335,15 @@ struct DroppingVideoWriter final : MovieWriter {
 
 class PictureFolderWriter final : public MovieWriter {
  public:
-  PictureFolderWriter(std::string folder, int32_t width, int32_t height, std::vector<int32_t> older)
-      : folder_(std::move(folder)), width_(width), height_(height), older_(std::move(older)) {}
+  PictureFolderWriter(std::string folder, int32_t width, int32_t height, std::vector<int32_t> older,
+                      std::vector<std::pair<std::string, std::string>> text)
+      : folder_(std::move(folder)), width_(width), height_(height), older_(std::move(older)), text_(std::move(text)) {}
   bool add(const uint8_t* rgb, const std::string& viewText, std::string& reason) override {
     const std::string path = folder_ + "/" + frameName(next_++);
-    if (!writeRgbPicture(path, width_, height_, rgb, {{ViewTextKey, viewText}}, reason)) {
+    // The renderer's chunks in the renderer's order: the frame is its own recipe, colours too.
+    std::vector<std::pair<std::string, std::string>> text = {{ViewTextKey, viewText}};
+    text.insert(text.end(), text_.begin(), text_.end());
+    if (!writeRgbPicture(path, width_, height_, rgb, text, reason)) {
       reason = printableText(path) + ": " + reason;
       return false;
     }
@@ -355,6 +360,7 @@ class PictureFolderWriter final : public MovieWriter {
   std::string folder_;
   int32_t width_, height_;
   std::vector<int32_t> older_;  // the numbers of the frames found there
+  std::vector<std::pair<std::string, std::string>> text_;
   int next_ = 0;
 };
 
@@ -391,7 +397,7 @@ std::unique_ptr<MovieWriter> openMovie(const std::string& path, int32_t width, i
       reason = std::strerror(errno);
       return nullptr;
     }
-    return std::make_unique<PictureFolderWriter>(folder, width, height, std::move(older));
+    return std::make_unique<PictureFolderWriter>(folder, width, height, std::move(older), options.frameText);
   }
   if ((width % 2 != 0 || height % 2 != 0) && kind != MovieFormat::Mkv) {
     reason = "H.264 and VP9 frames need an even width and height";

@@ -381,6 +381,14 @@ TEST(MovieCommand, TheRenderersColourOptionsColourEveryFrameAsTheyColourItsPictu
                  scratch.path());
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(pictureAt(scratch / "frames/000003.png").rgb, pictureAt(scratch / "end.png").rgb);
+  // A frame carries its colours as the renderer's pictures do: drawn again from the frame
+  // alone, it is the frame.
+  for (const char* frame : {"frames/000000.png", "frames/000002.png"}) {
+    SCOPED_TRACE(frame);
+    r = runCommand(Render + " " + frame + " -q -o again.png", scratch.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(pictureAt(scratch / "again.png").rgb, pictureAt(scratch / frame).rgb);
+  }
 }
 
 // From the start-up view by the seahorse valley at 400 to c = i at 1e12: each leg goes by
@@ -452,6 +460,29 @@ TEST(MovieCommand, SharesAssembleIntoTheOneRunMovieFrameForFrame) {
   const std::vector<uint8_t> one = decoded(dir + "/one.mkv", dir), many = decoded(dir + "/many.mkv", dir);
   EXPECT_EQ(one.size(), static_cast<size_t>(20 * 64 * 36 * 3));
   EXPECT_TRUE(one == many) << "the assembled movie differs from the one-run movie";
+}
+
+// Stopped by a signal, the movie says where its pieces are and how to go on, and ends by
+// that signal as before.
+TEST(MovieCommand, AStoppedMovieSaysHowToGoOn) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string movie = Movie + " --to 'centre=-0.743643887037151,0.131825904205330 zoom=100000 limit=3000'"
+                                    " --exact --seconds 4 --fps 30 --size 160x90 --threads 1 --work w -q -o m.mkv";
+  runCommand("(" + movie + " 2>err & echo $! > pid; wait $!; echo $? > status) >/dev/null 2>&1 &", dir);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!(exists(dir + "/w") && namesIn(dir + "/w").size() >= 4) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const pid_t pid = static_cast<pid_t>(std::atol(readText(dir + "/pid").c_str()));
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGTERM);
+  while (!exists(dir + "/status") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(readText(dir + "/status"), std::to_string(128 + SIGTERM) + "\n");
+  EXPECT_EQ(readText(dir + "/err"),
+            "\nkelp-orbit-movie: stopped; the finished pieces are kept in w: the same command again goes on "
+            "from them\n");
+  EXPECT_FALSE(exists(dir + "/m.mkv"));
 }
 
 TEST(MovieCommand, AKilledMovieResumesWithoutComputingAFinishedPieceAgain) {
@@ -794,6 +825,12 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
   // A work folder of another movie.
   RunResult r = runCommand(Movie + " --to " + Valley + " --seconds 0.2 --size 32x18 --work other --shard 0/1", dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
+  // Its recipe with a line of control bytes, as another folder.
+  fs::create_directory(dir + "/forged");
+  std::vector<uint8_t> recipe = readBytes(dir + "/other/movie.txt");
+  const std::string line = "colour=--bogus\x1b]0;PWNED\x07\n";
+  recipe.insert(recipe.end(), line.begin(), line.end());
+  writeBytes(dir + "/forged/movie.txt", recipe);
   // Where a movie cannot go: a FIFO, a folder with a video's name, a folder of other files.
   ASSERT_EQ(mkfifo((dir + "/fifo.mkv").c_str(), 0666), 0);
   fs::create_directories(dir + "/folder.mkv");
@@ -816,6 +853,9 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {to + " -o a.mkv --size 32767x2", 2, "frames are at most 32765 a side without --exact"},
       {to + " -o a.mkv --size 2x32766", 2, "frames are at most 32765 a side without --exact"},
       {to + " -o a.mp4 --fps 0", 2, "--fps"},
+      {to + " -o a.mkv --colouring smooth --depth 16", 2, "--depth 16 is for kelp-orbit-render's stills"},
+      {to + " -o a.mp4 --colouring smooth --palette-scale auto", 2, "--palette-scale auto is for pictures"},
+      {to + " -o a.mp4 --ease sometimes", 2, "--ease"},
       {to + " -o a.mp4 --fps 010x", 2, "--fps"},
       {to + " -o a.mp4 --seconds -1", 2, "--seconds"},
       {to + " --plan --seconds 1000000 --fps 240", 2, "more than 1000000 frames"},
@@ -835,6 +875,12 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {"--to 'centre=0 zoom=2' -o a.mp4", 1, "centre=0"},
       {to + " --seconds 0.5 --work other -o a.mp4", 1, "another movie"},
       {to + " -o a.mp4 --bogus", 2, "unknown option '--bogus'"},
+      // Whatever is quoted back reaches the terminal as text: arguments, names, the recipe's lines.
+      {to + " -o a.mp4 --bogus\"$(printf '\\033[2J')\"", 2, "unknown option '--bogus\\x1b[2J'"},
+      {"--to \"$(printf 'centre=0,0 zoom=\\033[2J')\" -o a.mp4", 1, "'zoom=\\x1b[2J' is not centre=X,Y"},
+      {"--to \"$(printf 'v\\033]0;PWNED\\007.toml')\" -o a.mp4", 1, "cannot read the view v\\x1b]0;PWNED\\x07.toml"},
+      {"--encode \"$(printf 'm\\033[2J')\" -o a.mp4", 1, "m\\x1b[2J/movie.txt"},
+      {"--encode forged -o a.mp4", 1, "unknown option '--bogus\\x1b]0;PWNED\\x07'"},
       // The movie's file and encoder are looked at before a piece is drawn.
       {to + " -o fifo.mkv", 1, "kelp-orbit-movie: fifo.mkv: it is a FIFO\n"},
       {"--encode other -o fifo.mkv", 1, "kelp-orbit-movie: fifo.mkv: it is a FIFO\n"},
@@ -851,6 +897,10 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args << ": " << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    EXPECT_EQ(std::count_if(r.err.begin(), r.err.end(),
+                            [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; }),
+              1)
+        << c.args << ": a control byte besides the line's end: " << r.err;
     EXPECT_EQ(namesIn(dir), fixtures) << c.args;
     EXPECT_EQ(namesIn(dir + "/other"), otherPieces) << c.args;
   }
