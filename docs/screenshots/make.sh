@@ -21,3 +21,4 @@ rm -rf "$clip"
 # The explorer's minibrot is the renderer's still of the view file it saved.
 "$render" explore-minibrot.toml -q -o explore-minibrot.png
 # page-phone.png is the page itself, in headless Chromium: node docs/screenshots/page-phone.mjs
+# explore-phone.png is the explorer in headless Chromium: node docs/screenshots/explore-phone.mjs
