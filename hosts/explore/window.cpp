@@ -210,7 +210,7 @@ int runWindow(const ExploreRequest& request) {
         previewPending = false;
       }
       const EngineStatus st = engine.status();
-      if (request.log && st.restCount != logged && engine.atRest()) {
+      if (request.log && st.restCount != logged && engine.atRest() && !session.busy()) {
         logged = st.restCount;
         const double exact = std::chrono::duration<double, std::milli>(Clock::now() - inputAt).count();
         std::printf("%s\n", logLine(st.view, previewMs, exact).c_str());
