@@ -22,7 +22,9 @@
 #include "fractal/params.h"
 #include "platform/filehead.h"
 #include "platform/filewriter.h"
+#include "platform/printable.h"
 #include "render/decimal.h"
+#include "render/deep.h"
 #include "render/kernel.h"
 #include "render/minibrot.h"
 #include "render/optiontable.h"
@@ -97,7 +99,7 @@ std::optional<std::pair<int32_t, int32_t>> limitOf(const std::string& text) {
 CLI::Validator checkedBy(bool (*accepts)(const std::string&), const std::string& wanted) {
   return CLI::Validator(
       [accepts, wanted](std::string& text) {
-        return accepts(text) ? std::string() : "'" + text + "' is not " + wanted;
+        return accepts(text) ? std::string() : "'" + printableText(text) + "' is not " + wanted;
       },
       "");
 }
@@ -154,7 +156,7 @@ bool takeStoredColours(const std::string& text, std::string& colouring, std::str
     at = end + 1;
   }
   if (words.size() % 2 != 0) {
-    reason = "'" + text + "' is not options and their values";
+    reason = "'" + printableText(text, 200) + "' is not options and their values";
     return false;
   }
   for (size_t i = 0; i < words.size(); i += 2) {
@@ -179,7 +181,7 @@ bool takeStoredColours(const std::string& text, std::string& colouring, std::str
       ok = value == "8" || value == "16", depth = ok ? *numberOf<int32_t>(value) : 8;
     }
     if (!ok) {
-      reason = "'" + name + " " + value + "' is not an option this program takes";
+      reason = "'" + printableText(name + " " + value, 200) + "' is not an option this program takes";
       return false;
     }
   }
@@ -253,7 +255,7 @@ void drawReferenceProgress(int64_t done, int64_t total) {
 int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::string& message) {
   CLI::App app{"Renders a Kelp Orbit view at any size to a PNG or PCX picture.", Program};
   // Numbers are taken as text and converted here, in decimal: CLI11 would read 010 as eight.
-  std::string input, output, centre, julia, size, zoom, saveView, limit, threads, rotate;
+  std::string input, output, centre, julia, size, zoom, saveView, limit, threads, rotate, formula;
   bool mandelbrot = false, quiet = false;
   const OptionTable& rows = RenderOptionTable;
   app.set_help_flag();
@@ -276,6 +278,9 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
       addOptionRow(app, rows, "--julia", julia)
           ->check(checkedBy([](const std::string& t) { return pointOf(t).has_value(); }, "two decimals X,Y"));
   addFlagRow(app, rows, "--mandelbrot", mandelbrot)->excludes(juliaOption);
+  addOptionRow(app, rows, "--formula", formula)
+      ->check(checkedBy([](const std::string& t) { return formulaOf(t).has_value(); },
+                        std::string("one of ") + formulaNames()));
   addOptionRow(app, rows, "--size", size)
       ->check(
           checkedBy([](const std::string& t) { return sizeOf(t).has_value(); }, "W or WxH, 1 to 65535 each"));
@@ -330,7 +335,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   if (!input.empty()) {
     std::string reason;
     if (!readViewSource(input, view, fileColours, reason)) {
-      message = std::string(Program) + ": cannot read " + input + ": " + reason;
+      message = std::string(Program) + ": cannot read " + printableText(input) + ": " + reason;
       return ExitFileError;
     }
   }
@@ -343,17 +348,25 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
     coloursGiven = coloursGiven || app.count(name) > 0;
   // Counts need no colours: a coloured picture's stored ones do not apply to them.
   if (!input.empty() && !coloursGiven && pictureTypeOf(output) != PictureType::Npy) {
-    std::vector<uint8_t> bytes(size_t{1} << 20);
-    const FileHead head = readFileHead(input.c_str(), bytes.data(), bytes.size());
+    std::vector<uint8_t> bytes;
+    const FileHead head = readSourceHead(input, bytes);
     std::string stored;
-    if (head.outcome == FileHead::Read && textOfPng(bytes.data(), head.size, ColouringTextKey, stored)) {
+    if (head.outcome == FileHead::Read && textOfPng(bytes.data(), bytes.size(), ColouringTextKey, stored)) {
       std::string reason;
       if (!takeStoredColours(stored, colouring, palette, paletteOffset, paletteScale, interior, samples, depth,
                              reason)) {
-        message = std::string(Program) + ": cannot read " + input + ": its colouring: " + reason;
+        message = std::string(Program) + ": cannot read " + printableText(input) + ": its colouring: " + reason;
         return ExitFileError;
       }
-      textOfPng(bytes.data(), head.size, PaletteTextKey, storedPalette);
+      // The picture's own gradient, never a file of the name it gives: that is whatever
+      // lies under that name here and now, or any path a forged picture chose.
+      Gradient builtIn;
+      if (!textOfPng(bytes.data(), bytes.size(), PaletteTextKey, storedPalette) && !colouring.empty() && colouring != "bands" &&
+          !builtInGradient(palette.empty() ? "program" : palette, builtIn)) {
+        message = std::string(Program) + ": cannot read " + printableText(input) + ": its colouring names the palette " +
+                  printableText(palette, 200) + ", which it does not carry";
+        return ExitFileError;
+      }
     }
   }
   // A view file's colours, each one that the command line does not give; counts need none.
@@ -384,6 +397,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   }
   if (!zoom.empty()) setViewValue(view, ViewValue::Zoom, zoom);
   if (!rotate.empty()) view.rotationDecimal = rotate;
+  if (!formula.empty()) view.formula = *formulaOf(formula);
   if (!limit.empty()) {
     const auto [given, ceiling] = *limitOf(limit);
     if (given > 0) view.limit = given;
@@ -398,7 +412,8 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   if (!size.empty()) std::tie(view.width, view.height) = *sizeOf(size);
   // The reference a view file names belongs to the picture it holds: another centre, zoom,
   // set or size is drawn from its own centre.
-  if (!centre.empty() || !zoom.empty() || !julia.empty() || mandelbrot || !size.empty() || !rotate.empty())
+  if (!centre.empty() || !zoom.empty() || !julia.empty() || mandelbrot || !size.empty() || !rotate.empty() ||
+      !formula.empty())
     view.referenceXDecimal.clear(), view.referenceYDecimal.clear(), view.referencePrecision = 0;
   request.saveView = saveView;
   request.output = output;
@@ -420,11 +435,11 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
     std::string reason;
     if (!storedPalette.empty()) {
       if (!readGradientText(storedPalette, colours.gradient, reason)) {
-        message = std::string(Program) + ": cannot read " + input + ": its palette: " + reason;
+        message = std::string(Program) + ": cannot read " + printableText(input) + ": its palette: " + reason;
         return ExitFileError;
       }
     } else if (!gradientOfOption(colours.paletteName, colours.gradient, reason)) {
-      message = std::string(Program) + ": cannot read palette " + colours.paletteName + ": " + reason;
+      message = std::string(Program) + ": cannot read palette " + printableText(colours.paletteName) + ": " + reason;
       return ExitFileError;
     }
     // The fixed default stands where the picture's values cannot say (one flat colour).
@@ -435,6 +450,16 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
     colours.offsetGiven = !paletteOffset.empty();
     if (!interior.empty()) colourOfText(interior, colours.interior);
   }
+  if (colours.kind == ColouringKind::Distance && view.formula.kind != FormulaKind::Mandelbrot) {
+    message = std::string(Program) + ": --colouring distance draws the mandelbrot formula alone, not " +
+              nameOf(view.formula) + " (see --help)";
+    return ExitUsage;
+  }
+  if (view.formula.kind != FormulaKind::Mandelbrot && drawsDeep(view)) {
+    message = std::string(Program) + ": " + nameOf(view.formula) +
+              " is drawn on the double path only: a zoom of about 1e10 at most (see --help)";
+    return ExitUsage;
+  }
   if (depth == 16 && colours.kind == ColouringKind::Bands && samples == 1) {
     message = std::string(Program) + ": --depth 16 needs an RGB picture: --colouring smooth or distance, "
                                      "or --samples (see --help)";
@@ -442,16 +467,16 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   }
   if (output.empty()) return -1;
   if (pictureTypeOf(output) == PictureType::Pcx && !isPaletted(colours)) {
-    message = std::string(Program) + ": " + output +
+    message = std::string(Program) + ": " + printableText(output) +
               ": a PCX picture holds the program's bands only, without --colouring, --samples or --depth";
     return ExitUsage;
   }
   if (pictureTypeOf(output) == PictureType::Unknown) {
-    message = std::string(Program) + ": " + output + ": the picture's name must end in .png, .pcx or .npy";
+    message = std::string(Program) + ": " + printableText(output) + ": the picture's name must end in .png, .pcx or .npy";
     return ExitUsage;
   }
   if (pictureTypeOf(output) == PictureType::Pcx && view.width > MaxPcxWidth) {
-    message = std::string(Program) + ": " + output + ": a PCX picture is at most " +
+    message = std::string(Program) + ": " + printableText(output) + ": a PCX picture is at most " +
               std::to_string(MaxPcxWidth) + " pixels wide";
     return ExitUsage;
   }
@@ -463,7 +488,7 @@ int renderCommand(int argc, char** argv) {
   std::string message;
   const int end = parseRenderCommand(argc, argv, request, message);
   if (end >= 0) {
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    if (!message.empty()) std::fprintf(stderr, "%s\n", printableText(message).c_str());
     return end;
   }
   const std::string& output = request.output;
@@ -489,7 +514,8 @@ int renderCommand(int argc, char** argv) {
     if (!beginFile(file, request.saveView, fault) || !putBytes(file, text.data(), text.size()) ||
         !finishFile(file, fault)) {
       const std::string reason = fault.reason.empty() ? std::strerror(file.error) : fault.reason;
-      std::fprintf(stderr, "%s: cannot write %s: %s\n", Program, request.saveView.c_str(), reason.c_str());
+      std::fprintf(stderr, "%s: cannot write %s: %s\n", Program, printableText(request.saveView).c_str(),
+                   printableText(reason).c_str());
       return ExitFileError;
     }
     if (output.empty()) return 0;
@@ -526,7 +552,8 @@ int renderCommand(int argc, char** argv) {
   const bool ok = renderToFile(view, *pool, output, reason, &bar, request.colours);
   if (bar.tick) std::fputs("\r\033[K", stderr);
   if (!ok) {
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", Program, output.c_str(), reason.c_str());
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", Program, printableText(output).c_str(),
+                 printableText(reason).c_str());
     return ExitFileError;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -540,8 +567,10 @@ int renderCommand(int argc, char** argv) {
       std::snprintf(text, sizeof text, ", palette scale %s%.6g (auto)", used.logarithmic ? "log:" : "", used.scale);
       scaleText = text;
     }
-    std::printf("%s: %dx%d, %s, limit %s%s, %.3f s on %d thread%s (%s)\n", output.c_str(), view.width,
-                view.height, view.julia ? "Julia" : "Mandelbrot", limitText.c_str(), scaleText.c_str(), seconds,
+    std::string set = view.julia ? "Julia" : "Mandelbrot";
+    if (view.formula != Formula{}) set = nameOf(view.formula) + (view.julia ? " Julia" : "");
+    std::printf("%s: %dx%d, %s, limit %s%s, %.3f s on %d thread%s (%s)\n", printableText(output).c_str(), view.width,
+                view.height, set.c_str(), limitText.c_str(), scaleText.c_str(), seconds,
                 threads, threads == 1 ? "" : "s", drawnBy.c_str());
     std::fflush(stdout);
     for (const std::string& words : warningsOf(counted))
