@@ -401,15 +401,36 @@ TEST(RenderCommand, PngAndPcxReadBackWithTheIndicesAndThePalette) {
 #ifndef KELP_CHECKED  // a poster under the sanitizers takes minutes; the memory bound is the same code
 // A row of many samples is a thread's working room of some 200 MB: threads past what the
 // working budget holds do not start on it, however many are asked for.
+// The renderer run on the options (words split at blanks) writing the picture, and the
+// largest resident size its process reached, in kB (from wait4: its own, whatever other
+// children this process had); -1 if it failed.
+long peakKbOfRender(const std::string& options, const std::string& picture) {
+  std::vector<std::string> args = {KELP_RENDER_EXE};
+  for (size_t at = 0; at < options.size();) {
+    const size_t end = std::min(options.find(' ', at), options.size());
+    if (end > at) args.push_back(options.substr(at, end - at));
+    at = end + 1;
+  }
+  args.insert(args.end(), {"-q", "-o", picture});
+  std::vector<char*> argv;
+  for (std::string& w : args) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, KELP_RENDER_EXE, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return usage.ru_maxrss;
+}
+
+// A row of many samples is a thread's working room of some 200 MB: threads past what the
+// working budget holds do not start on it, however many are asked for.
 TEST(RenderCommand, ManySamplesOnManyThreadsStayWithinTheWorkingBudget) {
   const ScratchDir scratch;
-  const RunResult r = runCommand(
-      renderLine("--size 65535x2 --samples 16 --colouring distance --limit 1 --threads 60 -q -o wide.png"),
-      scratch.path());
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  EXPECT_LT(usage.ru_maxrss, 800 * 1024) << "kB at the peak";
+  const long peak =
+      peakKbOfRender("--size 65535x2 --samples 16 --colouring distance --limit 1 --threads 60", scratch / "wide.png");
+  ASSERT_GT(peak, 0);
+  EXPECT_LT(peak, 800 * 1024) << "kB at the peak";
 }
 
 TEST(RenderCommand, AHugePictureStaysWellUnder256MB) {
@@ -427,13 +448,10 @@ TEST(RenderCommand, AHugePictureStaysWellUnder256MB) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].options);
     // A low limit keeps the time to the writing of 268 million pixels.
-    const RunResult r = runCommand(renderLine(std::string("--size 16384 --limit 4 ") + cases[i].options + "-q -o huge" +
-                                              std::to_string(i) + ".png"),
-                                   dir);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kB at the peak";
+    const long peak = peakKbOfRender(std::string("--size 16384 --limit 4 ") + cases[i].options,
+                                     dir + "/huge" + std::to_string(i) + ".png");
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, 256 * 1024) << "kB at the peak";
   }
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].options);
