@@ -413,8 +413,10 @@ bool pastDoubles(const RenderView& view) { return !(relativeStep(view) >= 0x1p-4
 // border is the program's deepest step (zoom 32767 at 180 pixels, about 2^-20): shallower
 // pictures at high limits stay the double kernel's, which are many pictures' known bytes.
 constexpr int32_t MostExactDoubleLimit = 256;
+// Only z^2 + c has a deep path; other formulas stay in doubles until they cannot resolve.
 bool moreExactDeep(const RenderView& view) {
-  return view.limit > MostExactDoubleLimit && !(relativeStep(view) >= 0x1p-20);
+  return view.formula.kind == FormulaKind::Mandelbrot && view.limit > MostExactDoubleLimit &&
+         !(relativeStep(view) >= 0x1p-20);
 }
 
 }  // namespace
