@@ -1,20 +1,27 @@
 // kelp-orbit-movie's command line, progress bar and summary.
 #include "movie/command.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "cli/cli11.h"
 #include "movie/encode.h"
 #include "movie/optiontable.h"
 #include "render/optiontable.h"
+#include "render/picture.h"
 #include "movie/path.h"
+#include "movie/picture.h"
 #include "movie/work.h"
 #include "render/decimal.h"
 #include "render/view.h"
@@ -203,12 +210,22 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
       return code;
     }
   }
+  // Frames are resampled, encoded and written at 8 bits a component: a 16-bit still's
+  // depth would be dropped on the way without a word.
+  if (request.settings.colours.depth == 16)
+    return usage("--depth 16 is for kelp-orbit-render's stills: a movie's frames are 8-bit (H.264, VP9, "
+                 "FFV1 and PNG frames alike)");
   if (request.sharded && !request.workGiven) return usage("--shard needs --work DIR");
   if (request.sharded && !request.output.empty()) return usage("--shard makes pieces only: -o goes with --encode");
   if (!request.plan && !request.sharded && request.output.empty()) return usage("-o OUT is required");
   if (!request.output.empty() && movieFormatOf(request.output) == MovieFormat::Unknown)
     return usage(request.output + ": the movie's name must end in .mp4, .webm or .mkv, or be a folder ending in /");
   sizeOf(size, request.settings.width, request.settings.height);
+  if (!request.settings.exact &&
+      std::max(request.settings.width, request.settings.height) > MaxKeyedSide)
+    return usage("--size " + size + ": keyframes are twice the frame and 4 pixels more, at most " +
+                 std::to_string(MaxRenderSide) + " a side, so frames are at most " + std::to_string(MaxKeyedSide) +
+                 " a side without --exact");
   const MovieFormat format = request.output.empty() ? MovieFormat::Pictures : movieFormatOf(request.output);
   if ((format == MovieFormat::Mp4 || format == MovieFormat::WebM) &&
       (request.settings.width % 2 != 0 || request.settings.height % 2 != 0))
@@ -238,6 +255,31 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
     request.work = base + ".work";
   }
   return -1;
+}
+
+// The words a stopping signal prints, made before any signal can come: the handler only
+// writes them and ends the process by the signal's own default.
+char resumeWords[4096];
+size_t resumeLength = 0;
+
+void stopAndSayHowToResume(int signal) {
+  const ssize_t written = write(STDERR_FILENO, resumeWords, resumeLength);
+  static_cast<void>(written);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void sayHowToResume(const std::string& words) {
+  resumeLength = std::min(words.size(), sizeof resumeWords);
+  std::memcpy(resumeWords, words.data(), resumeLength);
+  struct sigaction action {};
+  action.sa_handler = stopAndSayHowToResume;
+  sigemptyset(&action.sa_mask);
+  // A signal ignored on the way in (nohup's hang-up, a background job's Ctrl+C) stays so.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction was {};
+    if (sigaction(signal, nullptr, &was) == 0 && was.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+  }
 }
 
 }  // namespace
@@ -272,10 +314,22 @@ int movieCommand(int argc, char** argv) {
       std::printf("%zu %s\n", f, lineOfView(plan.frames[f].view).c_str());
     return 0;
   }
+  // Ctrl+C, SIGTERM or a closed terminal ends the run as before (what is being written has no
+  // name yet), with a word on how to go on: the finished pieces are all kept.
+  sayHowToResume("\n" + std::string(Program) + ": stopped; the finished pieces are kept in " +
+                 printableText(request.work) + ": the same command again goes on from them\n");
   const bool bar = !request.quiet && isatty(STDERR_FILENO);
   ThreadPool pool(request.threads);
   size_t made = 0;
   double renderSeconds = 0.0;
+  request.encode.frames = static_cast<int32_t>(plan.frames.size());
+  request.encode.comment = "kelp-orbit-movie: " + std::to_string(plan.frames.size()) + " frames from " +
+                           lineOfView(settings.stops.front()) + " to " + lineOfView(settings.stops.back());
+  // The movie's file, folder and encoder are looked at before any piece is drawn: a FIFO in
+  // its place, a folder of other files or a size the encoder refuses ends the run at once.
+  if (!request.output.empty() &&
+      !canOpenMovie(request.output, settings.width, settings.height, settings.fps, request.encode, reason))
+    return fail(printableText(request.output) + ": " + reason);
   if (request.encodeFrom.empty()) {
     if (!prepareWork(request.work, settings, request.sharded ? WorkUse::Share : WorkUse::Whole, claim, reason))
       return fail(reason);
@@ -325,11 +379,12 @@ int movieCommand(int argc, char** argv) {
     }
   }
   const Clock::time_point encodeStart = Clock::now();
-  request.encode.comment = "kelp-orbit-movie: " + std::to_string(plan.frames.size()) + " frames from " +
-                           lineOfView(settings.stops.front()) + " to " + lineOfView(settings.stops.back());
+  request.encode.frameText = {{ColouringTextKey, optionsText(settings.colours)}};
+  if (settings.colours.kind != ColouringKind::Bands)
+    request.encode.frameText.emplace_back(PaletteTextKey, gradientText(settings.colours.gradient));
   const std::unique_ptr<MovieWriter> writer =
       openMovie(request.output, settings.width, settings.height, settings.fps, request.encode, reason);
-  if (!writer) return fail(request.output + ": " + reason);
+  if (!writer) return fail(printableText(request.output) + ": " + reason);
   std::function<void(int32_t)> tick;
   if (bar)
     tick = [&](int32_t frames) {

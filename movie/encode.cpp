@@ -2,12 +2,15 @@
 // movie's PNG writer.
 #include "movie/encode.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -36,6 +39,94 @@ std::string avReason(int error) {
   return text;
 }
 
+// What FFmpeg's libraries say of a writer's codec or muxer: the first error kept for the
+// writer's reason (where "Generic error in an external library" alone says nothing). The
+// encoder's threads may say it, hence the lock.
+struct LibrarySaid {
+  std::mutex lock;
+  std::string first;
+  void keep(const char* text) {
+    std::string line = text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+    const std::lock_guard<std::mutex> held(lock);
+    if (first.empty() && !line.empty()) first = printableText(line);
+  }
+  std::string with(const std::string& reason) {
+    const std::lock_guard<std::mutex> held(lock);
+    return first.empty() ? reason : reason + " (" + first + ")";
+  }
+};
+
+// Nothing of the libraries reaches the terminal: an error of a writer's contexts goes to its
+// LibrarySaid (their opaque), the rest nowhere.
+void keepLibraryLine(void* object, int level, const char* format, va_list arguments) {
+  if (level > AV_LOG_ERROR || object == nullptr) return;
+  const AVClass* kind = *static_cast<const AVClass* const*>(object);
+  void* said = nullptr;
+  if (kind == avcodec_get_class()) said = static_cast<AVCodecContext*>(object)->opaque;
+  if (kind == avformat_get_class()) said = static_cast<AVFormatContext*>(object)->opaque;
+  if (said == nullptr) return;
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, arguments);
+  static_cast<LibrarySaid*>(said)->keep(text);
+}
+
+// A frame's name in a folder of frames.
+std::string frameName(int32_t number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%06d.png", number);
+  return name;
+}
+
+bool hasVideoEnding(const std::string& path) {
+  return endsWithNoCase(path, ".mp4") || endsWithNoCase(path, ".webm") || endsWithNoCase(path, ".mkv");
+}
+
+// The folder a movie's frames may go into: a name that does not end as a video's, and a
+// folder that is new (older empty), empty, or holds only a movie's frames, whose numbers go
+// to older; false and the reason otherwise.
+bool pictureFolderOf(const std::string& path, std::string& folder, std::vector<int32_t>& older,
+                     std::string& reason) {
+  folder = path;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (hasVideoEnding(folder)) {
+    reason = "a folder of frames, not a movie: a folder's name may not end in .mp4, .webm or .mkv";
+    return false;
+  }
+  older.clear();
+  DIR* listing = opendir(folder.c_str());
+  if (listing == nullptr) {
+    if (errno == ENOENT) return true;
+    reason = std::strerror(errno);
+    return false;
+  }
+  std::string stranger;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    // A frame of a movie: a number of six digits, and a PNG that carries its view.
+    bool frame = name.size() == 10 && name.ends_with(".png") &&
+                 name.find_first_not_of("0123456789") == name.size() - 4;
+    MoviePicture head;
+    std::string why;
+    frame = frame && readPicture(folder + "/" + name, head, why, false);
+    bool viewed = false;
+    for (const auto& [key, text] : head.text) viewed = viewed || key == ViewTextKey;
+    if (frame && viewed) {
+      older.push_back(static_cast<int32_t>(std::strtol(name.c_str(), nullptr, 10)));
+    } else if (stranger.empty() || name < stranger) {
+      stranger = name;
+    }
+  }
+  closedir(listing);
+  if (!stranger.empty()) {
+    reason = "a folder that holds more than a movie's frames (" + printableText(stranger) +
+             "); the frames go into a new or empty folder, or one of frames only";
+    return false;
+  }
+  return true;
+}
+
 class VideoWriter final : public MovieWriter {
  public:
   ~VideoWriter() override {
@@ -57,7 +148,8 @@ class VideoWriter final : public MovieWriter {
     if (!beginFile(file_, path, fault)) return reason = fault.reason, false;
     const std::string name = "/proc/self/fd/" + std::to_string(file_.fd);
     int e = avformat_alloc_output_context2(&format_, nullptr, muxer, name.c_str());
-    if (e < 0) return reason = avReason(e), false;
+    if (e < 0) return reason = said_.with(avReason(e)), false;
+    format_->opaque = &said_;
     const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
     if (codec == nullptr) return reason = std::string("FFmpeg's libraries here have no ") + encoder, false;
     AVStream* stream = avformat_new_stream(format_, nullptr);
@@ -66,6 +158,7 @@ class VideoWriter final : public MovieWriter {
     packet_ = av_packet_alloc();
     if (stream == nullptr || codec_ == nullptr || frame_ == nullptr || packet_ == nullptr)
       return reason = "not enough memory", false;
+    codec_->opaque = &said_;
     codec_->width = width;
     codec_->height = height;
     codec_->time_base = AVRational{1, fps};
@@ -104,9 +197,9 @@ class VideoWriter final : public MovieWriter {
     }
     e = avcodec_open2(codec_, codec, &settings);
     av_dict_free(&settings);
-    if (e < 0) return reason = std::string(encoder) + ": " + avReason(e), false;
+    if (e < 0) return reason = std::string(encoder) + ": " + said_.with(avReason(e)), false;
     e = avcodec_parameters_from_context(stream->codecpar, codec_);
-    if (e < 0) return reason = avReason(e), false;
+    if (e < 0) return reason = said_.with(avReason(e)), false;
     stream->time_base = codec_->time_base;
     stream->avg_frame_rate = codec_->framerate;
     stream_ = stream;
@@ -122,12 +215,12 @@ class VideoWriter final : public MovieWriter {
     if (kind == MovieFormat::Mp4) av_dict_set(&mux, "movflags", "+faststart", 0);
     e = avformat_write_header(format_, &mux);
     av_dict_free(&mux);
-    if (e < 0) return reason = avReason(e), false;
+    if (e < 0) return reason = said_.with(avReason(e)), false;
     frame_->format = codec_->pix_fmt;
     frame_->width = width;
     frame_->height = height;
     e = av_frame_get_buffer(frame_, 0);
-    if (e < 0) return reason = avReason(e), false;
+    if (e < 0) return reason = said_.with(avReason(e)), false;
     scale_ = sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, codec_->pix_fmt,
                             SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
     if (scale_ == nullptr) return reason = "no colour conversion to the codec's pixels", false;
@@ -141,7 +234,7 @@ class VideoWriter final : public MovieWriter {
 
   bool add(const uint8_t* rgb, const std::string&, std::string& reason) override {
     int e = av_frame_make_writable(frame_);
-    if (e < 0) return reason = avReason(e), false;
+    if (e < 0) return reason = said_.with(avReason(e)), false;
     const uint8_t* planes[1] = {rgb};
     const int strides[1] = {width_ * 3};
     sws_scale(scale_, planes, strides, 0, codec_->height, frame_->data, frame_->linesize);
@@ -152,9 +245,9 @@ class VideoWriter final : public MovieWriter {
   bool finish(std::string& reason) override {
     if (!send(nullptr, reason)) return false;
     const int e = av_write_trailer(format_);
-    if (e < 0) return reason = avReason(e), false;
+    if (e < 0) return reason = said_.with(avReason(e)), false;
     avio_flush(format_->pb);
-    if (format_->pb->error < 0) return reason = avReason(format_->pb->error), false;
+    if (format_->pb->error < 0) return reason = said_.with(avReason(format_->pb->error)), false;
     closeOutput();
     FileFault fault;
     if (!finishFile(file_, fault)) return reason = fault.reason, false;
@@ -195,15 +288,15 @@ class VideoWriter final : public MovieWriter {
 
   bool send(AVFrame* frame, std::string& reason) {
     int e = avcodec_send_frame(codec_, frame);
-    if (e < 0) return reason = avReason(e), false;
+    if (e < 0) return reason = said_.with(avReason(e)), false;
     for (;;) {
       e = avcodec_receive_packet(codec_, packet_);
       if (e == AVERROR(EAGAIN) || e == AVERROR_EOF) return true;
-      if (e < 0) return reason = avReason(e), false;
+      if (e < 0) return reason = said_.with(avReason(e)), false;
       av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
       packet_->stream_index = stream_->index;
       e = av_interleaved_write_frame(format_, packet_);
-      if (e < 0) return reason = avReason(e), false;
+      if (e < 0) return reason = said_.with(avReason(e)), false;
     }
   }
 
@@ -216,39 +309,57 @@ class VideoWriter final : public MovieWriter {
   int64_t next_ = 0;
   int32_t width_ = 0;
   AtomicFile file_;
+  LibrarySaid said_;
 };
 
-// Drops the partial file of a writer not finished.
+// Drops the partial file of a writer not finished; its faults name the movie.
 struct DroppingVideoWriter final : MovieWriter {
   std::unique_ptr<VideoWriter> writer;
+  std::string path;
   bool finished = false;
   ~DroppingVideoWriter() override {
     if (!finished) writer->drop();
   }
   bool add(const uint8_t* rgb, const std::string& text, std::string& reason) override {
-    return writer->add(rgb, text, reason);
+    if (writer->add(rgb, text, reason)) return true;
+    reason = printableText(path) + ": " + reason;
+    return false;
   }
-  bool finish(std::string& reason) override { return finished = writer->finish(reason); }
+  bool finish(std::string& reason) override {
+    if ((finished = writer->finish(reason))) return true;
+    reason = printableText(path) + ": " + reason;
+    return false;
+  }
 };
 
 class PictureFolderWriter final : public MovieWriter {
  public:
-  PictureFolderWriter(std::string folder, int32_t width, int32_t height)
-      : folder_(std::move(folder)), width_(width), height_(height) {}
+  PictureFolderWriter(std::string folder, int32_t width, int32_t height, std::vector<int32_t> older,
+                      std::vector<std::pair<std::string, std::string>> text)
+      : folder_(std::move(folder)), width_(width), height_(height), older_(std::move(older)), text_(std::move(text)) {}
   bool add(const uint8_t* rgb, const std::string& viewText, std::string& reason) override {
-    char name[32];
-    std::snprintf(name, sizeof name, "%06d.png", next_++);
-    if (!writeRgbPicture(folder_ + "/" + name, width_, height_, rgb, {{ViewTextKey, viewText}}, reason)) {
-      reason = folder_ + "/" + name + ": " + reason;
+    const std::string path = folder_ + "/" + frameName(next_++);
+    // The renderer's chunks in the renderer's order: the frame is its own recipe, colours too.
+    std::vector<std::pair<std::string, std::string>> text = {{ViewTextKey, viewText}};
+    text.insert(text.end(), text_.begin(), text_.end());
+    if (!writeRgbPicture(path, width_, height_, rgb, text, reason)) {
+      reason = printableText(path) + ": " + reason;
       return false;
     }
     return true;
   }
-  bool finish(std::string&) override { return true; }
+  // An older, longer movie's frames past the last go: the folder holds this movie alone.
+  bool finish(std::string&) override {
+    for (const int32_t number : older_)
+      if (number >= next_) std::remove((folder_ + "/" + frameName(number)).c_str());
+    return true;
+  }
 
  private:
   std::string folder_;
   int32_t width_, height_;
+  std::vector<int32_t> older_;  // the numbers of the frames found there
+  std::vector<std::pair<std::string, std::string>> text_;
   int next_ = 0;
 };
 
@@ -278,19 +389,20 @@ std::unique_ptr<MovieWriter> openMovie(const std::string& path, int32_t width, i
     return nullptr;
   }
   if (kind == MovieFormat::Pictures) {
-    std::string folder = path;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::string folder;
+    std::vector<int32_t> older;
+    if (!pictureFolderOf(path, folder, older, reason)) return nullptr;
     if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
       reason = std::strerror(errno);
       return nullptr;
     }
-    return std::make_unique<PictureFolderWriter>(folder, width, height);
+    return std::make_unique<PictureFolderWriter>(folder, width, height, std::move(older), options.frameText);
   }
   if ((width % 2 != 0 || height % 2 != 0) && kind != MovieFormat::Mkv) {
     reason = "H.264 and VP9 frames need an even width and height";
     return nullptr;
   }
-  av_log_set_level(AV_LOG_ERROR);
+  av_log_set_callback(keepLibraryLine);
   auto video = std::make_unique<VideoWriter>();
   if (!video->open(path, kind, width, height, fps, options, reason)) {
     video->drop();
@@ -298,5 +410,17 @@ std::unique_ptr<MovieWriter> openMovie(const std::string& path, int32_t width, i
   }
   auto writer = std::make_unique<DroppingVideoWriter>();
   writer->writer = std::move(video);
+  writer->path = path;
   return writer;
+}
+
+bool canOpenMovie(const std::string& path, int32_t width, int32_t height, int32_t fps,
+                  const EncodeOptions& options, std::string& reason) {
+  if (movieFormatOf(path) == MovieFormat::Pictures) {
+    std::string folder;
+    std::vector<int32_t> older;
+    return pictureFolderOf(path, folder, older, reason);
+  }
+  // Begun and dropped: the file has no name until it is finished, so nothing is left.
+  return openMovie(path, width, height, fps, options, reason) != nullptr;
 }

@@ -18,6 +18,9 @@ struct EncodeOptions {
   std::string preset;      // H.264's speed preset (ultrafast .. veryslow); VP9 maps it to cpu-used
   int threads = 0;         // the encoder's threads; 0: its own choice
   std::string comment;     // stored in the container's metadata
+  int32_t frames = 0;      // the movie's: a folder of frames loses an older movie's past them
+  // Text every PNG frame carries after its view (the colours it was drawn in), key and text.
+  std::vector<std::pair<std::string, std::string>> frameText;
 };
 
 class MovieWriter {
@@ -30,8 +33,19 @@ class MovieWriter {
 };
 
 // A writer of frames of this size at this rate; nullptr and the reason when it cannot begin
-// (an unknown ending, a codec missing, a file that cannot be made).
+// (an unknown ending, a codec missing or refusing the size, a file that cannot be made, a
+// folder of frames that holds other files). The reasons of the writer's faults name the
+// movie's file, and the libraries' own words are in them, never on the terminal.
+//
+// A folder of frames is new, empty, or holds only the numbered frames of a movie (PNGs that
+// carry their views), which the new frames replace; those of an older, longer movie past
+// options.frames are removed when the movie is complete. A folder's name never ends as a
+// video's (x.mkv/).
 std::unique_ptr<MovieWriter> openMovie(const std::string& path, int32_t width, int32_t height, int32_t fps,
                                        const EncodeOptions& options, std::string& reason);
+// Whether openMovie would begin that movie, before anything is drawn: the file or folder it
+// would write and the encoder with its size (a folder is not made); false and the reason.
+bool canOpenMovie(const std::string& path, int32_t width, int32_t height, int32_t fps,
+                  const EncodeOptions& options, std::string& reason);
 // Whether an H.264 or VP9 preset name is known.
 bool knownPreset(const std::string& preset);

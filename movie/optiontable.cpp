@@ -29,7 +29,9 @@ constexpr OptionRow FirstRows[] = {
      ""},
     {"--fps", "F", "frames a second, 1 to 240 (default 30)", "Frames a second, 1 to 240 (default 30).", ""},
     {"--size", "WxH", "frame width and height in pixels (default 640x360; even for .mp4 and .webm)",
-     "Frame width and height in pixels, 1 to 32767 each (default 640x360); even for H.264 and VP9.", ""},
+     "Frame width and height in pixels, 1 to 32765 each (default 640x360), 32767 with --exact (a\n"
+     "keyframe, twice the frame and 4 pixels more, is at most 65535 a side); even for H.264 and VP9.",
+     ""},
     {"--limit", "N", "every frame's iteration limit (default: each view's, growing with depth)",
      "Every frame's iteration limit, 1 to 100000000; without it each frame's limit goes from one\n"
      "view's to the next in proportion to the depth (the doublings of the zoom).",
@@ -81,7 +83,8 @@ constexpr OptionRow LastRows[] = {
      ".B .mkv\n"
      "(lossless FFV1 in RGB, for checking) or a folder (a name ending in\n"
      ".BR / )\n"
-     "of numbered PNG frames, each carrying its view.",
+     "of numbered PNG frames, each carrying its view: a new or empty folder, or one that holds\n"
+     "only a movie's frames, which the new ones replace (later ones of an older movie go).",
      "file:mp4,webm,mkv"},
     {"--crf", "Q", "quality, 0 to 63, lower is better (H.264's default 18, VP9's 31)",
      "Quality, 0 to 63, lower is better (H.264's default 18, VP9's 31).", ""},

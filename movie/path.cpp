@@ -375,9 +375,8 @@ class Path {
   std::vector<std::unique_ptr<Optimal>> optimals_;
 };
 
-// Pixels a keyframe has beyond twice the frame's size on every side.
-constexpr int32_t KeyMargin = 2;
-static_assert(2 * (MaxRenderSide / 2) + 2 * KeyMargin <= MaxPictureSide, "the widest keyframe is read back");
+static_assert(2 * MaxKeyedSide + 2 * KeyMargin <= MaxPictureSide, "the widest keyframe is read back");
+static_assert(2 * MaxKeyedSide + 2 * KeyMargin <= MaxRenderSide, "every keyframe can be drawn again as a still");
 
 // Whether every sample of the frame's pixels lies inside the keyframe, neighbours and all.
 bool covers(const FrameSource& s, const MovieSettings& settings, const MoviePiece& key) {
@@ -409,10 +408,13 @@ void shareReferences(const Path& path, MoviePlan& plan, const std::vector<size_t
       if (segmentOf[i] != s || !drawsDeep(view) || view.julia != point.julia || !path.shows(view, point))
         continue;
       sharing.push_back(i);
-      bits = std::max(bits, referenceBits(view));
+      // The depth of each picture, the digits of the point alone (the pictures' own digits
+      // place their pixels, at their own bits).
+      bits = std::max(bits, depthBits(view));
       limit = std::max(limit, view.limit);
     }
     if (sharing.empty()) continue;
+    bits = std::max(bits, digitBits(point));
     point.limit = limit;
     point.referencePrecision = static_cast<int32_t>(bits);
     const auto index = static_cast<int32_t>(plan.references.size());

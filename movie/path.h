@@ -79,6 +79,13 @@ struct MoviePlan {
   std::vector<RenderView> references;
 };
 
+// Pixels a keyframe has beyond twice the frame's size on every side.
+constexpr int32_t KeyMargin = 2;
+// The widest and tallest frame that keyframes make (32765): its keyframes are still pictures
+// the renderer can draw again from their view, as every piece is. --exact frames go to
+// MaxRenderSide / 2.
+constexpr int32_t MaxKeyedSide = (MaxRenderSide - 2 * KeyMargin) / 2;
+
 // The most frames a movie has (over nine hours at 30 frames a second): a plan of that many
 // holds half a gigabyte and takes half a minute.
 constexpr int32_t MaxMovieFrames = 1000000;

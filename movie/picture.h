@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-// The widest and tallest picture read back: a keyframe of the widest frame (twice its 32767
-// pixels and a margin; movie/path.h).
-constexpr int32_t MaxPictureSide = 65540;
+// The widest and tallest picture read back: the renderer's widest (a keyframe of the
+// widest frame that keyframes make, movie/path.h, is one).
+constexpr int32_t MaxPictureSide = 65535;
 
 // A picture read back: 8-bit RGB, row 0 first, and its text chunks.
 struct MoviePicture {

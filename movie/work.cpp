@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -165,6 +166,10 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
   }
   if (settings.stops.size() < 2) {
     reason = "the recipe names fewer than two views";
+    return std::nullopt;
+  }
+  if (!settings.exact && std::max(settings.width, settings.height) > MaxKeyedSide) {
+    reason = "the recipe's frames are past the " + std::to_string(MaxKeyedSide) + " pixels a side keyframes make";
     return std::nullopt;
   }
   if (frameCount(settings) > MaxMovieFrames) {
@@ -443,7 +448,8 @@ bool assembleMovie(const std::string& dir, const MovieSettings& settings, const 
     l.ok = readPicture(path, *l.picture, l.reason, false);
     if (l.ok) l.reason = faultOfPiece(p, settings.colours, *l.picture), l.ok = l.reason.empty();
     l.ok = l.ok && readPicture(path, *l.picture, l.reason);
-    if (!l.ok) l.reason = printableText(path) + ": " + l.reason;
+    if (!l.ok)
+      l.reason = printableText(path) + ": " + l.reason + "; remove it, and a run of the movie (or of its share) makes it again";
     return l;
   };
   std::map<int32_t, std::unique_ptr<MoviePicture>> held;

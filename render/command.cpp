@@ -23,6 +23,7 @@
 #include "platform/filehead.h"
 #include "platform/filewriter.h"
 #include "render/decimal.h"
+#include "render/deep.h"
 #include "render/kernel.h"
 #include "render/minibrot.h"
 #include "render/optiontable.h"
@@ -253,7 +254,7 @@ void drawReferenceProgress(int64_t done, int64_t total) {
 int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::string& message) {
   CLI::App app{"Renders a Kelp Orbit view at any size to a PNG or PCX picture.", Program};
   // Numbers are taken as text and converted here, in decimal: CLI11 would read 010 as eight.
-  std::string input, output, centre, julia, size, zoom, saveView, limit, threads, rotate;
+  std::string input, output, centre, julia, size, zoom, saveView, limit, threads, rotate, formula;
   bool mandelbrot = false, quiet = false;
   const OptionTable& rows = RenderOptionTable;
   app.set_help_flag();
@@ -276,6 +277,9 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
       addOptionRow(app, rows, "--julia", julia)
           ->check(checkedBy([](const std::string& t) { return pointOf(t).has_value(); }, "two decimals X,Y"));
   addFlagRow(app, rows, "--mandelbrot", mandelbrot)->excludes(juliaOption);
+  addOptionRow(app, rows, "--formula", formula)
+      ->check(checkedBy([](const std::string& t) { return formulaOf(t).has_value(); },
+                        std::string("one of ") + formulaNames()));
   addOptionRow(app, rows, "--size", size)
       ->check(
           checkedBy([](const std::string& t) { return sizeOf(t).has_value(); }, "W or WxH, 1 to 65535 each"));
@@ -384,6 +388,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   }
   if (!zoom.empty()) setViewValue(view, ViewValue::Zoom, zoom);
   if (!rotate.empty()) view.rotationDecimal = rotate;
+  if (!formula.empty()) view.formula = *formulaOf(formula);
   if (!limit.empty()) {
     const auto [given, ceiling] = *limitOf(limit);
     if (given > 0) view.limit = given;
@@ -398,7 +403,8 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   if (!size.empty()) std::tie(view.width, view.height) = *sizeOf(size);
   // The reference a view file names belongs to the picture it holds: another centre, zoom,
   // set or size is drawn from its own centre.
-  if (!centre.empty() || !zoom.empty() || !julia.empty() || mandelbrot || !size.empty() || !rotate.empty())
+  if (!centre.empty() || !zoom.empty() || !julia.empty() || mandelbrot || !size.empty() || !rotate.empty() ||
+      !formula.empty())
     view.referenceXDecimal.clear(), view.referenceYDecimal.clear(), view.referencePrecision = 0;
   request.saveView = saveView;
   request.output = output;
@@ -434,6 +440,16 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
     if (!paletteOffset.empty()) colours.offset = *numberOf<double>(paletteOffset);
     colours.offsetGiven = !paletteOffset.empty();
     if (!interior.empty()) colourOfText(interior, colours.interior);
+  }
+  if (colours.kind == ColouringKind::Distance && view.formula.kind != FormulaKind::Mandelbrot) {
+    message = std::string(Program) + ": --colouring distance draws the mandelbrot formula alone, not " +
+              nameOf(view.formula) + " (see --help)";
+    return ExitUsage;
+  }
+  if (view.formula.kind != FormulaKind::Mandelbrot && drawsDeep(view)) {
+    message = std::string(Program) + ": " + nameOf(view.formula) +
+              " is drawn on the double path only: a zoom of about 1e10 at most (see --help)";
+    return ExitUsage;
   }
   if (depth == 16 && colours.kind == ColouringKind::Bands && samples == 1) {
     message = std::string(Program) + ": --depth 16 needs an RGB picture: --colouring smooth or distance, "
@@ -540,8 +556,10 @@ int renderCommand(int argc, char** argv) {
       std::snprintf(text, sizeof text, ", palette scale %s%.6g (auto)", used.logarithmic ? "log:" : "", used.scale);
       scaleText = text;
     }
+    std::string set = view.julia ? "Julia" : "Mandelbrot";
+    if (view.formula != Formula{}) set = nameOf(view.formula) + (view.julia ? " Julia" : "");
     std::printf("%s: %dx%d, %s, limit %s%s, %.3f s on %d thread%s (%s)\n", output.c_str(), view.width,
-                view.height, view.julia ? "Julia" : "Mandelbrot", limitText.c_str(), scaleText.c_str(), seconds,
+                view.height, set.c_str(), limitText.c_str(), scaleText.c_str(), seconds,
                 threads, threads == 1 ? "" : "s", drawnBy.c_str());
     std::fflush(stdout);
     for (const std::string& words : warningsOf(counted))

@@ -89,3 +89,14 @@ double decimalMagnitude(std::string_view text) {
   }
   return static_cast<double>(place + exponent);
 }
+
+int64_t significantDigits(std::string_view text) {
+  if (!isDecimal(text)) return 0;
+  const size_t end = text.find_first_of("eE");
+  const std::string_view digits = text.substr(0, end);
+  const size_t first = digits.find_first_of("123456789");
+  if (first == std::string_view::npos) return 0;
+  const size_t last = digits.find_last_of("123456789");
+  const std::string_view between = digits.substr(first, last - first + 1);
+  return static_cast<int64_t>(between.size()) - (between.find('.') != std::string_view::npos ? 1 : 0);
+}

@@ -3,6 +3,7 @@
 // into numbers as wide as the picture needs.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,5 +19,8 @@ std::optional<double> nearestDouble(std::string_view text);
 // About log10 of the decimal's magnitude (within 1), from its digits and exponent alone,
 // however large or small; for 0, or text that is not a decimal, a very negative number.
 double decimalMagnitude(std::string_view text);
+// The decimal's significant digits, from its first digit other than 0 to its last ("0.00120"
+// has 2); 0 for 0 or text that is not a decimal.
+int64_t significantDigits(std::string_view text);
 // The shortest decimal that reads back as exactly this finite double ("0.1", "-0.75", "1e+20").
 std::string shortestDecimal(double value);

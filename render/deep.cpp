@@ -189,7 +189,7 @@ bool iterate(const DeepTables& t, Pixel& p) {
   for (;;) {
     const T x = zx[m] + dx, y = zy[m] + dy;
     const double xd = asDouble(x), yd = asDouble(y);
-    if (xd * xd + yd * yd > 4.0) break;
+    if (escapes(t, m, xd * xd + yd * yd, dx, dy)) break;
     if (count >= limit) break;
     // Rebasing: nearer the reference's start than the point of it followed, or at its end.
     const T rx = sx[m] + dx, ry = sy[m] + dy;
@@ -316,7 +316,8 @@ void sampleOf(const DeepTables& t, int32_t r, int32_t k, const KernelRows& out, 
 
 class DeepKernel final : public Kernel {
  public:
-  explicit DeepKernel(std::unique_ptr<DeepTables> t, bool vectors) : t_(std::move(t)), vectors_(vectors) {}
+  DeepKernel(std::unique_ptr<DeepTables> t, bool vectors, std::string why)
+      : t_(std::move(t)), vectors_(vectors), why_(std::move(why)) {}
   void countRows(int32_t firstRow, int32_t rows, const KernelRows& out) const override {
     if (vectors_)
       simdDeepRows(*t_, firstRow, rows, out);
@@ -330,12 +331,13 @@ class DeepKernel final : public Kernel {
     if (t_->exponents) how += ", extended exponent";
     if (t_->skipping) how += ", bilinear steps";
     how += vectors_ ? std::string(", ") + simdTargetName() : ", scalar";
-    return how;
+    return how + why_;
   }
 
  private:
   std::unique_ptr<DeepTables> t_;
   bool vectors_;
+  std::string why_;  // why the picture is not drawn in doubles
 };
 
 }  // namespace
@@ -391,12 +393,31 @@ void scalarDeepRows(const DeepTables& t, int32_t firstRow, int32_t rows, const K
           out.distance != nullptr ? sampleOf<true>(t, sr, sk, out, i) : sampleOf<false>(t, sr, sk, out, i);
 }
 
-bool drawsDeep(const RenderView& view) {
+namespace {
+
+// The pixel step against the larger of 1, |X| and |Y|.
+double relativeStep(const RenderView& view) {
   const double shorter = static_cast<double>(std::min(view.width, view.height));
   const double step = (0.024 / view.zoom) * (180.0 / shorter);
-  const double scale = std::max({1.0, std::fabs(view.centreX), std::fabs(view.centreY)});
-  return !(step >= 0x1p-40 * scale);
+  return step / std::max({1.0, std::fabs(view.centreX), std::fabs(view.centreY)});
 }
+bool pastDoubles(const RenderView& view) { return !(relativeStep(view) >= 0x1p-40); }
+// Past the program's own limit a pixel's long orbit in doubles carries the rounding of its
+// point, 2^-53 of |c| and so many thousandths of a pixel once the step is small, where one
+// perturbed from an exact reference carries 2^-53 of its difference alone. Measured on the
+// seahorse valley (64x48, 300 pixels each against direct MPFR iteration, limits 1000 to
+// 20000): the double path 293-296 equal at zooms 3e4 to 1e6 and 275-280 at 1e8 to 1e10, the
+// deep path 299-300; at zoom 100 to 3000, 297-299 against 299-300; at zoom 1 both 300. The
+// border is the program's deepest step (zoom 32767 at 180 pixels, about 2^-20): shallower
+// pictures at high limits stay the double kernel's, which are many pictures' known bytes.
+constexpr int32_t MostExactDoubleLimit = 256;
+bool moreExactDeep(const RenderView& view) {
+  return view.limit > MostExactDoubleLimit && !(relativeStep(view) >= 0x1p-20);
+}
+
+}  // namespace
+
+bool drawsDeep(const RenderView& view) { return pastDoubles(view) || moreExactDeep(view); }
 
 std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions& options) {
   auto t = std::make_unique<DeepTables>();
@@ -454,7 +475,10 @@ std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions
     t->table = buildBilinearTable(t->orbit, view.julia, view.julia ? FloatExp{} : corner, reach);
   }
   const bool vectors = options.vectors && !t->exponents;
-  return std::make_unique<DeepKernel>(std::move(t), vectors);
+  const char* why = pastDoubles(view)     ? " (the pixels are finer than doubles resolve)"
+                    : moreExactDeep(view) ? " (more exact than doubles past limit 256)"
+                                          : "";
+  return std::make_unique<DeepKernel>(std::move(t), vectors, why);
 }
 
 std::unique_ptr<Kernel> makeKernel(const RenderView& view, const DeepOptions& options) {

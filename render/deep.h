@@ -41,9 +41,13 @@ struct DeepOptions {
   const SharedReference* shared = nullptr;
 };
 
-// Whether the view needs the deep path: when a pixel's step is below 2^-40 of the larger of
-// 1, |X| and |Y|, the double mapping's repeated additions and the doubles' own resolution
-// no longer draw it faithfully. Every view the program itself shows stays on the double path.
+// Whether the view is drawn on the deep path, the more exact of the two: when a pixel's step
+// is below 2^-40 of the larger of 1, |X| and |Y|, the double mapping's repeated additions and
+// the doubles' own resolution no longer draw it faithfully; and past the program's own limit
+// (256) once the step is below 2^-20 of that (the program's deepest), where a long orbit in doubles carries the
+// rounding of its point and one perturbed from an exact reference does not (the kernel's
+// describe says which). Every view the program itself shows (zoom up to 32767, limit up to
+// 256) stays on the double path.
 bool drawsDeep(const RenderView& view);
 // The kernel for the view: the double kernel, or the deep one where drawsDeep says so.
 // Nothing when the reference orbit was cancelled.

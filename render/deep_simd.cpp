@@ -166,6 +166,21 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
     alive[j] = hn::AndNot(hn::Ge(n[j], limit), alive[j]);
   };
 
+  // The escape test of the lanes near |z| = 2 (deep_tables.h's escapes).
+  const V fourBelow = hn::Set(d, 4.0 - NearFour), fourAbove = hn::Set(d, 4.0 + NearFour);
+  HWY_ALIGN double nearXs[MaxLanes] = {}, nearYs[MaxLanes] = {}, nearZs[MaxLanes] = {}, nears[MaxLanes] = {},
+                   outs[MaxLanes] = {};
+  HWY_ALIGN int64_t nearMs[MaxLanes] = {};
+  auto exactly = [&](int j, M near, M outside, V zz) {
+    hn::Store(dx[j], d, nearXs), hn::Store(dy[j], d, nearYs), hn::Store(zz, d, nearZs);
+    hn::Store(m[j], di, nearMs);
+    hn::Store(hn::IfThenElseZero(near, one), d, nears);
+    hn::Store(hn::IfThenElseZero(outside, one), d, outs);
+    for (size_t l = 0; l < lanes; ++l)
+      if (nears[l] != 0.0) outs[l] = outsideNearFour(t, nearMs[l], nearZs[l], nearXs[l], nearYs[l]) ? 1.0 : 0.0;
+    return hn::Gt(hn::Load(d, outs), zero);
+  };
+
   for (int j = 0; j < InFlight; ++j) {
     for (size_t l = 0; l < lanes; ++l) take(l, pixelOf[j][l]);
     load(j);
@@ -178,7 +193,11 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
         const V zy = hn::GatherIndex(d, zys, m[j]);
         const V x = hn::Add(zx, dx[j]), y = hn::Add(zy, dy[j]);
         const V zz = hn::Add(hn::Mul(x, x), hn::Mul(y, y));
-        const M done = hn::Or(hn::Gt(zz, four), hn::Ge(n[j], limit));
+        M outside = hn::Gt(zz, four);
+        // Lanes near |z| = 2 take the scalar loop's exact test, one at a time (rare).
+        const M near = hn::And(alive[j], hn::And(hn::Gt(zz, fourBelow), hn::Le(zz, fourAbove)));
+        if (HWY_UNLIKELY(!hn::AllFalse(d, near))) outside = exactly(j, near, outside, zz);
+        const M done = hn::Or(outside, hn::Ge(n[j], limit));
         if constexpr (Extras != CountsOnly) {
           const M ending = hn::And(done, alive[j]);
           fzx[j] = hn::IfThenElse(ending, x, fzx[j]), fzy[j] = hn::IfThenElse(ending, y, fzy[j]);

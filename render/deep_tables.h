@@ -34,6 +34,36 @@ struct DeepTables {
   double stepDouble = 0.0;
 };
 
+// The escape test |Z_m + delta|^2 > 4. Where the doubles' square zz of z is this near 4 its
+// rounding may decide (z = -2 - 1e-30 is -2 in doubles, |z|^2 = 4): the test is then made
+// from the reference's exact margin, |Z|^2 - 4 + 2 Re(conj(Z) delta) + |delta|^2, each term
+// to its own last bit, wherever the reference keeps one (EdgePoint). The same function for
+// the scalar loop and for each lane of the vector loop that is this near.
+constexpr double NearFour = 0x1p-40;
+inline bool nearFour(double zz) { return zz > 4.0 - NearFour && zz <= 4.0 + NearFour; }
+inline bool outsideNearFour(const DeepTables& t, int64_t m, double zz, double dx, double dy) {
+  const EdgePoint* e = edgeAt(t.orbit, m);
+  if (e == nullptr) return zz > 4.0;
+  const size_t i = static_cast<size_t>(m);
+  const double zx = t.orbit.x[i], zy = t.orbit.y[i];
+  const double linear = (zx * dx + zy * dy) + (e->lowX * dx + e->lowY * dy);
+  return (e->margin + (linear + linear)) + (dx * dx + dy * dy) > 0.0;
+}
+inline bool outsideNearFour(const DeepTables& t, int64_t m, double zz, const FloatExp& dx, const FloatExp& dy) {
+  const EdgePoint* e = edgeAt(t.orbit, m);
+  if (e == nullptr) return zz > 4.0;
+  const size_t i = static_cast<size_t>(m);
+  const FloatExp zx = t.orbit.fx[i], zy = t.orbit.fy[i];
+  const FloatExp linear = (zx * dx + zy * dy) + (toFloatExp(e->lowX) * dx + toFloatExp(e->lowY) * dy);
+  return ((toFloatExp(e->margin) + (linear + linear)) + (dx * dx + dy * dy)).m > 0.0;
+}
+// The whole test: the doubles' square where it decides, else the margin.
+template <typename T>
+bool escapes(const DeepTables& t, int64_t m, double zz, const T& dx, const T& dy) {
+  if (zz > 4.0 + NearFour) return true;
+  return zz > 4.0 - NearFour && outsideNearFour(t, m, zz, dx, dy);
+}
+
 // The offset of sample row r and sample column k from the reference point: the row's part
 // and the column's, the one alone where the other is empty.
 template <typename T>

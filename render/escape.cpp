@@ -5,7 +5,25 @@
 
 #include "render/exactmath.h"
 
-EscapeState escapeOf(double zx, double zy, double cx, double cy, int32_t limit, bool derivative, bool julia) {
+EscapeState escapeOf(double zx, double zy, double cx, double cy, int32_t limit, bool derivative, bool julia,
+                     const Formula& formula) {
+  if (formula.kind != FormulaKind::Mandelbrot) {
+    // Another formula's loop: the same tests, its own update; no derivative.
+    return withFormula(formula.kind, [&](auto f) {
+      EscapeState s;
+      int32_t count = 1;
+      for (;;) {
+        const double xx = zx * zx, yy = zy * zy;
+        if (xx + yy > 4.0) break;
+        if (count >= limit) break;
+        formulaUpdate<decltype(f)::value>(DoubleArith{}, zx, zy, xx, yy, cx, cy, formula.power);
+        ++count;
+      }
+      s.zx = zx, s.zy = zy;
+      s.count = static_cast<uint32_t>(count);
+      return s;
+    });
+  }
   EscapeState s;
   s.dx = julia ? 1.0 : 0.0;
   const double dOne = julia ? 0.0 : 1.0;
@@ -30,7 +48,7 @@ EscapeState escapeOf(double zx, double zy, double cx, double cy, int32_t limit, 
 }
 
 void finishEscape(const EscapeState& state, double cx, double cy, int32_t limit, bool julia, double step,
-                  float* smooth, float* distance) {
+                  float* smooth, float* distance, const Formula& formula) {
   if (state.count >= static_cast<uint32_t>(limit)) {
     if (smooth != nullptr) *smooth = static_cast<float>(limit);
     if (distance != nullptr) *distance = 0.0f;
@@ -40,7 +58,17 @@ void finishEscape(const EscapeState& state, double cx, double cy, int32_t limit,
   const double dOne = julia ? 0.0 : 1.0;
   int k = 0;
   const bool derivative = distance != nullptr;
-  for (; k < MaxFinishSteps && zx * zx + zy * zy <= FinishRadiusSquared; ++k) {
+  if (formula.kind != FormulaKind::Mandelbrot) {
+    withFormula(formula.kind, [&](auto f) {
+      for (; k < MaxFinishSteps; ++k) {
+        const double xx = zx * zx, yy = zy * zy;
+        if (!(xx + yy <= FinishRadiusSquared)) break;
+        formulaUpdate<decltype(f)::value>(DoubleArith{}, zx, zy, xx, yy, cx, cy, formula.power);
+      }
+    });
+  }
+  for (; formula.kind == FormulaKind::Mandelbrot && k < MaxFinishSteps && zx * zx + zy * zy <= FinishRadiusSquared;
+       ++k) {
     if (derivative) {
       const double t = zx * dx - zy * dy;
       const double u = zx * dy + zy * dx;
@@ -55,8 +83,9 @@ void finishEscape(const EscapeState& state, double cx, double cy, int32_t limit,
   const double log2Radius = 0.5 * gridLog2(r2);  // log2 |z|
   if (smooth != nullptr) {
     // Where the finishing steps ran out inside, the count itself.
-    const double nu = log2Radius > 1.0 ? static_cast<double>(state.count) + k - gridLog2(log2Radius)
-                                       : static_cast<double>(state.count);
+    const double nu = log2Radius > 1.0
+                          ? static_cast<double>(state.count) + k - gridLog2(log2Radius) / log2OfPower(formula)
+                          : static_cast<double>(state.count);
     *smooth = static_cast<float>(nu);
   }
   if (distance != nullptr) {

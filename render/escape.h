@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "render/formula.h"
+
 // Where a pixel's orbit stopped: z and dz/dc (dz/dz0 for Julia) as they were when the
 // escape test or the limit ended the loop, and the count.
 struct EscapeState {
@@ -21,14 +23,17 @@ constexpr double FinishRadiusSquared = 4294967296.0;  // (2^16)^2
 constexpr int MaxFinishSteps = 24;
 
 // The plot's loop for one pixel from z = (zx, zy) with c = (cx, cy): escape test, limit
-// test, update. With derivative, dz is updated beside z from the same old z, starting at
-// 0 for a Mandelbrot picture and 1 for a Julia one (julia says which).
-EscapeState escapeOf(double zx, double zy, double cx, double cy, int32_t limit, bool derivative, bool julia);
+// test, update (the formula's, render/formula.h). With derivative (Mandelbrot's formula
+// alone), dz is updated beside z from the same old z, starting at 0 for a Mandelbrot
+// picture and 1 for a Julia one (julia says which).
+EscapeState escapeOf(double zx, double zy, double cx, double cy, int32_t limit, bool derivative, bool julia,
+                     const Formula& formula = {});
 
 // The smooth count and the distance of a pixel whose loop ended in state: for a count below
 // the limit, z iterated on to FinishRadiusSquared and the normalised count
-// count + k - log2(log2 |z_k|) (near the count, continuous across the bands),
+// count + k - log_D(log2 |z_k|) (near the count, continuous across the bands; D the
+// formula's power),
 // and |z| ln|z| / |dz|, the estimated distance to the set, divided by step (the picture's
 // pixel width). At the limit: the limit, and 0.
 void finishEscape(const EscapeState& state, double cx, double cy, int32_t limit, bool julia, double step,
-                  float* smooth, float* distance);
+                  float* smooth, float* distance, const Formula& formula = {});

@@ -49,8 +49,8 @@ std::vector<std::string> colourWords(const ColourOptions& o) {
   return words;
 }
 
-// The movie maker's frames are at most 32767 pixels a side.
-constexpr int32_t MaxMovieSide = 32767;
+// The movie maker's keyframed frames are at most 32765 pixels a side.
+constexpr int32_t MaxMovieSide = 32765;
 
 }  // namespace
 

@@ -62,6 +62,16 @@ namespace kelp_render {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
+// The arithmetic of render/formula.h's updates across lanes.
+template <class D>
+struct LaneArith {
+  using T = hn::Vec<D>;
+  static T add(T a, T b) { return hn::Add(a, b); }
+  static T sub(T a, T b) { return hn::Sub(a, b); }
+  static T mul(T a, T b) { return hn::Mul(a, b); }
+  static T abs(T a) { return hn::Abs(a); }
+};
+
 // Two vectors in flight hide the multiply latency and still keep every value of both in
 // registers; updates between two looks at the lanes, since looking costs more than the
 // few updates a finished lane wastes.
@@ -123,7 +133,7 @@ struct Pending {
 // updates in which the sample escaped: the loop's own steps take it on to the escape test
 // that ended the loop, and the finishing steps from there, in one run of steps in which
 // each lane is at the one or the other. Two vectors go side by side, as in the loop.
-template <bool Julia, bool Derivative>
+template <bool Julia, bool Derivative, FormulaKind F = FormulaKind::Mandelbrot>
 void finishPending(Pending& p, const RowsTask& task) {
   const hn::ScalableTag<double> d;
   using V = hn::Vec<decltype(d)>;
@@ -167,8 +177,8 @@ void finishPending(Pending& p, const RowsTask& task) {
           dx[j] = hn::IfThenElse(go[j], hn::Add(hn::Add(t, t), dOne), dx[j]);
           dy[j] = hn::IfThenElse(go[j], hn::Add(u, u), dy[j]);
         }
-        const V newX = hn::Add(hn::Sub(xx, yy), cx[j]);
-        const V newY = hn::Add(hn::Mul(hn::Add(zx[j], zx[j]), zy[j]), cy[j]);
+        V newX = zx[j], newY = zy[j];
+        formulaUpdate<F>(LaneArith<decltype(d)>{}, newX, newY, xx, yy, cx[j], cy[j], task.view->formula.power);
         zx[j] = hn::IfThenElse(go[j], newX, zx[j]), zy[j] = hn::IfThenElse(go[j], newY, zy[j]);
         k[j] = hn::Add(k[j], hn::IfThenElseZero(hn::And(go[j], escaped[j]), one));
       }
@@ -191,13 +201,12 @@ void finishPending(Pending& p, const RowsTask& task) {
               state.dx = (t + t) + (Julia ? 0.0 : 1.0);
               state.dy = u + u;
             }
-            const double newX = (state.zx * state.zx - state.zy * state.zy) + p.cx[l];
-            state.zy = (state.zx + state.zx) * state.zy + p.cy[l];
-            state.zx = newX;
+            const double xx = state.zx * state.zx, yy = state.zy * state.zy;
+            formulaUpdate<F>(DoubleArith{}, state.zx, state.zy, xx, yy, p.cx[l], p.cy[l], task.view->formula.power);
           }
           float smooth = 0.0f, distance = 0.0f;
           finishEscape(state, p.cx[l], p.cy[l], task.view->limit, Julia, task.step, &smooth,
-                       Derivative ? &distance : nullptr);
+                       Derivative ? &distance : nullptr, task.view->formula);
           p.smooth[l] = smooth, p.distance[l] = distance;
         }
         continue;
@@ -206,8 +215,9 @@ void finishPending(Pending& p, const RowsTask& task) {
       const V count = hn::Load(d, p.count + at);
       // Where the finishing steps ran out inside, the count itself (its logarithm unused).
       const M outside = hn::Gt(log2Radius, one);
-      const V nu = hn::IfThenElse(
-          outside, hn::Sub(hn::Add(count, k[j]), gridLog2Lanes(d, hn::IfThenElse(outside, log2Radius, half))), count);
+      V logLog = gridLog2Lanes(d, hn::IfThenElse(outside, log2Radius, half));
+      if constexpr (F != FormulaKind::Mandelbrot) logLog = hn::Div(logLog, hn::Set(d, log2OfPower(task.view->formula)));
+      const V nu = hn::IfThenElse(outside, hn::Sub(hn::Add(count, k[j]), logLog), count);
       hn::Store(nu, d, p.smooth + at);
       if (Derivative) {
         const V dz = hn::Sqrt(hn::Add(hn::Mul(dx[j], dx[j]), hn::Mul(dy[j], dy[j])));
@@ -230,7 +240,7 @@ void finishPending(Pending& p, const RowsTask& task) {
   p.size = 0;
 }
 
-template <bool Julia, bool Cycles, int Extras>
+template <bool Julia, bool Cycles, int Extras, FormulaKind F = FormulaKind::Mandelbrot>
 void countRows(const RowsTask& task) {
   const hn::ScalableTag<double> d;
   using V = hn::Vec<decltype(d)>;
@@ -282,6 +292,7 @@ void countRows(const RowsTask& task) {
   const V four = hn::Set(d, 4.0);
   const V one = hn::Set(d, 1.0);
   const V limit = hn::Set(d, static_cast<double>(view.limit));
+  const int32_t power = view.formula.power;
   const V zero = hn::Zero(d);
   const V everySaveBelow = hn::Set(d, EverySaveBelow);
   // dz/dc gains 1 at each update of a Mandelbrot picture; dz/dz0 of a Julia one starts at 1.
@@ -451,9 +462,7 @@ void countRows(const RowsTask& task) {
           dx[j] = hn::Add(hn::Add(t, t), dOne);
           dy[j] = hn::Add(u, u);
         }
-        const V newX = hn::Add(hn::Sub(xx, yy), cx[j]);
-        zy[j] = hn::Add(hn::Mul(hn::Add(zx[j], zx[j]), zy[j]), cy[j]);
-        zx[j] = newX;
+        formulaUpdate<F>(LaneArith<decltype(d)>{}, zx[j], zy[j], xx, yy, cx[j], cy[j], power);
         n[j] = hn::Add(n[j], hn::IfThenElseZero(alive[j], one));
       }
     }
@@ -473,7 +482,7 @@ void countRows(const RowsTask& task) {
       if (running + harvestAt <= busy[j] || (running == 0 && busy[j] != 0)) {
         if (Extras != CountsOnly) {
           // Those that escaped wait for their finishing steps; an idle lane's count is the limit.
-          if (pending.size + lanes > PendingCapacity) finishPending<Julia, Derivative>(pending, task);
+          if (pending.size + lanes > PendingCapacity) finishPending<Julia, Derivative, F>(pending, task);
           const uint64_t escaped = bitsOf(hn::AndNot(alive[j], hn::Lt(n[j], limit)));
           hn::Store(ex[j], d, spill[0]), hn::Store(ey[j], d, spill[1]);
           hn::Store(cx[j], d, spill[2]), hn::Store(cy[j], d, spill[3]);
@@ -498,24 +507,34 @@ void countRows(const RowsTask& task) {
     }
     if (!working) break;
   }
-  if (Extras != CountsOnly) finishPending<Julia, Derivative>(pending, task);
+  if (Extras != CountsOnly) finishPending<Julia, Derivative, F>(pending, task);
 }
 
-void simdRowsHere(const RowsTask& task) {
+template <FormulaKind F>
+void simdRowsOf(const RowsTask& task) {
   const int extras = task.out->distance != nullptr ? FrozenZAndDerivative
                      : task.out->smooth != nullptr ? FrozenZ
                                                    : CountsOnly;
   const bool julia = task.view->julia;
-  if (extras == CountsOnly)
-    julia ? countRows<true, true, CountsOnly>(task) : countRows<false, true, CountsOnly>(task);
-  else if (extras == FrozenZ)
-    julia ? countRows<true, true, FrozenZ>(task) : countRows<false, true, FrozenZ>(task);
-  else
+  if (extras == CountsOnly) {
+    julia ? countRows<true, true, CountsOnly, F>(task) : countRows<false, true, CountsOnly, F>(task);
+  } else if (extras == FrozenZ || F != FormulaKind::Mandelbrot) {
+    // The derivative is Mandelbrot's: other formulas' kernels do not find the distance.
+    julia ? countRows<true, true, FrozenZ, F>(task) : countRows<false, true, FrozenZ, F>(task);
+  } else if constexpr (F == FormulaKind::Mandelbrot) {
     julia ? countRows<true, true, FrozenZAndDerivative>(task) : countRows<false, true, FrozenZAndDerivative>(task);
+  }
+}
+
+void simdRowsHere(const RowsTask& task) {
+  withFormula(task.view->formula.kind, [&](auto f) { simdRowsOf<decltype(f)::value>(task); });
 }
 
 void bruteForceCountsHere(const RowsTask& task) {
-  task.view->julia ? countRows<true, false, CountsOnly>(task) : countRows<false, false, CountsOnly>(task);
+  withFormula(task.view->formula.kind, [&](auto f) {
+    constexpr FormulaKind F = decltype(f)::value;
+    task.view->julia ? countRows<true, false, CountsOnly, F>(task) : countRows<false, false, CountsOnly, F>(task);
+  });
 }
 
 const char* targetNameHere() { return hwy::TargetName(HWY_TARGET); }
@@ -578,11 +597,11 @@ void scalarRows(const RenderView& view, const KernelWants& wants, const RenderPo
           const double y = points.pointY(static_cast<size_t>(r) * n + j, static_cast<size_t>(c) * n + i);
           const double zx = view.julia ? x : 0.0, zy = view.julia ? y : 0.0;
           const double cx = view.julia ? view.juliaX : x, cy = view.julia ? view.juliaY : y;
-          const EscapeState s = escapeOf(zx, zy, cx, cy, view.limit, out.distance != nullptr, view.julia);
+          const EscapeState s = escapeOf(zx, zy, cx, cy, view.limit, out.distance != nullptr, view.julia, view.formula);
           out.counts[k] = s.count;
           if (out.smooth != nullptr || out.distance != nullptr)
             finishEscape(s, cx, cy, view.limit, view.julia, step, out.smooth != nullptr ? out.smooth + k : nullptr,
-                         out.distance != nullptr ? out.distance + k : nullptr);
+                         out.distance != nullptr ? out.distance + k : nullptr, view.formula);
         }
       }
     }
@@ -601,7 +620,10 @@ namespace {
 class DoubleKernel final : public Kernel {
  public:
   DoubleKernel(const RenderView& view, const KernelWants& wants, RenderPoints points)
-      : view_(view), wants_(wants), points_(std::move(points)) {}
+      : view_(view), wants_(wants), points_(std::move(points)) {
+    // The distance comes from dz/dc, which Mandelbrot's formula alone carries.
+    if (view.formula.kind != FormulaKind::Mandelbrot) wants_.distance = false;
+  }
   void countRows(int32_t firstRow, int32_t rows, const KernelRows& out) const override {
     simdRows(view_, wants_, points_, firstRow, rows, out);
   }

@@ -64,6 +64,28 @@ constexpr OptionRow FirstRows[] = {
      "A Julia picture of the constant\n"
      ".IR X \" + \" Y i.",
      ""},
+    {"--formula", "NAME[:D]",
+     "what is iterated: mandelbrot (default), multibrot:D (z^D + c, D 3 to 8), burning-ship,\n"
+     "tricorn, celtic, buffalo or perpendicular-burning-ship; with --julia its Julia sets",
+     "What is iterated, z <- f(z) + c (with\n"
+     ".BR \\-\\-julia ,\n"
+     "its Julia sets):\n"
+     ".B mandelbrot\n"
+     "(z^2 + c, the default),\n"
+     ".BI multibrot: D\n"
+     "(z^D + c, D from 3 to 8),\n"
+     ".B burning-ship\n"
+     "((|x| + i|y|)^2 + c),\n"
+     ".B tricorn\n"
+     "(conj(z)^2 + c),\n"
+     ".B celtic\n"
+     "(|Re z^2| + i Im z^2 + c),\n"
+     ".B buffalo\n"
+     "(|Re z^2| + i|Im z^2| + c) or\n"
+     ".B perpendicular-burning-ship\n"
+     "((x + i|y|)^2 + c). The escape test is |z|^2 > 4 for each.",
+     "words:mandelbrot multibrot:3 multibrot:4 multibrot:5 multibrot:6 multibrot:7 multibrot:8 burning-ship "
+     "tricorn celtic buffalo perpendicular-burning-ship"},
     {"--mandelbrot", "", "a Mandelbrot picture, whatever the file says",
      "A Mandelbrot picture, whatever the file says.", ""},
     {"--size", "W[xH]", "width and height in pixels, 1 to 65535 each (default 180)",

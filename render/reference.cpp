@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/decimal.h"
+
 namespace {
 
 // An MPFR number that frees itself.
@@ -33,7 +35,7 @@ constexpr int64_t WatchEvery = 256;
 
 }  // namespace
 
-long referenceBits(const RenderView& view) {
+long depthBits(const RenderView& view) {
   Mp zoom(64);
   setDecimal(zoom, view, ViewValue::Zoom);
   mpfr_log2(zoom.v, zoom.v, MPFR_RNDU);
@@ -41,6 +43,18 @@ long referenceBits(const RenderView& view) {
   const double side = std::log2(static_cast<double>(std::max(view.width, view.height)));
   return 64 + static_cast<long>(std::ceil(log2Zoom + side));
 }
+
+long digitBits(const RenderView& view) {
+  int64_t digits = 0;
+  for (const ViewValue which : {ViewValue::CentreX, ViewValue::CentreY, ViewValue::JuliaX, ViewValue::JuliaY}) {
+    if (!view.julia && (which == ViewValue::JuliaX || which == ViewValue::JuliaY)) continue;
+    digits = std::max(digits, significantDigits(decimalOf(view, which)));
+  }
+  const double bits = std::ceil(static_cast<double>(digits) * 3.3219280948873623);
+  return std::min<long>(64 + static_cast<long>(std::min(bits, double{MaxReferenceBits})), MaxReferenceBits);
+}
+
+long referenceBits(const RenderView& view) { return std::max(depthBits(view), digitBits(view)); }
 
 FloatExp pixelStep(const RenderView& view, long bits) {
   Mp step(bits), zoom(bits);
@@ -124,8 +138,16 @@ bool copySharedReference(const SharedReference& shared, const RenderView& view, 
     head(o.sx, out.sx), head(o.sy, out.sy);
     if (withExponents) head(o.sfx, out.sfx), head(o.sfy, out.sfy);
   }
+  for (const EdgePoint& e : o.edge)
+    if (e.index < n) out.edge.push_back(e);
   out.last = n - 1;
   return true;
+}
+
+const EdgePoint* edgeAt(const ReferenceOrbit& orbit, int64_t m) {
+  const auto at = std::lower_bound(orbit.edge.begin(), orbit.edge.end(), m,
+                                   [](const EdgePoint& e, int64_t i) { return e.index < i; });
+  return at != orbit.edge.end() && at->index == m ? &*at : nullptr;
 }
 
 bool computeReference(const RenderView& view, long bits, bool withExponents, ReferenceOrbit& out,
@@ -154,7 +176,21 @@ bool computeReference(const RenderView& view, long bits, bool withExponents, Ref
     out.sy.push_back(mpfr_get_d(d.v, MPFR_RNDN));
     if (withExponents) out.sfy.push_back(floatExpOf(d.v));
   };
+  // Z_n's margin where |Z_n|^2 (in sum) is near 4.
+  auto edge = [&](int64_t n) {
+    mpfr_sub_ui(d.v, sum.v, 4, MPFR_RNDN);
+    const double margin = mpfr_get_d(d.v, MPFR_RNDN);
+    if (!(std::fabs(margin) <= NearEdge)) return;
+    EdgePoint e;
+    e.index = n, e.margin = margin;
+    mpfr_sub_d(d.v, x.v, out.x[static_cast<size_t>(n)], MPFR_RNDN);
+    e.lowX = mpfr_get_d(d.v, MPFR_RNDN);
+    mpfr_sub_d(d.v, y.v, out.y[static_cast<size_t>(n)], MPFR_RNDN);
+    e.lowY = mpfr_get_d(d.v, MPFR_RNDN);
+    out.edge.push_back(e);
+  };
   keep();
+  int64_t examined = 0;  // the indices whose margin was looked at
   for (int64_t n = 0; n + 1 < most; ++n) {
     if (n % WatchEvery == 0) {
       if (watch.cancel != nullptr && watch.cancel->load(std::memory_order_relaxed)) return false;
@@ -163,6 +199,7 @@ bool computeReference(const RenderView& view, long bits, bool withExponents, Ref
     mpfr_sqr(xx.v, x.v, MPFR_RNDN);
     mpfr_sqr(yy.v, y.v, MPFR_RNDN);
     mpfr_add(sum.v, xx.v, yy.v, MPFR_RNDN);
+    edge(n), examined = n + 1;
     if (mpfr_cmp_ui(sum.v, 4) > 0) break;
     mpfr_mul(xy.v, x.v, y.v, MPFR_RNDN);
     mpfr_sub(x.v, xx.v, yy.v, MPFR_RNDN);
@@ -172,6 +209,13 @@ bool computeReference(const RenderView& view, long bits, bool withExponents, Ref
     keep();
   }
   out.last = static_cast<int64_t>(out.x.size()) - 1;
+  if (examined == out.last) {
+    // The last index the limit needs: its escape test is the pixels' alone.
+    mpfr_sqr(xx.v, x.v, MPFR_RNDN);
+    mpfr_sqr(yy.v, y.v, MPFR_RNDN);
+    mpfr_add(sum.v, xx.v, yy.v, MPFR_RNDN);
+    edge(out.last);
+  }
   if (watch.tick) watch.tick(most, most);
   return true;
 }

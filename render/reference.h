@@ -13,6 +13,20 @@
 // The orbit of the view's centre: Z_0 = 0 and Z_n+1 = Z_n^2 + centre for a Mandelbrot
 // picture, Z_0 = centre and Z_n+1 = Z_n^2 + constant for a Julia picture; Z_0 .. Z_last,
 // where Z_last escaped (|Z|^2 > 4) or is the last the limit can need (last = limit - 1).
+// An index where |Z|^2 is near 4 (within NearEdge): there a pixel whose difference is below
+// what a double of Z resolves sits on |z| = 2 in doubles though it is inside or outside, so
+// its escape test is made from the exact margin |Z|^2 - 4 and the parts of Z the doubles
+// dropped (each rounded once from the MPFR value).
+struct EdgePoint {
+  int64_t index = 0;
+  double margin = 0.0;       // |Z|^2 - 4
+  double lowX = 0.0, lowY = 0.0;  // Z - (Z rounded to doubles)
+};
+// How near 4 |Z|^2 must be for an index to keep its margin. Farther away a z near |z| = 2
+// differs from Z by more than 2^-11, and the doubles' rounding of Z, 2^-52 of that, cannot
+// move the test.
+constexpr double NearEdge = 0x1p-8;
+
 struct ReferenceOrbit {
   std::vector<double> x, y;       // each Z rounded to the nearest double
   std::vector<FloatExp> fx, fy;   // the same with exponents of their own, when asked for
@@ -21,9 +35,13 @@ struct ReferenceOrbit {
   // deep picture is made of. (For a Mandelbrot picture Z_0 = 0 and these are x, y, fx, fy.)
   std::vector<double> sx, sy;
   std::vector<FloatExp> sfx, sfy;
+  // The indices near |Z| = 2, in increasing order (few but on an orbit that stays there).
+  std::vector<EdgePoint> edge;
   int64_t last = 0;
   long bits = 0;                  // the precision it was computed at
 };
+// The entry of index m, or nothing where |Z_m|^2 is not near 4.
+const EdgePoint* edgeAt(const ReferenceOrbit& orbit, int64_t m);
 
 // Watching and stopping a reference orbit: tick(done, total) now and then on the caller's
 // thread; cancel, when set, read every few hundred updates.
@@ -32,8 +50,15 @@ struct ReferenceWatch {
   const std::atomic<bool>* cancel = nullptr;
 };
 
-// The bits a view's reference needs: about log2(zoom) + log2(its longer side) + 64.
+// The bits a view's reference needs: those of its depth and those of its point.
 long referenceBits(const RenderView& view);
+// The depth's: about log2(zoom) + log2(its longer side) + 64, which resolve its pixels.
+long depthBits(const RenderView& view);
+// The point's: its decimals' significant digits (the centre's, and a Julia picture's
+// constant) and 64 more, so that the orbit is the decimal's own, not that of its rounding.
+// That orbit is the centre pixel's, and where it sits near a repelling cycle the digits past
+// the depth's decide when it leaves.
+long digitBits(const RenderView& view);
 // The most bits a view's reference may be given (a view file's reference bits): what the
 // deepest zoom at the widest side needs, and room beside it.
 constexpr int32_t MaxReferenceBits = 1 << 21;

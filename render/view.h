@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "render/formula.h"
+
 struct FractalParams;
 
 constexpr int32_t MaxRenderSide = 65535;   // pixels across or down
@@ -36,6 +38,7 @@ struct RenderView {
   double juliaX = 0.0;   // the Julia constant, used when julia is set
   double juliaY = 0.0;
   bool julia = false;
+  Formula formula;      // what is iterated (render/formula.h); Mandelbrot's z^2 + c unless set
   double zoom = 1.0;    // the program's magnification x multiplier; any value above 0
   int32_t limit = 15;   // iteration limit, 1 to MaxRenderLimit
   int32_t width = 180;  // 1 to MaxRenderSide

@@ -254,6 +254,7 @@ std::string viewFileText(const RenderView& view) {
   text += "zoom = " + quoted(decimalOf(view, ViewValue::Zoom)) + "\n";
   text += "limit = " + quoted(std::to_string(view.limit)) + "\n";
   text += "size = [" + quoted(std::to_string(view.width)) + ", " + quoted(std::to_string(view.height)) + "]\n";
+  if (view.formula != Formula{}) text += "formula = " + quoted(nameOf(view.formula)) + "\n";
   if (!view.rotationDecimal.empty()) text += "rotate = " + quoted(view.rotationDecimal) + "\n";
   if (view.julia)
     text += "julia = [" + quoted(decimalOf(view, ViewValue::JuliaX)) + ", " +
@@ -463,6 +464,14 @@ bool readViewFileText(std::string_view text, RenderView& view, ViewColours& colo
     } else if (name == "zoom") {
       if (!decimalAt(node, "zoom", zoomDecimal, "a decimal from 1e-300 to 1e300000", x, reason)) return false;
       setViewValue(read, ViewValue::Zoom, x);
+    } else if (name == "formula") {
+      const auto* text = node.as_string();
+      const auto formula = text != nullptr ? formulaOf(text->get()) : std::nullopt;
+      if (!formula) {
+        reason = std::string("formula is not one of ") + formulaNames();
+        return false;
+      }
+      read.formula = *formula;
     } else if (name == "rotate") {
       if (!decimalAt(node, "rotate", [](const std::string& t) { return isRotation(t); }, "a decimal of degrees from -360000 to 360000", x, reason))
         return false;

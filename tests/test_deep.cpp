@@ -109,12 +109,13 @@ std::vector<std::pair<int32_t, int32_t>> samplesOf(const DirectView& v, int n) {
 // Each way's counts at sampled pixels against direct iteration, each way named by its tag
 // in the differences. Double differences lose a long chaotic orbit now and then; 99 in 100
 // must hold.
+// The oracle's bits are directBits unless given; every sampled pixel must hold where exact.
 void expectDirectCounts(const DirectView& v, int samples, const std::vector<std::vector<uint32_t>>& ways,
-                        const std::vector<std::string>& tags) {
+                        const std::vector<std::string>& tags, long bits = 0, bool exact = false) {
   std::vector<int> equal(ways.size());
   std::string differences;
   for (const auto& [r, k] : samplesOf(v, samples)) {
-    const int64_t direct = directCount(v, r, k, directBits(v));
+    const int64_t direct = directCount(v, r, k, bits > 0 ? bits : directBits(v));
     for (size_t w = 0; w < ways.size(); ++w) {
       const uint32_t found = ways[w][static_cast<size_t>(r) * v.width + k];
       if (found == direct) {
@@ -126,7 +127,28 @@ void expectDirectCounts(const DirectView& v, int samples, const std::vector<std:
     }
   }
   for (size_t w = 0; w < ways.size(); ++w)
-    EXPECT_GE(equal[w] * 100, samples * 99) << equal[w] << " of " << samples << differences;
+    EXPECT_GE(equal[w] * 100, samples * (exact ? 100 : 99)) << equal[w] << " of " << samples << differences;
+}
+
+// Each instruction set's vector loop and the scalar loop, with bilinear steps and without.
+std::vector<std::vector<uint32_t>> everyLoopsCounts(const RenderView& view, std::vector<std::string>& tags);
+
+std::vector<std::vector<uint32_t>> everyLoopsCounts(const RenderView& view, std::vector<std::string>& tags) {
+  std::vector<std::vector<uint32_t>> ways;
+  for (const bool skipping : {true, false}) {
+    const std::unique_ptr<Kernel> scalar = makeDeepKernel(view, optionsOf(skipping, false));
+    if (scalar == nullptr) return {};
+    ways.push_back(countsOf(*scalar, view));
+    tags.push_back(" " + scalar->describe());
+    const std::unique_ptr<Kernel> kernel = makeDeepKernel(view, optionsOf(skipping, true));
+    for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+      hwy::SetSupportedTargetsForTest(target);
+      ways.push_back(countsOf(*kernel, view));
+      tags.push_back(" " + kernel->describe());
+    }
+    hwy::SetSupportedTargetsForTest(0);
+  }
+  return ways;
 }
 
 }  // namespace
@@ -162,6 +184,52 @@ TEST(DeepZoom, SampledPixelsEqualDirectIteration) {
     }
     expectDirectCounts(c.view, c.samples, ways, {" skipping", ""});
   }
+}
+
+TEST(DeepZoom, PixelsOnTheCircleOfRadiusTwoEscapeWhereDirectIterationSays) {
+  // Where the reference's |Z| is 2 and a pixel's difference is below a double of Z, z is on
+  // the circle in doubles though it is inside or outside. The oracle has twice the depth's
+  // bits: at c = -2 + 1e-100 i, |z|^2 = 4 + 1e-200.
+  const struct Case {
+    const char* what;
+    DirectView view;
+  } cases[] = {
+      {"the needle's tip at 1e30", directOf("-2", "0", "1e30", 5000, 48, 36)},
+      {"the needle's tip at 1e100", directOf("-2", "0", "1e100", 5000, 48, 36)},
+      {"c = 2i at 1e30", directOf("0", "2", "1e30", 5000, 48, 36)},
+      {"c = 1 at 1e20, limit 10", directOf("1", "0", "1e20", 10, 48, 36)},
+      {"the Julia set of -2 at z = 2, 1e30", juliaOf(directOf("2", "0", "1e30", 5000, 48, 36), "-2", "0")},
+      {"the Julia set of -2 at z = 2, past doubles", juliaOf(directOf("2", "0", "1e320", 2000, 32, 24), "-2", "0")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RenderView view = renderViewOf(c.view);
+    ASSERT_TRUE(drawsDeep(view));
+    std::vector<std::string> tags;
+    const std::vector<std::vector<uint32_t>> ways = everyLoopsCounts(view, tags);
+    ASSERT_FALSE(ways.empty());
+    expectDirectCounts(c.view, 150, ways, tags, 2 * directBits(c.view), true);
+  }
+}
+
+TEST(DeepZoom, TheCentrePixelIsTheOrbitOfTheDecimalGiven) {
+  // A Misiurewicz point (z25 = z24) to 200 digits, where the orbit leaves the repelling
+  // fixed point (multiplier 1.039) only after about 12,000 updates: a reference rounded to
+  // the zoom's bits leaves it after some 4,000.
+  const DirectView v = directOf(
+      "-0.775683768009053797469483503934741045728246504615800394794952001400666017222819589894883159368782255028"
+      "2522966890509725089429917908046373793750649482774668513977376399885978300600963991298658947394757",
+      "0.1364673682946901247332744096178487651977721115924676964078001954008356659748155008754486112441786566257"
+      "0682305975983600990246939255110814982775378114528664999381429666664101583986544393243424092770083",
+      "1e50", 30000, 16, 12);
+  const RenderView view = renderViewOf(v);
+  std::vector<std::string> tags;
+  const std::vector<std::vector<uint32_t>> ways = everyLoopsCounts(view, tags);
+  const int64_t direct = directCount(v, 6, 8, directBits(v));
+  EXPECT_GT(direct, 10000);
+  EXPECT_LT(direct, 30000);
+  for (size_t w = 0; w < ways.size(); ++w) EXPECT_EQ(ways[w][6 * 16 + 8], direct) << tags[w];
+  expectDirectCounts(v, 60, ways, tags);
 }
 
 TEST(DeepZoom, SmoothCountsAndDistancesOfSampledPixelsEqualDirectIteration) {
@@ -339,6 +407,9 @@ const std::vector<LoopsCase>& loopsCases() {
       {renderViewOf(directOf(SeahorseX, SeahorseY, "3e32", 500000, 12, 9)), 1},
       {renderViewOf(juliaOf(directOf(FixedPoint, "2e-31", "1e30", 5000, 37, 29), "-1", "0")), 1},
       {renderViewOf(juliaOf(directOf(FixedPoint, "2e-311", "1e310", 15000, 32, 24), "-1", "0")), 1},
+      // On |z| = 2, where lanes take the exact escape test.
+      {renderViewOf(directOf("-2", "0", "1e30", 3000, 37, 29)), 3},
+      {renderViewOf(juliaOf(directOf("2", "0", "1e30", 3000, 29, 37), "-2", "0")), 3},
   };
   return cases;
 }
@@ -463,7 +534,7 @@ TEST(DeepZoom, TheSwitchFromDoublesSitsAtItsThreshold) {
     SCOPED_TRACE(c.what);
     RenderView view;
     view.centreX = -0.743643887037151, view.centreY = 0.131825904205330;
-    view.zoom = c.zoom, view.limit = 300, view.width = c.side, view.height = c.side;
+    view.zoom = c.zoom, view.limit = 256, view.width = c.side, view.height = c.side;
     EXPECT_EQ(drawsDeep(view), c.deep);
     if (c.side > 1000) continue;
     view.width = view.height = 40;
@@ -478,12 +549,51 @@ TEST(DeepZoom, TheSwitchFromDoublesSitsAtItsThreshold) {
       continue;
     }
     // Either side draws what the numbers say: the deep side against direct iteration.
-    DirectView direct = directOf("-0.743643887037151", "0.13182590420533", "", 300, 40, 40);
+    DirectView direct = directOf("-0.743643887037151", "0.13182590420533", "", 256, 40, 40);
     direct.zoom = shortestDecimal(view.zoom);
     int equal = 0;
     for (const auto& [r, k] : samplesOf(direct, 100))
       equal += counts[static_cast<size_t>(r) * 40 + k] == directCount(direct, r, k, directBits(direct));
     EXPECT_GE(equal, 99);
+  }
+}
+
+TEST(DeepZoom, PastTheProgramsLimitTheMoreExactPathDrawsThePicture) {
+  // Long orbits in doubles carry the rounding of each pixel's point; perturbed from an exact
+  // reference they do not. Within the program's own views the double path stays, bit for bit.
+  const struct {
+    const char* what;
+    const char* zoom;
+    int64_t limit;
+    bool deep;
+  } cases[] = {
+      {"the program's deepest view at its highest limit", "32767", 256, false},
+      {"the full view at a high limit", "1", 5000, false},
+      {"the seahorse valley at 1e6, limit 5000", "1e6", 5000, true},
+      {"the seahorse valley at 1e9, limit 5000", "1e9", 5000, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DirectView direct = directOf("-0.743643887037151", "0.131825904205330", c.zoom, c.limit, 48, 36);
+    const RenderView view = renderViewOf(direct);
+    EXPECT_EQ(drawsDeep(view), c.deep);
+    const std::unique_ptr<Kernel> kernel = makeKernel(view);
+    const std::string how = kernel->describe();
+    EXPECT_EQ(how.find("perturbation") != std::string::npos, c.deep) << how;
+    const std::vector<uint32_t> counts = countsOf(*kernel, view), doubles = countsOf(*makeDoubleKernel(view), view);
+    if (!c.deep) {
+      EXPECT_TRUE(counts == doubles);
+      continue;
+    }
+    EXPECT_NE(how.find("more exact than doubles"), std::string::npos) << how;
+    int equal = 0, equalInDoubles = 0;
+    for (const auto& [r, k] : samplesOf(direct, 150)) {
+      const int64_t count = directCount(direct, r, k, directBits(direct));
+      const size_t at = static_cast<size_t>(r) * 48 + k;
+      equal += counts[at] == count, equalInDoubles += doubles[at] == count;
+    }
+    EXPECT_GE(equal, 149);
+    EXPECT_GE(equal, equalInDoubles);
   }
 }
 
@@ -547,3 +657,4 @@ TEST(DeepZoom, ACancelledReferenceMakesNoKernel) {
   EXPECT_EQ(makeDeepKernel(view, options), nullptr);
   EXPECT_EQ(ticks, 0);
 }
+

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "movie/encode.h"
 #include "movie/path.h"
 #include "movie/picture.h"
 #include "movie/view.h"
@@ -267,7 +268,7 @@ TEST(MoviePath, ADeepZoomsPiecesShareTheReferenceOfItsDeeperEnd) {
       EXPECT_EQ(v.referenceYDecimal, c.y);
       // The deepest piece's bits, for every piece.
       EXPECT_EQ(v.referencePrecision, bits) << piece.name;
-      EXPECT_GE(v.referencePrecision, referenceBits(v)) << piece.name;
+      EXPECT_GE(v.referencePrecision, depthBits(v)) << piece.name;
     }
     EXPECT_EQ(shared > 5, *c.x != 0) << shared << " pieces share a reference";
     // The deepest stop's own frame names none: it is the renderer's picture of that view.
@@ -380,6 +381,14 @@ TEST(MovieCommand, TheRenderersColourOptionsColourEveryFrameAsTheyColourItsPictu
                  scratch.path());
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(pictureAt(scratch / "frames/000003.png").rgb, pictureAt(scratch / "end.png").rgb);
+  // A frame carries its colours as the renderer's pictures do: drawn again from the frame
+  // alone, it is the frame.
+  for (const char* frame : {"frames/000000.png", "frames/000002.png"}) {
+    SCOPED_TRACE(frame);
+    r = runCommand(Render + " " + frame + " -q -o again.png", scratch.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(pictureAt(scratch / "again.png").rgb, pictureAt(scratch / frame).rgb);
+  }
 }
 
 // From the start-up view by the seahorse valley at 400 to c = i at 1e12: each leg goes by
@@ -453,6 +462,29 @@ TEST(MovieCommand, SharesAssembleIntoTheOneRunMovieFrameForFrame) {
   EXPECT_TRUE(one == many) << "the assembled movie differs from the one-run movie";
 }
 
+// Stopped by a signal, the movie says where its pieces are and how to go on, and ends by
+// that signal as before.
+TEST(MovieCommand, AStoppedMovieSaysHowToGoOn) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string movie = Movie + " --to 'centre=-0.743643887037151,0.131825904205330 zoom=100000 limit=3000'"
+                                    " --exact --seconds 4 --fps 30 --size 160x90 --threads 1 --work w -q -o m.mkv";
+  runCommand("(" + movie + " 2>err & echo $! > pid; wait $!; echo $? > status) >/dev/null 2>&1 &", dir);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!(exists(dir + "/w") && namesIn(dir + "/w").size() >= 4) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const pid_t pid = static_cast<pid_t>(std::atol(readText(dir + "/pid").c_str()));
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGTERM);
+  while (!exists(dir + "/status") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(readText(dir + "/status"), std::to_string(128 + SIGTERM) + "\n");
+  EXPECT_EQ(readText(dir + "/err"),
+            "\nkelp-orbit-movie: stopped; the finished pieces are kept in w: the same command again goes on "
+            "from them\n");
+  EXPECT_FALSE(exists(dir + "/m.mkv"));
+}
+
 TEST(MovieCommand, AKilledMovieResumesWithoutComputingAFinishedPieceAgain) {
   const ScratchDir scratch;
   const std::string dir = scratch.path();
@@ -500,13 +532,14 @@ TEST(MovieCommand, AKilledMovieResumesWithoutComputingAFinishedPieceAgain) {
   EXPECT_NE(again.out.find(", 0 made;"), std::string::npos) << again.out;
 }
 
-TEST(MovieCommand, TheWidestAndTallestFramesComeFromKeyframesTwiceTheirSize) {
-  // Keyframes of 65538 pixels across, past 16 bits: written, read back and resampled.
-  for (const char* size : {"32767x3", "3x32767"}) {
+TEST(MovieCommand, TheWidestAndTallestFramesComeFromKeyframesTwiceTheirSizeThatRedrawAsStills) {
+  // Keyframes of 65534 pixels across, the most a still has: written, read back, resampled,
+  // and each drawn again by the renderer from its view, as every piece can be.
+  for (const char* size : {"32765x3", "3x32765"}) {
     SCOPED_TRACE(size);
     const ScratchDir scratch;
-    const RunResult r = runCommand(
-        Movie + " --to " + Valley + " --seconds 0.1 --size " + size + " -q -o m.mkv", scratch.path());
+    RunResult r = runCommand(Movie + " --to " + Valley + " --seconds 0.1 --size " + size + " --work w -q -o m.mkv",
+                             scratch.path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const RunResult probe = runCommand(
@@ -515,6 +548,11 @@ TEST(MovieCommand, TheWidestAndTallestFramesComeFromKeyframesTwiceTheirSize) {
     std::string expected = size;
     expected.replace(expected.find('x'), 1, ",");
     EXPECT_EQ(probe.out, expected + ",3\n");
+    r = runCommand(Render + " w/key-000000.png -q -o still.png", scratch.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const MoviePicture still = pictureAt(scratch / "still.png"), key = pictureAt(scratch / "w/key-000000.png");
+    EXPECT_EQ(std::max(key.width, key.height), 65534);
+    EXPECT_TRUE(still.rgb == key.rgb);
   }
 }
 
@@ -670,7 +708,7 @@ TEST(MovieWork, APieceThatIsNotThePieceIsRefusedByTheEncodingAndMadeAgainByARun)
     const char* what;
     std::function<void(const std::string& w)> spoil;
     const char* encodeSays;
-    const char* runSays;  // "" when the run makes the piece again
+    const char* runSays;  // how the run's one line begins; "" when it makes the piece again
   } cases[] = {
       {"a piece cut short",
        [&](const std::string& w) {
@@ -695,6 +733,14 @@ TEST(MovieWork, APieceThatIsNotThePieceIsRefusedByTheEncodingAndMadeAgainByARun)
        "w2/key-000003.png: its colours are not the movie's", ""},
       {"not a PNG", [&](const std::string& w) { writeBytes(w + "/key-000003.png", {'P', 'K', 3, 4, 0x89, 'P', 'N', 'G', 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}); },
        "w2/key-000003.png: not a PNG picture that can be read", ""},
+      {"a piece whose pixels are spoilt",
+       [&](const std::string& w) {
+         std::vector<uint8_t> spoilt = piece;
+         spoilt[spoilt.size() / 2] ^= 0x55;
+         writeBytes(w + "/key-000003.png", spoilt);
+       },
+       // libpng's own words in brackets, whichever fault it meets first.
+       "w2/key-000003.png: not a PNG picture that can be read (", "w2/key-000003.png: not a PNG picture that can be read ("},
       {"a FIFO",
        [&](const std::string& w) {
          fs::remove(w + "/key-000003.png");
@@ -719,7 +765,8 @@ TEST(MovieWork, APieceThatIsNotThePieceIsRefusedByTheEncodingAndMadeAgainByARun)
     r = runCommand("timeout 30 " + movie + " --work w2 -o m.mkv", dir);
     if (*c.runSays) {
       EXPECT_EQ(r.exitCode, 1);
-      EXPECT_EQ(r.err, std::string("kelp-orbit-movie: ") + c.runSays + "\n");
+      EXPECT_EQ(r.err.rfind(std::string("kelp-orbit-movie: ") + c.runSays, 0), 0u) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
       EXPECT_EQ(namesIn(dir + "/w2"), spoilt);
       continue;
     }
@@ -778,6 +825,11 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
   // A work folder of another movie.
   RunResult r = runCommand(Movie + " --to " + Valley + " --seconds 0.2 --size 32x18 --work other --shard 0/1", dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
+  // Where a movie cannot go: a FIFO, a folder with a video's name, a folder of other files.
+  ASSERT_EQ(mkfifo((dir + "/fifo.mkv").c_str(), 0666), 0);
+  fs::create_directories(dir + "/folder.mkv");
+  fs::create_directories(dir + "/photos");
+  writeBytes(dir + "/photos/notes.txt", {'n', '\n'});
   const std::vector<std::string> fixtures = namesIn(dir);
   const std::vector<std::string> otherPieces = namesIn(dir + "/other");
   const std::string to = std::string(" --to ") + Valley;
@@ -792,7 +844,12 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {to + " -o a.mp4 --size 33x18", 2, "even width and height"},
       {to + " -o a.mp4 --size 0x10", 2, "--size"},
       {to + " -o a.mp4 --size 10", 2, "--size"},
+      {to + " -o a.mkv --size 32767x2", 2, "frames are at most 32765 a side without --exact"},
+      {to + " -o a.mkv --size 2x32766", 2, "frames are at most 32765 a side without --exact"},
       {to + " -o a.mp4 --fps 0", 2, "--fps"},
+      {to + " -o a.mkv --colouring smooth --depth 16", 2, "--depth 16 is for kelp-orbit-render's stills"},
+      {to + " -o a.mp4 --colouring smooth --palette-scale auto", 2, "--palette-scale auto is for pictures"},
+      {to + " -o a.mp4 --ease sometimes", 2, "--ease"},
       {to + " -o a.mp4 --fps 010x", 2, "--fps"},
       {to + " -o a.mp4 --seconds -1", 2, "--seconds"},
       {to + " --plan --seconds 1000000 --fps 240", 2, "more than 1000000 frames"},
@@ -812,6 +869,16 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {"--to 'centre=0 zoom=2' -o a.mp4", 1, "centre=0"},
       {to + " --seconds 0.5 --work other -o a.mp4", 1, "another movie"},
       {to + " -o a.mp4 --bogus", 2, "unknown option '--bogus'"},
+      // The movie's file and encoder are looked at before a piece is drawn.
+      {to + " -o fifo.mkv", 1, "kelp-orbit-movie: fifo.mkv: it is a FIFO\n"},
+      {"--encode other -o fifo.mkv", 1, "kelp-orbit-movie: fifo.mkv: it is a FIFO\n"},
+      {to + " --size 20000x18 -o wide.mp4", 1, "kelp-orbit-movie: wide.mp4: libx264: Generic error in an external library ("},
+      {to + " -o folder.mkv", 1, "folder.mkv: a folder of frames, not a movie: a folder's name may not end in .mp4"},
+      {to + " -o frames.mkv/", 1, "frames.mkv/: a folder of frames, not a movie"},
+      {to + " -o photos/", 1,
+       "kelp-orbit-movie: photos/: a folder that holds more than a movie's frames (notes.txt); the frames go into a "
+       "new or empty folder, or one of frames only\n"},
+      {to + " -o photos", 1, "photos: a folder that holds more than a movie's frames (notes.txt)"},
   };
   for (const Case& c : cases) {
     r = runCommand(Movie + " " + c.args, dir);
@@ -820,6 +887,58 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
     EXPECT_EQ(namesIn(dir), fixtures) << c.args;
     EXPECT_EQ(namesIn(dir + "/other"), otherPieces) << c.args;
+  }
+  EXPECT_EQ(namesIn(dir + "/photos"), std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(namesIn(dir + "/folder.mkv"), std::vector<std::string>{});
+}
+
+// A folder of frames holds one movie: a shorter one made into it leaves none of the older
+// movie's later frames; a folder holding anything else (the root folder too) is never
+// written into.
+TEST(MovieCommand, AFolderOfFramesHoldsOneMovieAndNothingElse) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string movie = Movie + " --to " + Valley + " --fps 10 --size 32x18 -q";
+  RunResult r = runCommand(movie + " --seconds 2 -o frames/ && " + movie + " --seconds 1 -o short/", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(namesIn(dir + "/frames").size(), 20u);
+  r = runCommand(movie + " --seconds 1 -o frames/", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(namesIn(dir + "/frames"), namesIn(dir + "/short"));
+  for (const std::string& name : namesIn(dir + "/short"))
+    EXPECT_EQ(readBytes(dir + "/frames/" + name), readBytes(dir + "/short/" + name)) << name;
+  std::string reason;
+  EncodeOptions options;
+  options.frames = 10;
+  EXPECT_FALSE(canOpenMovie("/", 32, 18, 10, options, reason));
+  EXPECT_NE(reason.find("a folder that holds more than a movie's frames"), std::string::npos) << reason;
+}
+
+// A write that fails (a full disk, a file-size limit) is named with its file: the movie's,
+// a frame's or a piece's.
+TEST(MovieCommand, AFailedWriteNamesItsFile) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string movie = Movie + " --to " + Valley + " --seconds 1 --fps 30 --size 320x180";
+  RunResult r = runCommand(movie + " --work w --shard 0/1 -q", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {" --encode w -o m.mkv", "kelp-orbit-movie: m.mkv: File too large\n"},
+      {" --encode w -o frames/", "kelp-orbit-movie: frames/0000"},
+      {" --to 'centre=-0.1,0.9 zoom=20000 limit=300' --size 640x360 --work big -o m.mkv", "kelp-orbit-movie: big/key-0000"},
+  };
+  for (const Case& c : cases) {
+    // Limits in blocks of 512 bytes or of 1024, as the shell counts them: 32 KB at most, less
+    // than the movie, a frame or a piece.
+    r = runCommand("ulimit -f 32 && " + Movie + c.args, dir);
+    EXPECT_EQ(r.exitCode, 1) << c.args;
+    EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << c.args << ": " << r.err;
+    EXPECT_NE(r.err.find(": File too large\n"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(exists(dir + "/m.mkv"));
   }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/png.h"
 #include "render/colouring.h"
 #include "render/command.h"
+#include "render/deep.h"
 #include "render/kernel.h"
 #include "render/exactmath.h"
 #include "render/picture.h"
@@ -161,6 +162,8 @@ TEST(RenderEngine, VectorsAndThreadsGiveTheScalarLoopsCountsAtEverySize) {
     std::vector<uint32_t> counts(expected.size());
     simdCounts(c.view, points, 0, c.view.height, counts.data());
     ASSERT_TRUE(counts == expected) << simdTargetName();
+    // Deep at a high limit, the picture is the more exact deep path's (tests/test_deep.cpp).
+    if (drawsDeep(c.view)) continue;
     const Bytes colours = coloursOf(expected, c.view.limit);
     for (int threads : {1, 7}) {
       EXPECT_EQ(firstDifference(renderedInMemory(c.view, threads), colours, c.view.width), "")
@@ -538,6 +541,11 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {"-o a.png --zoom 1e-999", 2, "--zoom"},
       {"-o a.png --zoom 1x", 2, "--zoom"},
       {"-o a.png --zoom 1e300001", 2, "--zoom"},
+      {"-o a.png --formula multibrot:9", 2, "--formula"},
+      {"-o a.png --formula multibrot", 2, "--formula"},
+      {"-o a.png --formula ship", 2, "--formula"},
+      {"-o a.png --formula 'tricorn\x1b'", 2, "--formula"},
+      {"-o a.png --formula tricorn --colouring distance", 2, "--colouring distance draws the mandelbrot formula"},
       {"-o a.png --rotate 360001", 2, "--rotate"},
       {"-o a.png --rotate ninety", 2, "--rotate"},
       {"-o a.png --rotate 1e7", 2, "--rotate"},

@@ -51,6 +51,12 @@ TEST(Decimal, SyntaxAndNearestDouble) {
                                     std::pair{"123.4", 2.0}, std::pair{"0.5", -1.0}, std::pair{"9e-1000000", -1e6}})
     EXPECT_EQ(decimalMagnitude(text), power) << text;
   EXPECT_LT(decimalMagnitude("0.000"), -1e200);
+  // Significant digits: from the first digit but 0 to the last, the point and exponent aside.
+  for (const auto& [text, digits] :
+       {std::pair{"0.00120", int64_t{2}}, std::pair{"-123.450e-7", int64_t{5}}, std::pair{"1e1000", int64_t{1}},
+        std::pair{"0.000", int64_t{0}}, std::pair{"100.001", int64_t{6}}, std::pair{".5", int64_t{1}},
+        std::pair{"not", int64_t{0}}})
+    EXPECT_EQ(significantDigits(text), digits) << text;
 }
 
 TEST(ViewFile, EveryDigitSurvivesTheFileAndThePng) {
@@ -65,6 +71,7 @@ TEST(ViewFile, EveryDigitSurvivesTheFileAndThePng) {
   framed.referencePrecision = 3400;
   RenderView turned = deepView();
   turned.rotationDecimal = "-33.3333333333333333333333333333333333333";
+  turned.formula = *formulaOf("multibrot:7");
   for (const RenderView& view : {deepView(), julia, plain, framed, turned}) {
     RenderView read;
     std::string reason;
@@ -86,6 +93,7 @@ TEST(ViewFile, EveryDigitSurvivesTheFileAndThePng) {
     EXPECT_EQ(read.referenceYDecimal, view.referenceYDecimal);
     EXPECT_EQ(read.referencePrecision, view.referencePrecision);
     EXPECT_EQ(read.rotationDecimal, view.rotationDecimal);
+    EXPECT_EQ(read.formula, view.formula);
     // Read again from its own text: the same record to the last field.
     RenderView again;
     ASSERT_TRUE(readViewFileText(viewFileText(read), again, reason));
@@ -129,6 +137,8 @@ TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
       {"reference = { point = [\"0\", \"1\"], bits = 63 }",
        "reference bits is not a whole number 64 to 2097152"},
       {"reference = { point = [\"0\", \"1\"], bits = \"2097153\" }", "reference bits is not a whole number"},
+      {"formula = \"multibrot:2\"", "formula is not one of mandelbrot, multibrot:D"},
+      {"formula = 3", "formula is not one of"},
       {"rotate = 90", "rotate is not a decimal of degrees"},
       {"rotate = \"-360000.5\"", "rotate is not a decimal of degrees from -360000 to 360000"},
       {"rotate = \"1e400\"", "rotate is not a decimal of degrees"},

@@ -87,10 +87,33 @@ DirectSample iterated(const DirectView& view, int32_t r, int32_t k, long bits, i
       mpfr_mul_2ui(dx, t, 1, MPFR_RNDN);
       if (!view.julia) mpfr_add_ui(dx, dx, 1, MPFR_RNDN);
     }
+    const std::string& f = view.formula;
+    if (f == "multibrot") {
+      // z^D by D - 1 plain products.
+      mpfr_set(xx, zx, MPFR_RNDN), mpfr_set(yy, zy, MPFR_RNDN);
+      for (int p = 1; p < view.power; ++p) {
+        mpfr_mul(t, xx, zx, MPFR_RNDN);
+        mpfr_mul(u, yy, zy, MPFR_RNDN);
+        mpfr_sub(t, t, u, MPFR_RNDN);
+        mpfr_mul(u, xx, zy, MPFR_RNDN);
+        mpfr_mul(xy, yy, zx, MPFR_RNDN);
+        mpfr_add(yy, u, xy, MPFR_RNDN);
+        mpfr_set(xx, t, MPFR_RNDN);
+      }
+      mpfr_add(zx, xx, cx, MPFR_RNDN);
+      mpfr_add(zy, yy, cy, MPFR_RNDN);
+      return;
+    }
+    // Re and Im of the square, each formula's absolute values taken where it takes them.
+    if (f == "burning-ship") mpfr_abs(zx, zx, MPFR_RNDN), mpfr_abs(zy, zy, MPFR_RNDN);
+    if (f == "perpendicular-burning-ship") mpfr_abs(zy, zy, MPFR_RNDN);
     mpfr_mul(xy, zx, zy, MPFR_RNDN);
     mpfr_sub(zx, xx, yy, MPFR_RNDN);
-    mpfr_add(zx, zx, cx, MPFR_RNDN);
     mpfr_mul_2ui(xy, xy, 1, MPFR_RNDN);
+    if (f == "tricorn") mpfr_neg(xy, xy, MPFR_RNDN);
+    if (f == "celtic" || f == "buffalo") mpfr_abs(zx, zx, MPFR_RNDN);
+    if (f == "buffalo") mpfr_abs(xy, xy, MPFR_RNDN);
+    mpfr_add(zx, zx, cx, MPFR_RNDN);
     mpfr_add(zy, xy, cy, MPFR_RNDN);
   };
   auto square = [&] {
@@ -117,7 +140,9 @@ DirectSample iterated(const DirectView& view, int32_t r, int32_t k, long bits, i
     mpfr_sqrt(t, t, MPFR_RNDN);
     mpfr_log(u, t, MPFR_RNDN);
     const double log2Radius = mpfr_get_d(u, MPFR_RNDN) / std::log(2.0);
-    out.smooth = log2Radius > 1.0 ? static_cast<double>(out.count + more) - std::log2(log2Radius)
+    // log base D of log2 |z|.
+    const double base = view.formula == "multibrot" ? std::log2(static_cast<double>(view.power)) : 1.0;
+    out.smooth = log2Radius > 1.0 ? static_cast<double>(out.count + more) - std::log2(log2Radius) / base
                                   : static_cast<double>(out.count);
     mpfr_mul(t, t, u, MPFR_RNDN);
     mpfr_hypot(u, dx, dy, MPFR_RNDN);
@@ -147,5 +172,9 @@ long directBits(const DirectView& view) {
   mpfr_log2(z, z, MPFR_RNDU);
   const double depth = std::max(0.0, mpfr_get_d(z, MPFR_RNDU));
   mpfr_clear(z);
-  return static_cast<long>(depth + std::log2(std::max(view.width, view.height))) + 200;
+  // And every digit of the point given: its own orbit is what the centre pixel shows.
+  size_t digits = 0;
+  for (const std::string* d : {&view.x, &view.y, &view.juliaX, &view.juliaY}) digits = std::max(digits, d->size());
+  const long forDigits = static_cast<long>(std::ceil(3.33 * static_cast<double>(digits)));
+  return std::max(forDigits, static_cast<long>(depth + std::log2(std::max(view.width, view.height)))) + 200;
 }

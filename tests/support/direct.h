@@ -17,6 +17,10 @@ struct DirectView {
   // A turn of the picture, degrees counter-clockwise (empty: none): the points turn about
   // the middle of the pixels, half a step up and left of the centre.
   std::string rotation;
+  // What is iterated: "mandelbrot" (also empty), "multibrot" (z^power + c), "burning-ship",
+  // "tricorn", "celtic", "buffalo" (|Re z^2| + i |Im z^2| + c), "perpendicular-burning-ship".
+  std::string formula;
+  int power = 2;
 };
 
 // The count of the pixel at row r, column k: c (or z_0 for a Julia view) is

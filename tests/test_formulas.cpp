@@ -1,0 +1,205 @@
+// The formulas beyond z^2 + c: their names, every formula's pictures against direct MPFR
+// iteration of that formula (written for the tests, tests/support/direct.cpp), the vector
+// loop against the scalar loop on every instruction set, and a golden picture of each.
+#include <gtest/gtest.h>
+#include <hwy/targets.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/deep.h"
+#include "render/kernel.h"
+#include "tests/support/deep_view.h"
+#include "tests/support/direct.h"
+#include "tests/support/golden.h"
+#include "tests/support/png.h"
+#include "tests/support/run.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Named {
+  const char* name;  // as --formula takes it
+  const char* direct;
+  int power;
+};
+constexpr Named Formulas[] = {
+    {"mandelbrot", "mandelbrot", 2},     {"multibrot:3", "multibrot", 3}, {"multibrot:5", "multibrot", 5},
+    {"multibrot:8", "multibrot", 8},     {"burning-ship", "burning-ship", 2}, {"tricorn", "tricorn", 2},
+    {"celtic", "celtic", 2},             {"buffalo", "buffalo", 2},
+    {"perpendicular-burning-ship", "perpendicular-burning-ship", 2},
+};
+
+DirectView directOf(const char* x, const char* y, const char* zoom, int64_t limit, int32_t w, int32_t h,
+                    const Named& f) {
+  DirectView v;
+  v.x = x, v.y = y, v.zoom = zoom, v.limit = limit, v.width = w, v.height = h;
+  v.formula = f.direct, v.power = f.power;
+  return v;
+}
+
+struct Found {
+  std::vector<uint32_t> counts;
+  std::vector<float> smooth;
+  bool operator==(const Found& o) const {
+    return counts == o.counts && smooth.size() == o.smooth.size() &&
+           (smooth.empty() || std::memcmp(smooth.data(), o.smooth.data(), smooth.size() * sizeof(float)) == 0);
+  }
+};
+
+Found foundBy(void (*rowsOf)(const RenderView&, const KernelWants&, const RenderPoints&, int32_t, int32_t,
+                             const KernelRows&),
+              const RenderView& view, const KernelWants& wants) {
+  const size_t n = static_cast<size_t>(view.width) * view.height * wants.samples * wants.samples;
+  Found f;
+  f.counts.resize(n);
+  KernelRows out;
+  out.counts = f.counts.data();
+  if (wants.smooth) f.smooth.resize(n), out.smooth = f.smooth.data();
+  const RenderPoints points = mapSamples(view, wants.samples);
+  const int32_t half = view.height / 2;
+  rowsOf(view, wants, points, 0, half, out);
+  KernelRows rest = out;
+  const size_t done = static_cast<size_t>(half) * view.width * wants.samples * wants.samples;
+  rest.counts += done;
+  if (rest.smooth != nullptr) rest.smooth += done;
+  rowsOf(view, wants, points, half, view.height - half, rest);
+  return f;
+}
+
+// Counts and smooth values at every third pixel against direct iteration: 99 in 100 counts
+// equal, and the smooth values of the equal ones within 1e-3 (a float's and the grid
+// logarithm's rounding).
+void expectDirect(const DirectView& direct, const Kernel& kernel) {
+  const RenderView view = renderViewOf(direct);
+  std::vector<uint32_t> counts(static_cast<size_t>(view.width) * view.height);
+  std::vector<float> smooth(counts.size());
+  KernelRows out;
+  out.counts = counts.data();
+  if (kernel.wants().smooth) out.smooth = smooth.data();
+  kernel.countRows(0, view.height, out);
+  int equal = 0, tried = 0, smoothFar = 0;
+  std::string differences;
+  for (int32_t r = 0; r < view.height; r += 2)
+    for (int32_t k = (r / 2) % 3; k < view.width; k += 3, ++tried) {
+      const size_t i = static_cast<size_t>(r) * view.width + k;
+      const DirectSample s = directSample(direct, r, k, directBits(direct));
+      if (counts[i] != s.count) {
+        if (differences.size() < 300)
+          differences += " (" + std::to_string(r) + "," + std::to_string(k) + "): " + std::to_string(counts[i]) +
+                         " not " + std::to_string(s.count) + ";";
+        continue;
+      }
+      ++equal;
+      if (out.smooth != nullptr && std::fabs(smooth[i] - s.smooth) > 1e-3) ++smoothFar;
+    }
+  EXPECT_GE(equal * 100, tried * 99) << equal << " of " << tried << differences;
+  EXPECT_LE(smoothFar * 100, tried) << smoothFar << " smooth values far from direct iteration's";
+}
+
+}  // namespace
+
+TEST(Formulas, NamesReadBackAndNothingElseIsOne) {
+  for (const Named& f : Formulas) {
+    const auto formula = formulaOf(f.name);
+    ASSERT_TRUE(formula) << f.name;
+    EXPECT_EQ(nameOf(*formula), f.name);
+    EXPECT_EQ(formula->power, f.power);
+  }
+  EXPECT_EQ(formulaOf("mandelbrot"), Formula{});
+  for (const char* bad : {"", "Mandelbrot", "multibrot", "multibrot:", "multibrot:2", "multibrot:9", "multibrot:03x",
+                          "multibrot:-3", "burning-ship:2", "tricorn ", "ship", "celtic:", "mandelbrot:2"})
+    EXPECT_FALSE(formulaOf(bad)) << bad;
+}
+
+// Each formula and its Julia sets on the double path: the whole set, and a place nearer
+// its edge where the orbits are long. The limits stay modest: the absolute values fold the
+// plane, and near the edge of a burning ship an orbit of a few hundred updates in doubles
+// parts from the exact one (the same counts as plain double iteration, not as MPFR's).
+TEST(Formulas, EveryFormulaEqualsDirectIterationOfItself) {
+  for (const Named& f : Formulas) {
+    SCOPED_TRACE(f.name);
+    DirectView whole = directOf("-0.4", "0", "0.8", 100, 48, 32, f);
+    DirectView nearer = directOf("-0.45", "0.55", "12", 250, 40, 30, f);
+    DirectView julia = directOf("0", "0", "0.7", 300, 40, 40, f);
+    julia.julia = true, julia.juliaX = "-0.62", julia.juliaY = "0.31";
+    for (const DirectView* v : {&whole, &nearer, &julia}) {
+      const RenderView view = renderViewOf(*v);
+      DeepOptions options;
+      options.wants.smooth = true;
+      const std::unique_ptr<Kernel> kernel = makeKernel(view, options);
+      ASSERT_TRUE(kernel);
+      expectDirect(*v, *kernel);
+    }
+  }
+}
+
+TEST(Formulas, EveryInstructionSetGivesTheScalarLoopsResults) {
+  std::vector<std::string> tried;
+  for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    hwy::SetSupportedTargetsForTest(target);
+    tried.push_back(simdTargetName());
+    for (const Named& f : Formulas) {
+      SCOPED_TRACE(std::string(f.name) + ", " + tried.back());
+      for (const bool julia : {false, true}) {
+        RenderView view = renderViewOf(directOf("-0.4", "0.1", "1.1", 400, 37, 23, f));
+        view.julia = julia, view.juliaX = -0.62, view.juliaY = 0.31;
+        for (const KernelWants& wants : {KernelWants{false, false, 1}, KernelWants{true, false, 2}}) {
+          const Found expected = foundBy(scalarRows, view, wants);
+          EXPECT_TRUE(foundBy(simdRows, view, wants) == expected) << (julia ? "Julia" : "") << wants.samples;
+          // The exact short-cut for cycles leaves every count as it was.
+          if (wants.samples == 1) {
+            std::vector<uint32_t> brute(expected.counts.size());
+            bruteForceCounts(view, mapView(view), 0, view.height, brute.data());
+            EXPECT_TRUE(brute == expected.counts);
+          }
+        }
+      }
+    }
+  }
+  hwy::SetSupportedTargetsForTest(0);
+  EXPECT_GE(tried.size(), 2u);
+}
+
+// A picture of each formula kept in tests/golden, looked at before it was kept; the turn
+// makes the real axis run across and the imaginary axis up, as they are usually drawn.
+TEST(Formulas, EachFormulaIsItsGoldenPicture) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const struct {
+    const char* golden;
+    const char* options;
+  } cases[] = {
+      {"formula_multibrot", "--formula multibrot:4 --centre -0.1,0 --zoom 1.4 --limit 200"},
+      {"formula_burning_ship", "--formula burning-ship --centre -1.762,-0.028 --zoom 20 --limit 300"},
+      {"formula_tricorn", "--formula tricorn --centre -0.3,0 --zoom 1.4 --limit 200"},
+      {"formula_celtic", "--formula celtic --centre -0.4,0 --zoom 1.4 --limit 200"},
+      {"formula_buffalo", "--formula buffalo --centre -0.5,0 --zoom 1.4 --limit 200"},
+      {"formula_perpendicular_burning_ship", "--formula perpendicular-burning-ship --centre -0.5,0 --zoom 1.4 --limit 200"},
+      {"formula_burning_ship_julia", "--formula burning-ship --julia -0.75,-0.35 --zoom 1.2 --limit 200"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    const std::string golden = std::string(KELP_TESTS_DIR) + "/golden/" + c.golden + ".png";
+    const std::string name = std::string(c.golden) + ".png";
+    const RunResult r = runCommand(std::string("'") + KELP_RENDER_EXE + "' " + c.options +
+                                       " --rotate 90 --size 96x64 --colouring smooth --palette ember"
+                                       " --palette-scale 10 -q -o " + name,
+                                   dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const PngPicture png = readPng(dir + "/" + name);
+    ASSERT_TRUE(png.ok);
+    if (updatingGoldenFiles()) {
+      fs::copy_file(dir + "/" + name, golden, fs::copy_options::overwrite_existing);
+      continue;
+    }
+    const PngPicture expected = readPng(golden);
+    ASSERT_TRUE(expected.ok) << golden << " is missing (KELP_UPDATE_GOLDEN=1 makes it)";
+    EXPECT_TRUE(expected.pixels == png.pixels) << "differs from " << golden << "; the new one is in " << dir;
+  }
+}
