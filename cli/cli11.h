@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/options.h"
+#include "platform/printable.h"
 
 // An option with a value, or a positional, bound to target.
 template <typename T>
@@ -26,20 +27,21 @@ inline CLI::Option* addFlagRow(CLI::App& app, const OptionTable& table, std::str
 // the rows "--help" and "--version". Answers -1 to go on, or the exit code to end with: 0
 // once --help or --version has written its text to standard output, 2 for a line that
 // makes no sense, with "program: what (see --help)" in message. An argument that no row
-// names is named first ("unknown option '--x'"), before anything missing.
+// names is named first ("unknown option '--x'"), before anything missing. The arguments a
+// message quotes are quoted as printableText shows them.
 inline int readCommandLine(CLI::App& app, const char* program, int argc, char** argv, const bool& help,
                            const bool& version, std::string& message) {
   app.allow_extras();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    message = std::string(program) + ": " + e.what() + " (see --help)";
+    message = std::string(program) + ": " + printableText(e.what()) + " (see --help)";
     return 2;
   }
   for (const std::string& extra : app.remaining()) {
     if (extra == "--") continue;
     message = std::string(program) + ": " +
-              (extra.size() > 1 && extra[0] == '-' ? "unknown option '" : "unexpected argument '") + extra +
+              (extra.size() > 1 && extra[0] == '-' ? "unknown option '" : "unexpected argument '") + printableText(extra) +
               "' (see --help)";
     return 2;
   }

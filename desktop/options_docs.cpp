@@ -113,7 +113,9 @@ std::string completionScript(const OptionTable& table) {
     }
     std::string names(longNameOf(row));
     if (!shortNameOf(row).empty()) names = std::string(shortNameOf(row)) + " | " + names;
-    words += (words.empty() ? "" : " ") + std::string(longNameOf(row));
+    // Appended in two steps: GCC 12 takes a temporary string's sum for an overflowing copy.
+    if (!words.empty()) words += ' ';
+    words += longNameOf(row);
     const std::string complete = completionOf(row.completes);
     const bool takesValue = row.value[0] != '\0';
     const bool ends = longNameOf(row) == "--help" || longNameOf(row) == "--version";

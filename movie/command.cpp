@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "cli/cli11.h"
+#include "platform/printable.h"
 #include "movie/encode.h"
 #include "movie/optiontable.h"
 #include "render/optiontable.h"
@@ -289,11 +290,12 @@ int movieCommand(int argc, char** argv) {
   std::string message;
   const int end = parse(argc, argv, request, message);
   if (end >= 0) {
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    // The messages quote names, recipes and arguments: a terminal is shown them as text.
+    if (!message.empty()) std::fprintf(stderr, "%s\n", printableText(message).c_str());
     return end;
   }
   auto fail = [](const std::string& reason) {
-    std::fprintf(stderr, "%s: %s\n", Program, reason.c_str());
+    std::fprintf(stderr, "%s: %s\n", Program, printableText(reason).c_str());
     return ExitFileError;
   };
   std::string reason;
@@ -372,7 +374,7 @@ int movieCommand(int argc, char** argv) {
     if (request.sharded) {
       if (!request.quiet)
         std::printf("%s: share %d of %d: %zu pieces made, %zu of the movie's %zu were there, %.1f s on %d threads\n",
-                    request.work.c_str(), request.shard, request.shards, made,
+                    printableText(request.work).c_str(), request.shard, request.shards, made,
                     plan.pieces.size() - piecesToMake(request.work, plan, settings.colours, 0, 1).size() - made, plan.pieces.size(),
                     renderSeconds, pool.size());
       return 0;
@@ -406,7 +408,7 @@ int movieCommand(int argc, char** argv) {
     std::printf(
         "%s: %zu frames %dx%d at %d fps, %zu pieces (%zu keyframes), %zu made; %.1f s: pieces %.1f s, "
         "frames %.1f s, encoder %.1f s more (%.1f s beside the frames), on %d threads\n",
-        request.output.c_str(), plan.frames.size(), settings.width, settings.height, settings.fps,
+        printableText(request.output).c_str(), plan.frames.size(), settings.width, settings.height, settings.fps,
         plan.pieces.size(), keys, made, renderSeconds + encodeSeconds, renderSeconds,
         encodeSeconds - encoder.waited, encoder.waited, encoder.busy, pool.size());
   }

@@ -21,6 +21,7 @@ extern "C" {
 
 #include "movie/picture.h"
 #include "platform/filewriter.h"
+#include "platform/printable.h"
 #include "render/viewfile.h"
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "platform/filehead.h"
 #include "platform/filewriter.h"
+#include "platform/printable.h"
 
 namespace {
 
@@ -64,21 +65,6 @@ bool endsAsPng(int fd) {
 }
 
 }  // namespace
-
-std::string printableText(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7F) {
-      out += c;
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      out += escaped;
-    }
-  }
-  return out;
-}
 
 bool readPicture(const std::string& path, MoviePicture& picture, std::string& reason, bool pixels) {
   // Opened as every file the user names is: a FIFO or a device in a piece's place is

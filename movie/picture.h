@@ -32,6 +32,3 @@ bool writeRgbPicture(const std::string& path, int32_t width, int32_t height, con
                      const std::vector<std::pair<std::string, std::string>>& text, std::string& reason);
 // The whole of a regular file of at most `most` bytes; false and the reason otherwise.
 bool readSmallTextFile(const std::string& path, std::string& text, std::string& reason, size_t most = 1 << 20);
-// The text with its control characters as \xNN, so that a reason that quotes a file stays
-// one line and sends the terminal nothing but text.
-std::string printableText(std::string_view text);

@@ -19,6 +19,7 @@
 #include "movie/picture.h"
 #include "movie/resample.h"
 #include "platform/filewriter.h"
+#include "platform/printable.h"
 #include "render/command.h"
 #include "platform/filehead.h"
 #include "render/picture.h"

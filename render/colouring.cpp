@@ -9,6 +9,7 @@
 
 #include "gfx/screen.h"
 #include "platform/png.h"
+#include "platform/printable.h"
 #include "render/decimal.h"
 #include "render/exactmath.h"
 #include "render/gradient.h"
@@ -156,7 +157,7 @@ bool readGradientText(const std::string& text, Gradient& gradient, std::string& 
     char* end = nullptr;
     const double p = std::strtod(position.c_str(), &end);
     if (end != position.c_str() + position.size() || !(p >= 0.0 && p < 1.0)) {
-      reason = where + "the position '" + position + "' is not a number from 0 up to 1";
+      reason = where + "the position '" + printableText(position, 40) + "' is not a number from 0 up to 1";
       return false;
     }
     if (!g.stops.empty() && !(p > g.stops.back().position)) {
@@ -165,7 +166,7 @@ bool readGradientText(const std::string& text, Gradient& gradient, std::string& 
     }
     Rgb c;
     if (!colourOfText(colour, c)) {
-      reason = where + "the colour '" + colour + "' is not #RRGGBB";
+      reason = where + "the colour '" + printableText(colour, 40) + "' is not #RRGGBB";
       return false;
     }
     g.stops.push_back({p, c});

@@ -22,6 +22,7 @@
 #include "fractal/params.h"
 #include "platform/filehead.h"
 #include "platform/filewriter.h"
+#include "platform/printable.h"
 #include "render/decimal.h"
 #include "render/deep.h"
 #include "render/kernel.h"
@@ -98,7 +99,7 @@ std::optional<std::pair<int32_t, int32_t>> limitOf(const std::string& text) {
 CLI::Validator checkedBy(bool (*accepts)(const std::string&), const std::string& wanted) {
   return CLI::Validator(
       [accepts, wanted](std::string& text) {
-        return accepts(text) ? std::string() : "'" + text + "' is not " + wanted;
+        return accepts(text) ? std::string() : "'" + printableText(text) + "' is not " + wanted;
       },
       "");
 }
@@ -155,7 +156,7 @@ bool takeStoredColours(const std::string& text, std::string& colouring, std::str
     at = end + 1;
   }
   if (words.size() % 2 != 0) {
-    reason = "'" + text + "' is not options and their values";
+    reason = "'" + printableText(text, 200) + "' is not options and their values";
     return false;
   }
   for (size_t i = 0; i < words.size(); i += 2) {
@@ -180,7 +181,7 @@ bool takeStoredColours(const std::string& text, std::string& colouring, std::str
       ok = value == "8" || value == "16", depth = ok ? *numberOf<int32_t>(value) : 8;
     }
     if (!ok) {
-      reason = "'" + name + " " + value + "' is not an option this program takes";
+      reason = "'" + printableText(name + " " + value, 200) + "' is not an option this program takes";
       return false;
     }
   }
@@ -334,7 +335,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   if (!input.empty()) {
     std::string reason;
     if (!readViewSource(input, view, fileColours, reason)) {
-      message = std::string(Program) + ": cannot read " + input + ": " + reason;
+      message = std::string(Program) + ": cannot read " + printableText(input) + ": " + reason;
       return ExitFileError;
     }
   }
@@ -347,17 +348,25 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
     coloursGiven = coloursGiven || app.count(name) > 0;
   // Counts need no colours: a coloured picture's stored ones do not apply to them.
   if (!input.empty() && !coloursGiven && pictureTypeOf(output) != PictureType::Npy) {
-    std::vector<uint8_t> bytes(size_t{1} << 20);
-    const FileHead head = readFileHead(input.c_str(), bytes.data(), bytes.size());
+    std::vector<uint8_t> bytes;
+    const FileHead head = readSourceHead(input, bytes);
     std::string stored;
-    if (head.outcome == FileHead::Read && textOfPng(bytes.data(), head.size, ColouringTextKey, stored)) {
+    if (head.outcome == FileHead::Read && textOfPng(bytes.data(), bytes.size(), ColouringTextKey, stored)) {
       std::string reason;
       if (!takeStoredColours(stored, colouring, palette, paletteOffset, paletteScale, interior, samples, depth,
                              reason)) {
-        message = std::string(Program) + ": cannot read " + input + ": its colouring: " + reason;
+        message = std::string(Program) + ": cannot read " + printableText(input) + ": its colouring: " + reason;
         return ExitFileError;
       }
-      textOfPng(bytes.data(), head.size, PaletteTextKey, storedPalette);
+      // The picture's own gradient, never a file of the name it gives: that is whatever
+      // lies under that name here and now, or any path a forged picture chose.
+      Gradient builtIn;
+      if (!textOfPng(bytes.data(), bytes.size(), PaletteTextKey, storedPalette) && !colouring.empty() && colouring != "bands" &&
+          !builtInGradient(palette.empty() ? "program" : palette, builtIn)) {
+        message = std::string(Program) + ": cannot read " + printableText(input) + ": its colouring names the palette " +
+                  printableText(palette, 200) + ", which it does not carry";
+        return ExitFileError;
+      }
     }
   }
   // A view file's colours, each one that the command line does not give; counts need none.
@@ -426,11 +435,11 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
     std::string reason;
     if (!storedPalette.empty()) {
       if (!readGradientText(storedPalette, colours.gradient, reason)) {
-        message = std::string(Program) + ": cannot read " + input + ": its palette: " + reason;
+        message = std::string(Program) + ": cannot read " + printableText(input) + ": its palette: " + reason;
         return ExitFileError;
       }
     } else if (!gradientOfOption(colours.paletteName, colours.gradient, reason)) {
-      message = std::string(Program) + ": cannot read palette " + colours.paletteName + ": " + reason;
+      message = std::string(Program) + ": cannot read palette " + printableText(colours.paletteName) + ": " + reason;
       return ExitFileError;
     }
     // The fixed default stands where the picture's values cannot say (one flat colour).
@@ -458,16 +467,16 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   }
   if (output.empty()) return -1;
   if (pictureTypeOf(output) == PictureType::Pcx && !isPaletted(colours)) {
-    message = std::string(Program) + ": " + output +
+    message = std::string(Program) + ": " + printableText(output) +
               ": a PCX picture holds the program's bands only, without --colouring, --samples or --depth";
     return ExitUsage;
   }
   if (pictureTypeOf(output) == PictureType::Unknown) {
-    message = std::string(Program) + ": " + output + ": the picture's name must end in .png, .pcx or .npy";
+    message = std::string(Program) + ": " + printableText(output) + ": the picture's name must end in .png, .pcx or .npy";
     return ExitUsage;
   }
   if (pictureTypeOf(output) == PictureType::Pcx && view.width > MaxPcxWidth) {
-    message = std::string(Program) + ": " + output + ": a PCX picture is at most " +
+    message = std::string(Program) + ": " + printableText(output) + ": a PCX picture is at most " +
               std::to_string(MaxPcxWidth) + " pixels wide";
     return ExitUsage;
   }
@@ -479,7 +488,7 @@ int renderCommand(int argc, char** argv) {
   std::string message;
   const int end = parseRenderCommand(argc, argv, request, message);
   if (end >= 0) {
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    if (!message.empty()) std::fprintf(stderr, "%s\n", printableText(message).c_str());
     return end;
   }
   const std::string& output = request.output;
@@ -505,7 +514,8 @@ int renderCommand(int argc, char** argv) {
     if (!beginFile(file, request.saveView, fault) || !putBytes(file, text.data(), text.size()) ||
         !finishFile(file, fault)) {
       const std::string reason = fault.reason.empty() ? std::strerror(file.error) : fault.reason;
-      std::fprintf(stderr, "%s: cannot write %s: %s\n", Program, request.saveView.c_str(), reason.c_str());
+      std::fprintf(stderr, "%s: cannot write %s: %s\n", Program, printableText(request.saveView).c_str(),
+                   printableText(reason).c_str());
       return ExitFileError;
     }
     if (output.empty()) return 0;
@@ -542,7 +552,8 @@ int renderCommand(int argc, char** argv) {
   const bool ok = renderToFile(view, *pool, output, reason, &bar, request.colours);
   if (bar.tick) std::fputs("\r\033[K", stderr);
   if (!ok) {
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", Program, output.c_str(), reason.c_str());
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", Program, printableText(output).c_str(),
+                 printableText(reason).c_str());
     return ExitFileError;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -558,7 +569,7 @@ int renderCommand(int argc, char** argv) {
     }
     std::string set = view.julia ? "Julia" : "Mandelbrot";
     if (view.formula != Formula{}) set = nameOf(view.formula) + (view.julia ? " Julia" : "");
-    std::printf("%s: %dx%d, %s, limit %s%s, %.3f s on %d thread%s (%s)\n", output.c_str(), view.width,
+    std::printf("%s: %dx%d, %s, limit %s%s, %.3f s on %d thread%s (%s)\n", printableText(output).c_str(), view.width,
                 view.height, set.c_str(), limitText.c_str(), scaleText.c_str(), seconds,
                 threads, threads == 1 ? "" : "s", drawnBy.c_str());
     std::fflush(stdout);

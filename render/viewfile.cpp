@@ -14,6 +14,7 @@
 #include "codec/paramcodec.h"
 #include "fractal/params.h"
 #include "platform/filehead.h"
+#include "platform/printable.h"
 #include "platform/filewriter.h"
 #include "render/decimal.h"
 #include "render/reference.h"
@@ -93,23 +94,6 @@ bool referenceAt(const toml::node& node, RenderView& view, std::string& reason) 
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
-// The text with its control characters as \xNN, so that a reason that quotes a file stays
-// one line and sends the terminal nothing but text.
-std::string printable(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7F) {
-      out += c;
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      out += escaped;
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -360,7 +344,7 @@ bool coloursAt(const toml::node& node, ViewColours& colours, std::string& reason
         return false;
       }
       if (!readGradientText(stops, gradient, why)) {
-        reason = "colours stops: " + printable(why);
+        reason = "colours stops: " + printableText(why);
         return false;
       }
       read.stops = stops;
@@ -415,7 +399,7 @@ bool coloursAt(const toml::node& node, ViewColours& colours, std::string& reason
       }
       read.depth = std::to_string(number);
     } else {
-      reason = "no key '" + printable(name) + "' in a view file's colours";
+      reason = "no key '" + printableText(name) + "' in a view file's colours";
       return false;
     }
   }
@@ -443,7 +427,7 @@ bool readViewFileText(std::string_view text, RenderView& view, ViewColours& colo
     table = toml::parse(ascii);
   } catch (const toml::parse_error& e) {
     std::ostringstream where;
-    where << "line " << e.source().begin.line << ": " << printable(e.description());
+    where << "line " << e.source().begin.line << ": " << printableText(e.description());
     reason = where.str();
     return false;
   }
@@ -488,7 +472,7 @@ bool readViewFileText(std::string_view text, RenderView& view, ViewColours& colo
     } else if (name == "colours") {
       if (!coloursAt(node, readColours, reason)) return false;
     } else {
-      reason = "no key '" + printable(name) + "' in a view file";
+      reason = "no key '" + printableText(name) + "' in a view file";
       return false;
     }
   }
@@ -530,9 +514,13 @@ bool readParamFile(const std::string& path, RenderView& view, std::string& reaso
   return true;
 }
 
-// A view file's size limit, and how much of a PNG is looked through for its view: the
-// renderer's own pictures carry it within their first few kilobytes.
+// A view file's size limit, and how much of any file is read before it is known for a PNG.
 constexpr size_t MaxViewFileBytes = size_t{1} << 20;
+
+// The four bytes every PNG begins with; only a PNG's chunks are looked through further.
+bool isPngSignature(const uint8_t* bytes, size_t size) {
+  return size >= 8 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G';
+}
 
 bool endsWithToml(const std::string& path) {
   if (path.size() < 5) return false;
@@ -543,14 +531,25 @@ bool endsWithToml(const std::string& path) {
 
 }  // namespace
 
+FileHead readSourceHead(const std::string& path, std::vector<uint8_t>& bytes) {
+  bytes.resize(MaxViewFileBytes);
+  FileHead head = readFileHead(path.c_str(), bytes.data(), bytes.size());
+  if (head.outcome == FileHead::Read && head.size == bytes.size() && isPngSignature(bytes.data(), head.size)) {
+    bytes.resize(MaxPictureTextBytes);
+    head = readFileHead(path.c_str(), bytes.data(), bytes.size());
+  }
+  bytes.resize(head.outcome == FileHead::Read ? head.size : 0);
+  return head;
+}
+
 bool readViewSource(const std::string& path, RenderView& view, std::string& reason) {
   ViewColours colours;
   return readViewSource(path, view, colours, reason);
 }
 
 bool readViewSource(const std::string& path, RenderView& view, ViewColours& colours, std::string& reason) {
-  std::vector<uint8_t> bytes(MaxViewFileBytes);
-  const FileHead head = readFileHead(path.c_str(), bytes.data(), bytes.size());
+  std::vector<uint8_t> bytes;
+  const FileHead head = readSourceHead(path, bytes);
   reason = readFailure(head);
   if (!reason.empty()) return false;
   std::string text;
@@ -559,12 +558,12 @@ bool readViewSource(const std::string& path, RenderView& view, ViewColours& colo
     reason = "its view: " + reason;
     return false;
   }
-  if (head.size >= 8 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G') {
+  if (isPngSignature(bytes.data(), head.size)) {
     reason = "a PNG that carries no view";
     return false;
   }
   if (endsWithToml(path)) {
-    if (head.size == bytes.size()) {
+    if (head.size == MaxViewFileBytes) {
       reason = "a view file is at most " + std::to_string(MaxViewFileBytes) + " bytes long";
       return false;
     }

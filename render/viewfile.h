@@ -39,6 +39,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/filehead.h"
 #include "render/colouring.h"
 #include "render/view.h"
 
@@ -72,6 +73,13 @@ std::string viewFileText(const RenderView& view, const ViewColours& colours);
 // one line that says what is wrong and where, when the text is not such a file; view is
 // then unchanged.
 bool readViewFileText(std::string_view text, RenderView& view, std::string& reason);
+// How much of a PNG is read for its text chunks: more than all the renderer writes into one
+// (a view of a million digits, a gradient of 100,000 stops), so that every picture it drew
+// reads back whatever its texts.
+constexpr size_t MaxPictureTextBytes = size_t{16} << 20;
+// The first bytes of a file a user names, read without waiting on a FIFO: up to 1 MB, or up
+// to MaxPictureTextBytes of a PNG. bytes holds what was read.
+FileHead readSourceHead(const std::string& path, std::vector<uint8_t>& bytes);
 // The same, the [colours] table's values (each checked as the command line checks it) into
 // colours, which is left as it was where the table leaves a value out.
 bool readViewFileText(std::string_view text, RenderView& view, ViewColours& colours, std::string& reason);

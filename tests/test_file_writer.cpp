@@ -46,11 +46,14 @@ mode_t permissionsOf(const std::string& path) {
 
 // Runs f in a child process (as the user nobody, whom permissions bind even when the tests
 // run as root, when asked); f's answer is the child's exit code. -1 when the child could not
-// become nobody.
+// become nobody. The child starts in `dir` when one is given, entered before it becomes
+// nobody: names relative to it then reach the folder even inside a private TMPDIR (mode
+// 0700), which nobody could not pass through.
 template <class F>
-int inChild(F f, bool asNobody = false) {
+int inChild(F f, bool asNobody = false, const std::string& dir = "") {
   const pid_t pid = ::fork();
   if (pid == 0) {
+    if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(254);
     if (asNobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(255);
     ::_exit(f());
   }
@@ -153,11 +156,11 @@ TEST(FileWriter, WhatTheUserMayNotWriteIsRefused) {
       const int answer = inChild(
           [&] {
             FileFault fault;
-            if (write(scratch / c.name, unnamed, fault)) return 1;
+            if (write(c.name, unnamed, fault)) return 1;
             if (fault.step != c.step) return 2;
             return fault.reason == "Permission denied" ? 0 : 3;
           },
-          true);
+          true, scratch.path());
       if (answer < 0) GTEST_SKIP() << "no user nobody to run as";
       EXPECT_EQ(answer, 0);
     }

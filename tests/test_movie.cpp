@@ -825,6 +825,12 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
   // A work folder of another movie.
   RunResult r = runCommand(Movie + " --to " + Valley + " --seconds 0.2 --size 32x18 --work other --shard 0/1", dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
+  // Its recipe with a line of control bytes, as another folder.
+  fs::create_directory(dir + "/forged");
+  std::vector<uint8_t> recipe = readBytes(dir + "/other/movie.txt");
+  const std::string line = "colour=--bogus\x1b]0;PWNED\x07\n";
+  recipe.insert(recipe.end(), line.begin(), line.end());
+  writeBytes(dir + "/forged/movie.txt", recipe);
   // Where a movie cannot go: a FIFO, a folder with a video's name, a folder of other files.
   ASSERT_EQ(mkfifo((dir + "/fifo.mkv").c_str(), 0666), 0);
   fs::create_directories(dir + "/folder.mkv");
@@ -869,6 +875,12 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {"--to 'centre=0 zoom=2' -o a.mp4", 1, "centre=0"},
       {to + " --seconds 0.5 --work other -o a.mp4", 1, "another movie"},
       {to + " -o a.mp4 --bogus", 2, "unknown option '--bogus'"},
+      // Whatever is quoted back reaches the terminal as text: arguments, names, the recipe's lines.
+      {to + " -o a.mp4 --bogus\"$(printf '\\033[2J')\"", 2, "unknown option '--bogus\\x1b[2J'"},
+      {"--to \"$(printf 'centre=0,0 zoom=\\033[2J')\" -o a.mp4", 1, "'zoom=\\x1b[2J' is not centre=X,Y"},
+      {"--to \"$(printf 'v\\033]0;PWNED\\007.toml')\" -o a.mp4", 1, "cannot read the view v\\x1b]0;PWNED\\x07.toml"},
+      {"--encode \"$(printf 'm\\033[2J')\" -o a.mp4", 1, "m\\x1b[2J/movie.txt"},
+      {"--encode forged -o a.mp4", 1, "unknown option '--bogus\\x1b]0;PWNED\\x07'"},
       // The movie's file and encoder are looked at before a piece is drawn.
       {to + " -o fifo.mkv", 1, "kelp-orbit-movie: fifo.mkv: it is a FIFO\n"},
       {"--encode other -o fifo.mkv", 1, "kelp-orbit-movie: fifo.mkv: it is a FIFO\n"},
@@ -885,6 +897,10 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args << ": " << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    EXPECT_EQ(std::count_if(r.err.begin(), r.err.end(),
+                            [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; }),
+              1)
+        << c.args << ": a control byte besides the line's end: " << r.err;
     EXPECT_EQ(namesIn(dir), fixtures) << c.args;
     EXPECT_EQ(namesIn(dir + "/other"), otherPieces) << c.args;
   }

@@ -117,6 +117,27 @@ std::string firstDifference(const Bytes& a, const Bytes& b, int32_t width) {
 
 std::string renderLine(const std::string& args) { return std::string("'") + KELP_RENDER_EXE + "' " + args; }
 
+// A PNG of one pixel's header that carries these text chunks and no pixels: what a forged
+// picture offers the renderer (the reader looks at no CRC, so each is zero).
+Bytes pngWithTexts(const std::vector<std::pair<std::string, std::string>>& texts) {
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto chunk = [&](const char* type, const std::string& data) {
+    const auto n = static_cast<uint32_t>(data.size());
+    for (int shift : {24, 16, 8, 0}) png.push_back(static_cast<uint8_t>(n >> shift));
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    png.insert(png.end(), 4, 0);
+  };
+  chunk("IHDR", std::string("\0\0\0\1\0\0\0\1\x08\x02\0\0\0", 13));
+  for (const auto& [key, text] : texts) chunk("tEXt", key + std::string(1, '\0') + text);
+  chunk("IEND", "");
+  return png;
+}
+
+// The text as a shell word in the tests' command lines, control bytes and all (sh has no
+// $'...': printf makes them).
+std::string withBytes(const std::string& printfFormat) { return "\"$(printf '" + printfFormat + "')\""; }
+
 Bytes wordsToBytes(std::initializer_list<int> words) {
   Bytes bytes;
   for (int w : words)
@@ -517,9 +538,23 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
   writeBytes(dir + "/poster.png", picture);
   const std::string text = "centre = 0.3,0.1 limit = 300\n";
   writeBytes(dir + "/TEXT.SET", Bytes(text.begin(), text.end()));
+  // Control bytes where a file's text is quoted back, and forged pictures' colours.
+  const std::string escapes = "0 #\x1b[2J00\n";
+  writeBytes(dir + "/ESC.txt", Bytes(escapes.begin(), escapes.end()));
+  const std::string view = "zoom = \"2\"\nsize = [\"4\", \"3\"]\n";
+  writeBytes(dir + "/PASSWD.png", pngWithTexts({{ViewTextKey, view},
+                                                {ColouringTextKey, "--colouring smooth --palette /etc/passwd"}}));
+  writeBytes(dir + "/TITLE.png",
+             pngWithTexts({{ViewTextKey, view},
+                           {ColouringTextKey, "--colouring smooth --palette \x1b]0;PWNED\x07\x1b[2J"}}));
+  writeBytes(dir + "/STOPS.png", pngWithTexts({{ViewTextKey, view},
+                                               {ColouringTextKey, "--colouring smooth --palette g"},
+                                               {PaletteTextKey, "0 #\x1b]0;PWNED\x07\n"}}));
+  writeBytes(dir + "/WORDS.png",
+             pngWithTexts({{ViewTextKey, view}, {ColouringTextKey, "--colouring smooth --samples \x1b[2J"}}));
   const std::vector<std::string> fixtures = namesIn(dir);
   struct Case {
-    const char* args;
+    std::string args;
     int exitCode;
     const char* says;  // a part of the one line on standard error
   } cases[] = {
@@ -595,6 +630,24 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {"-o a.png --threads 0x10", 2, "--threads"},
       {"-o a.png --zoom 1e-308", 2, "--zoom"},
       {"-o a.png --zoom 1e-320", 2, "--zoom"},
+      // Whatever is quoted back reaches the terminal as text: names, arguments, files' lines.
+      {"-o a.png --colouring smooth --palette " + withBytes("x\\033]0;PWNED\\007"), 1,
+       "cannot read palette x\\x1b]0;PWNED\\x07: No such file"},
+      {"-o a.png --frobnicate" + withBytes("\\033[2J"), 2, "unknown option '--frobnicate\\x1b[2J'"},
+      {"-o a.png A.SET " + withBytes("\\033[2Jbogus"), 2, "unexpected argument '\\x1b[2Jbogus'"},
+      {"-o a.png --size " + withBytes("\\033[2J"), 2, "'\\x1b[2J' is not W or WxH"},
+      {"-o a.png --zoom " + withBytes("\\233" "2J"), 2, "'\\x9b2J' is not a decimal"},
+      {"-o " + withBytes("a\\033[2J.bmp"), 2, "a\\x1b[2J.bmp: the picture's name must end in"},
+      {withBytes("M\\033[2J.SET") + " -o a.png", 1, "cannot read M\\x1b[2J.SET: No such file"},
+      {"-o a.png --colouring smooth --palette ESC.txt", 1,
+       "cannot read palette ESC.txt: line 1: the colour '#\\x1b[2J00' is not #RRGGBB"},
+      {"TITLE.png -o a.png", 1,
+       "cannot read TITLE.png: its colouring names the palette \\x1b]0;PWNED\\x07\\x1b[2J, which it does not carry"},
+      {"STOPS.png -o a.png", 1, "cannot read STOPS.png: its palette: line 1: the colour '#\\x1b]0;PWNED\\x07'"},
+      {"WORDS.png -o a.png", 1, "cannot read WORDS.png: its colouring: '--samples \\x1b[2J' is not an option"},
+      // A forged picture's colours never make the renderer open a file it names.
+      {"PASSWD.png -o a.png", 1,
+       "cannot read PASSWD.png: its colouring names the palette /etc/passwd, which it does not carry"},
       {"-o a.png --limit auto:0", 2, "--limit"},
       {"-o a.png --limit auto:x", 2, "--limit"},
       {"-o a.png --limit autox", 2, "--limit"},
@@ -610,6 +663,10 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("kelp-orbit-render: "), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(std::count_if(r.err.begin(), r.err.end(),
+                            [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; }),
+              1)
+        << "a control byte besides the line's end: " << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(namesIn(dir), fixtures);
     EXPECT_EQ(readBytes(dir + "/OLD.png"), (Bytes{'o', 'l', 'd'}));
@@ -832,6 +889,37 @@ TEST(RenderColours, ThePictureSaysHowToMakeItAgain) {
   EXPECT_EQ(bad.err, "kelp-orbit-render: cannot read bad.png: its colouring: '--samples x' is not an option "
                      "this program takes\n");
   EXPECT_FALSE(fs::exists(dir + "/d.png"));
+}
+
+// A picture whose texts pass 1 MB (a centre of a million digits) is drawn again from itself
+// alone: never from a file that has the palette's name here.
+TEST(RenderColours, APictureOfLongTextsIsDrawnAgainFromItself) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  const std::string stops = "0 #102030\n0.5 #f0e0d0\n";
+  // A view file a few bytes short of the most it may hold: the picture's text of it, with
+  // every key written out, is longer.
+  const std::string rest = "\", \"0.1\"]\nsize = [\"5\", \"4\"]\n", head = "centre = [\"-0.5";
+  const std::string digits = head + std::string((size_t{1} << 20) - 10 - head.size() - rest.size(), '1') + rest;
+  writeBytes(dir + "/long.toml", Bytes(digits.begin(), digits.end()));
+  struct Case {
+    const char* args;
+  } cases[] = {
+      {"long.toml --limit 60"},
+      {"long.toml --colouring smooth --palette g.txt --limit 60"},  // its palette past the first 1 MB
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    writeBytes(dir + "/g.txt", Bytes(stops.begin(), stops.end()));
+    ASSERT_EQ(runCommand(renderLine(std::string(c.args) + " -q -o a.png"), dir).exitCode, 0);
+    ASSERT_GT(fs::file_size(dir + "/a.png"), size_t{1} << 20);
+    // Another gradient under the palette's name: the picture's own is the one drawn with.
+    writeBytes(dir + "/g.txt", {'0', ' ', '#', 'f', 'f', '0', '0', '0', '0', '\n'});
+    const RunResult r = runCommand(renderLine("a.png -q -o b.png"), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(readPng(dir + "/a.png").pixels == readPng(dir + "/b.png").pixels);
+    fs::remove(dir + "/a.png"), fs::remove(dir + "/b.png");
+  }
 }
 
 // Without a scale, smooth and distance pictures spread the gradient over their own counts,

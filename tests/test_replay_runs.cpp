@@ -180,6 +180,30 @@ TEST(ReplayRun, ADumpThatCannotBeWrittenStopsTheRunAtItsLine) {
   EXPECT_EQ(r.err, "replay: line 2: cannot write dump no-such-dir/d.bin: No such file or directory\n");
 }
 
+// Whatever a message quotes of a script or an argument reaches the terminal as text.
+TEST(ReplayRun, AQuotedLineOrNameSendsTheTerminalNoControlBytes) {
+  struct Case {
+    std::string script;
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"\x1b[2Jbogus\n", {}, "replay: line 1: unknown command '\\x1b[2Jbogus'\n"},
+      {"poll\nshot \x1b]0;PWNED\x07.gif\n", {}, "replay: line 2: shot file '\\x1b]0;PWNED\\x07.gif' must end in .png or .ppm\n"},
+      {"poll\ndump \x9b" "2J/d.bin\n", {}, "replay: line 2: cannot write dump \\x9b2J/d.bin: No such file or directory\n"},
+      {"poll\n", {"--mouse\x1b[2J"}, "kelp-orbit-replay: unknown option --mouse\\x1b[2J\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    const RunResult r = runReplay(c.script, c.args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.says);
+  }
+  const ScratchDir scratch;
+  const RunResult r = runCommand("'" KELP_REPLAY_EXE "' \"$(printf 'x\\033[2J.txt')\"", scratch.path());
+  EXPECT_EQ(r.err, "replay: cannot read x\\x1b[2J.txt: No such file or directory\n");
+}
+
 TEST(ReplayRun, ColourCyclingRunsTheScriptOnToItsKeys) {
   // A left click on the colour-cycling icon: cycling reads only the clock and the keyboard.
   const std::string click = "poll\n" + leftClickAt(80, 180);  // lines 1 to 5

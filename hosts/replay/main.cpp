@@ -15,6 +15,7 @@
 #include "hosts/replay/optiontable.h"
 #include "hosts/replay/replay.h"
 #include "platform/mainguard.h"
+#include "platform/printable.h"
 
 namespace {
 constexpr const char* Usage =
@@ -22,7 +23,7 @@ constexpr const char* Usage =
     "       kelp-orbit-replay -h | --help | -V | --version";
 
 int usageError(const char* why) {
-  std::fprintf(stderr, "kelp-orbit-replay: %s\n%s\n", why, Usage);
+  std::fprintf(stderr, "kelp-orbit-replay: %s\n%s\n", printableText(why).c_str(), Usage);
   return 2;
 }
 
@@ -93,11 +94,12 @@ int run(int argc, char** argv) {
   {
     std::string text, why;
     if (!readScript(scriptPath, &text, &why)) {
-      std::fprintf(stderr, "replay: cannot read %s: %s\n", scriptPath, why.c_str());
+      std::fprintf(stderr, "replay: cannot read %s: %s\n", printableText(scriptPath).c_str(), why.c_str());
       return 2;
     }
     if (!replayLoadScript(text, &why)) {
-      std::fprintf(stderr, "replay: %s\n", why.c_str());
+      // The reason quotes the script's line: a terminal is shown it as text.
+      std::fprintf(stderr, "replay: %s\n", printableText(why).c_str());
       return 2;
     }
   }

@@ -12,6 +12,7 @@
 #include "platform/filewriter.h"
 #include "platform/platform.h"
 #include "platform/png.h"
+#include "platform/printable.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ ReplayMachine Replay;
 }
 
 [[noreturn]] void scriptFault(int line, const std::string& what) {
-  stop(ReplayEnd::ScriptFault, 2, "replay: line " + std::to_string(line) + ": " + what);
+  stop(ReplayEnd::ScriptFault, 2, "replay: line " + std::to_string(line) + ": " + printableText(what));
 }
 
 // insidePass: the program wants input in the middle of a pass (a key, the clock), not

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/printable.h"
+
 constexpr char WindowTitle[] = "Kelp Orbit";
 constexpr uint64_t TitleMessageNanos = 3'000'000'000ull;  // how long a note stays
 constexpr uint64_t TitleHintNanos = 8'000'000'000ull;     // how long the first start's hint stays
@@ -17,10 +19,6 @@ constexpr uint64_t TitleHintNanos = 8'000'000'000ull;     // how long the first 
 // printableText gives it, so that a name that is not UTF-8 (which SDL refuses as a title)
 // still shows.
 void showTitleNote(const std::string& note, uint64_t durationNs = TitleMessageNanos);
-// The text as it can be shown on a title bar or a terminal: valid UTF-8 kept, a control
-// character or a byte that is not UTF-8 written as \xNN; past `most` bytes of the text,
-// "..." in place of the rest.
-std::string printableText(std::string_view text, size_t most = std::string_view::npos);
 // Gives the window its usual title back once the note has been shown long enough.
 void restoreTitleWhenDue(uint64_t nowNs);
 // The title the window has now, or would open with.
