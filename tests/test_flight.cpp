@@ -151,6 +151,7 @@ TEST(Flight, TheMovieMakersTimesAreCheckedWithOneLine) {
       {"--times 0,", "is not seconds from 0, rising"},
       {"--times 0", "is not seconds from 0, rising"},
       {"--times 0,2e6", "is not seconds from 0, rising"},
+      {"--times $'0,1\\033]0;X\\007'", "is not seconds from 0"},
       {"--times 0,1 --seconds 3", "--times gives the movie's length: no --seconds"},
       {"--times 0,1,2", "--times gives 3 times for 2 views"},
   };
