@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "cli/cli11.h"
@@ -352,7 +352,15 @@ int movieCommand(int argc, char** argv) {
             drawBar(static_cast<double>(done) / static_cast<double>(total),
                     "reference orbit " + std::to_string(n) + "/" + std::to_string(most), secondsSince(start));
           };
-        shared = computeSharedReference(plan.references[static_cast<size_t>(piece.reference)], watch);
+        const RenderView& orbit = plan.references[static_cast<size_t>(piece.reference)];
+        try {
+          shared = computeSharedReference(orbit, watch);
+        } catch (const std::bad_alloc&) {
+          if (bar) std::fputs("\r\033[K", stderr);
+          return fail("not enough memory for the reference orbit the deep pieces share, of up to " +
+                      std::to_string(orbit.limit) + " iterations (the deepest piece's limit); a lower --limit "
+                      "needs less");
+        }
         sharedIndex = piece.reference;
       }
       PixelsDone tick;

@@ -328,6 +328,7 @@ bool renderIntoFile(const RenderView& view, ThreadPool& pool, PictureType type, 
     return false;
   }
   bool ok = false;
+  bool orbit = false;  // while the kernel is made: the deep path's reference orbit, its steps
   try {
     ByteOutput out = [&file](const void* data, size_t length) { return putBytes(file, data, length); };
     const std::unique_ptr<FrameSink> sink = type == PictureType::Png   ? makePngSink(out)
@@ -340,7 +341,9 @@ bool renderIntoFile(const RenderView& view, ThreadPool& pool, PictureType type, 
       return false;
     }
     const KernelWants wants = type == PictureType::Npy ? KernelWants{} : wantsOf(colours);
+    orbit = true;
     const std::unique_ptr<Kernel> kernel = kernelFor(view, progress, wants);
+    orbit = false;
     ColourOptions used = colours;
     if (used.autoScale && type == PictureType::Png && used.kind != ColouringKind::Bands) {
       // The scale comes from the picture's own values: a few of its rows drawn first.
@@ -364,7 +367,10 @@ bool renderIntoFile(const RenderView& view, ThreadPool& pool, PictureType type, 
     ok = renderFrame(*kernel, colouring, frame, *sink, pool, progress);
     if (!ok) reason = file.error != 0 ? std::strerror(file.error) : "the picture could not be encoded";
   } catch (const std::bad_alloc&) {
-    reason = "not enough memory for a picture of that size on that many threads";
+    // The orbit grows with the limit, not with the picture's size or threads.
+    reason = orbit ? "not enough memory for the reference orbit of up to " + std::to_string(view.limit) +
+                         " iterations (the limit); a lower --limit needs less"
+                   : "not enough memory for a picture of that size on that many threads";
   }
   if (!ok) dropFile(file);
   return ok;

@@ -480,6 +480,34 @@ TEST(RenderCommand, WhatTheSystemCannotGiveIsAnErrorOrFewerThreadsNeverAnAbort) 
   EXPECT_EQ(readBytes(dir + "/OLD.png"), (Bytes{'o', 'l', 'd'}));
   EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"OLD.png", "plain.png"}));
 }
+
+// A deep reference orbit that cannot be had is blamed on the limit it grows with, never on
+// the picture's size or threads; the same limit on the address space draws a shallow view.
+TEST(RenderCommand, AReferenceOrbitPastTheMemoryIsBlamedOnTheLimit) {
+  const ScratchDir scratch;
+  const struct Case {
+    const char* view;
+    const char* says;  // "" when it is drawn
+  } cases[] = {
+      {"--centre -1,0 --zoom 1e20", "kelp-orbit-render: cannot write o.png: not enough memory for the reference orbit "
+                                    "of up to 100000000 iterations (the limit); a lower --limit needs less\n"},
+      {"--centre 0,0 --julia 0,0 --zoom 1e20", "kelp-orbit-render: cannot write o.png: not enough memory for the "
+                                               "reference orbit of up to 100000000 iterations (the limit); a lower "
+                                               "--limit needs less\n"},
+      {"--centre -1,0 --zoom 10", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    // The orbit of a point that never escapes, 16 bytes or more an iteration, past 60 MB.
+    const RunResult r = runCommand(
+        "ulimit -v 60000 && " + renderLine(std::string(c.view) + " --limit 100000000 --size 16x16 --threads 1 -q -o o.png"),
+        scratch.path());
+    EXPECT_EQ(r.exitCode, *c.says ? 1 : 0) << r.err;
+    EXPECT_EQ(r.err, c.says);
+    EXPECT_EQ(exists(scratch / "o.png"), !*c.says);
+    std::remove((scratch / "o.png").c_str());
+  }
+}
 #endif
 
 // Whatever ends the run, a closed terminal, a kill -9, leaves the old picture as it was and
