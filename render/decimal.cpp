@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
+#include <cstdio>
 #include <system_error>
 
 namespace {
@@ -39,6 +40,13 @@ std::optional<double> nearestDouble(std::string_view text) {
   if (!isDecimal(text)) return std::nullopt;
   // from_chars takes no leading '+', and says out of range rather than saturating.
   if (text[0] == '+') text.remove_prefix(1);
+#if defined(__EMSCRIPTEN__)
+  // The page's C++ library has no from_chars for doubles; its strtod rounds correctly too.
+  const std::string copy(text);
+  const double v = std::strtod(copy.c_str(), nullptr);
+  if (std::isinf(v)) return std::copysign(DBL_MAX, v);
+  return v;
+#else
   double value = 0.0;
   const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error == std::errc::result_out_of_range) {
@@ -51,12 +59,22 @@ std::optional<double> nearestDouble(std::string_view text) {
   }
   if (error != std::errc() || at != text.data() + text.size()) return std::nullopt;
   return value;
+#endif
 }
 
 std::string shortestDecimal(double value) {
   char text[64];
+#if defined(__EMSCRIPTEN__)
+  // No to_chars for doubles there either: the fewest digits that read back (in %g's form).
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return text;
+#else
   const auto [end, error] = std::to_chars(text, text + sizeof text, value);
   return error == std::errc() ? std::string(text, end) : std::string("0");
+#endif
 }
 
 double decimalMagnitude(std::string_view text) {

@@ -19,3 +19,4 @@ cp "$clip/000000.png" movie-first.png
 cp "$clip/000179.png" movie-last.png
 rm -rf "$clip"
 # page-phone.png is the page itself, in headless Chromium: node docs/screenshots/page-phone.mjs
+# explore-phone.png is the explorer in headless Chromium: node docs/screenshots/explore-phone.mjs

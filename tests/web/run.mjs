@@ -815,7 +815,7 @@ test("by keyboard alone Tab reaches every control in order with its focus shown,
       const visible = e.matches(":focus-visible") && style.outlineStyle !== "none" && parseFloat(style.outlineWidth) >= 2;
       return visible ? name : `${name} (focus not shown)`;
     });
-  const order = ["screen", "escape", "copy", "shape", "full", "shot", "poster", "poster-size", "SLOW.SET download", "SLOW.SET delete", "upload"];
+  const order = ["screen", "escape", "copy", "shape", "full", "shot", "poster", "poster-size", "SLOW.SET download", "SLOW.SET delete", "upload", "explorer"];
   const seen = [];
   for (let i = 0; i < order.length; ++i) {
     await page.keyboard.press("Tab");
@@ -944,6 +944,10 @@ test("the site installs with the program's icons and, once visited, starts witho
   await waitForState(page, "running");
   assert.equal(await page.evaluate(() => navigator.onLine), false);
   await play(new Session().expect("start-up").leftClick(StartIcon).expect("plotted"), page);
+  // The explorer too, its workers and the renderer's module from the kept copies.
+  await page.goto(own.url + "explore.html#explore&centre=-0.75,0.1&zoom=3&limit=100");
+  await waitForState(page, "running");
+  await page.waitForFunction(() => document.body.dataset.rest === "centre=-0.75,0.1 zoom=3 limit=100", { timeout: 60000 });
 });
 
 test("served without the two headers the page starts through its service worker, and without one says what is missing", { timeout: 120000 }, async () => {
