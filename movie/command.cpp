@@ -242,7 +242,7 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
     std::string reason;
     const auto view = readMovieView(source, reason);
     if (!view) {
-      message = std::string(Program) + ": cannot read the view " + source + ": " + reason;
+      message = std::string(Program) + ": cannot read the view " + printableText(source) + ": " + reason;
       return ExitFileError;
     }
     request.settings.stops.push_back(*view);

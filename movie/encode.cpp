@@ -337,7 +337,11 @@ class PictureFolderWriter final : public MovieWriter {
  public:
   PictureFolderWriter(std::string folder, int32_t width, int32_t height, std::vector<int32_t> older,
                       std::vector<std::pair<std::string, std::string>> text)
-      : folder_(std::move(folder)), width_(width), height_(height), older_(std::move(older)), text_(std::move(text)) {}
+      : folder_(std::move(folder)),
+        width_(width),
+        height_(height),
+        older_(std::move(older)),
+        text_(std::move(text)) {}
   bool add(const uint8_t* rgb, const std::string& viewText, std::string& reason) override {
     const std::string path = folder_ + "/" + frameName(next_++);
     // The renderer's chunks in the renderer's order: the frame is its own recipe, colours too.

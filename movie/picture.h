@@ -31,4 +31,5 @@ bool readPicture(const std::string& path, MoviePicture& picture, std::string& re
 bool writeRgbPicture(const std::string& path, int32_t width, int32_t height, const uint8_t* rgb,
                      const std::vector<std::pair<std::string, std::string>>& text, std::string& reason);
 // The whole of a regular file of at most `most` bytes; false and the reason otherwise.
-bool readSmallTextFile(const std::string& path, std::string& text, std::string& reason, size_t most = 1 << 20);
+bool readSmallTextFile(const std::string& path, std::string& text, std::string& reason,
+                       size_t most = 1 << 20);

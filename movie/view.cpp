@@ -2,9 +2,11 @@
 #include "movie/view.h"
 
 #include <cmath>
+#include <set>
 #include <sstream>
 
 #include "fractal/params.h"
+#include "platform/printable.h"
 #include "render/decimal.h"
 #include "render/viewfile.h"
 
@@ -40,9 +42,15 @@ std::optional<RenderView> viewOfLine(const std::string& line, std::string& reaso
   std::istringstream words(line);
   std::string word, x, y;
   bool centre = false, zoom = false;
+  std::set<std::string> given;
   while (words >> word) {
     const size_t eq = word.find('=');
     const std::string key = word.substr(0, eq), value = eq == std::string::npos ? "" : word.substr(eq + 1);
+    // As in a view file, each key once: a second would silently win.
+    if (eq != std::string::npos && !given.insert(key).second) {
+      reason = "'" + printableText(key) + "' is given twice in the view line";
+      return std::nullopt;
+    }
     if (key == "centre" && pairOf(value, x, y)) {
       setViewValue(view, ViewValue::CentreX, x);
       setViewValue(view, ViewValue::CentreY, y);
@@ -59,9 +67,9 @@ std::optional<RenderView> viewOfLine(const std::string& line, std::string& reaso
                std::stol(value) <= MaxRenderLimit) {
       view.limit = static_cast<int32_t>(std::stol(value));
     } else {
-      reason = "'" + word + "' is not centre=X,Y, zoom=Z (1e-300 to 1e" + std::to_string(MaxZoomPower) +
-               "), limit=N (1 to " +
-               std::to_string(MaxRenderLimit) + ") or julia=X,Y";
+      reason = "'" + printableText(word) + "' is not centre=X,Y, zoom=Z (1e-300 to 1e" +
+               std::to_string(MaxZoomPower) + "), limit=N (1 to " + std::to_string(MaxRenderLimit) +
+               ") or julia=X,Y";
       return std::nullopt;
     }
   }

@@ -18,10 +18,10 @@
 
 #include "movie/picture.h"
 #include "movie/resample.h"
+#include "platform/filehead.h"
 #include "platform/filewriter.h"
 #include "platform/printable.h"
 #include "render/command.h"
-#include "platform/filehead.h"
 #include "render/picture.h"
 #include "render/viewfile.h"
 
@@ -72,7 +72,8 @@ std::string recipeText(const MovieSettings& settings) {
   char seconds[40];
   std::snprintf(seconds, sizeof seconds, "%.17g", settings.seconds);
   text << "seconds=" << seconds << "\nfps=" << settings.fps << "\nsize=" << settings.width << "x"
-       << settings.height << "\nexact=" << (settings.exact ? 1 : 0) << "\nease=" << (settings.ease ? 1 : 0) << "\n";
+       << settings.height << "\nexact=" << (settings.exact ? 1 : 0) << "\nease=" << (settings.ease ? 1 : 0)
+       << "\n";
   if (settings.limit) text << "limit=" << *settings.limit << "\n";
   for (const RenderView& stop : settings.stops) text << "stop=" << lineOfView(stop) << "\n";
   if (!settings.times.empty()) {
@@ -101,7 +102,7 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
   }
   MovieSettings settings;
   settings.ease = false;  // a recipe from before the ease says nothing of it
-  std::string palette;  // the kept stops of a palette file
+  std::string palette;    // the kept stops of a palette file
   int number = 1;
   while (std::getline(lines, line)) {
     ++number;
@@ -170,7 +171,8 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
     return std::nullopt;
   }
   if (!settings.exact && std::max(settings.width, settings.height) > MaxKeyedSide) {
-    reason = "the recipe's frames are past the " + std::to_string(MaxKeyedSide) + " pixels a side keyframes make";
+    reason =
+        "the recipe's frames are past the " + std::to_string(MaxKeyedSide) + " pixels a side keyframes make";
     return std::nullopt;
   }
   if (frameCount(settings) > MaxMovieFrames) {
@@ -215,14 +217,16 @@ bool claimWork(const std::string& dir, WorkUse use, WorkClaim& claim, std::strin
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && use == WorkUse::Encode && (errno == EACCES || errno == EROFS || errno == EPERM))
       fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && use == WorkUse::Encode && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOENT))
+    if (fd < 0 && use == WorkUse::Encode &&
+        (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOENT))
       return true;  // a folder no one may write: no run can be making pieces in it
     if (fd < 0 && errno == ENOENT) continue;
     if (fd < 0) {
       reason = printableText(path) + ": " + std::strerror(errno);
       return false;
     }
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
       close(fd);
       reason = printableText(path) + ": not a regular file";
@@ -267,9 +271,12 @@ bool prepareWork(const std::string& dir, const MovieSettings& settings, WorkUse 
   std::string named;
   if (access(path.c_str(), F_OK) != 0 && beginNewFile(file, dir, fault)) {
     putBytes(file, text.data(), text.size());
-    if (finishFileAsNew(file, [&path](int) { return path; }, 1, named, fault)) return true;
+    if (finishFileAsNew(
+            file, [&path](int) { return path; }, 1, named, fault))
+      return true;
   }
-  if (fault.step != FileFault::Step::None && !(fault.step == FileFault::Step::Name && fault.error == EEXIST)) {
+  if (fault.step != FileFault::Step::None &&
+      !(fault.step == FileFault::Step::Name && fault.error == EEXIST)) {
     reason = printableText(path) + ": " + fault.reason;
     return false;
   }
@@ -321,9 +328,10 @@ std::string faultOfPiece(const MoviePiece& piece, const ColourOptions& colours, 
     for (const auto& [k, text] : picture.text)
       if (k == key) found = &text;
     if (found == nullptr || *found != wanted)
-      return key == ViewTextKey ? "its view is not the piece's (a picture of another movie, or of another place "
-                                  "of this one)"
-                                : "its colours are not the movie's (a picture of another movie)";
+      return key == ViewTextKey
+                 ? "its view is not the piece's (a picture of another movie, or of another place "
+                   "of this one)"
+                 : "its colours are not the movie's (a picture of another movie)";
   }
   return "";
 }
@@ -450,7 +458,8 @@ bool assembleMovie(const std::string& dir, const MovieSettings& settings, const 
     if (l.ok) l.reason = faultOfPiece(p, settings.colours, *l.picture), l.ok = l.reason.empty();
     l.ok = l.ok && readPicture(path, *l.picture, l.reason);
     if (!l.ok)
-      l.reason = printableText(path) + ": " + l.reason + "; remove it, and a run of the movie (or of its share) makes it again";
+      l.reason = printableText(path) + ": " + l.reason +
+                 "; remove it, and a run of the movie (or of its share) makes it again";
     return l;
   };
   std::map<int32_t, std::unique_ptr<MoviePicture>> held;

@@ -325,6 +325,8 @@ class DeepKernel final : public Kernel {
       scalarDeepRows(*t_, firstRow, rows, out);
   }
   KernelWants wants() const override { return t_->wants; }
+  // The reference reaches the limit without escaping.
+  bool referenceStaysInside() const { return t_->orbit.last + 1 >= t_->view.limit; }
   std::string describe() const override {
     std::string how = "perturbation, " + std::to_string(t_->orbit.bits) + "-bit reference";
     if (!t_->view.referenceXDecimal.empty()) how += " at the view's reference point";
@@ -481,7 +483,37 @@ std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions
   return std::make_unique<DeepKernel>(std::move(t), vectors, why);
 }
 
+namespace {
+
+// The double kernel with the reason it was chosen beside its own description.
+class ChosenDoubleKernel final : public Kernel {
+ public:
+  ChosenDoubleKernel(std::unique_ptr<Kernel> inner, std::string why) : inner_(std::move(inner)), why_(std::move(why)) {}
+  void countRows(int32_t firstRow, int32_t rows, const KernelRows& out) const override {
+    inner_->countRows(firstRow, rows, out);
+  }
+  KernelWants wants() const override { return inner_->wants(); }
+  std::string describe() const override { return inner_->describe() + why_; }
+
+ private:
+  std::unique_ptr<Kernel> inner_;
+  std::string why_;
+};
+
+}  // namespace
+
 std::unique_ptr<Kernel> makeKernel(const RenderView& view, const DeepOptions& options) {
-  if (drawsDeep(view)) return makeDeepKernel(view, options);
-  return makeDoubleKernel(view, options.wants, mapPoints(view, std::clamp(options.wants.samples, 1, MaxSamples)));
+  auto inDoubles = [&] {
+    return makeDoubleKernel(view, options.wants, mapPoints(view, std::clamp(options.wants.samples, 1, MaxSamples)));
+  };
+  if (!drawsDeep(view)) return inDoubles();
+  std::unique_ptr<Kernel> deep = makeDeepKernel(view, options);
+  if (deep == nullptr || pastDoubles(view)) return deep;
+  // Where doubles still resolve the pixels and the reference never leaves (the centre is
+  // inside), most pixels are inside too: the double kernel's exact short-cut for cycles ends
+  // them early, where perturbation from an orbit that never rebases them iterates every one
+  // to the limit (an interior view at 1e9, 640x360, limit 100000: about 0.05 s against 35 s).
+  if (static_cast<const DeepKernel&>(*deep).referenceStaysInside())
+    return std::make_unique<ChosenDoubleKernel>(inDoubles(), " (the centre is inside: doubles end its cycles early)");
+  return deep;
 }

@@ -49,7 +49,9 @@ struct DeepOptions {
 // describe says which). Every view the program itself shows (zoom up to 32767, limit up to
 // 256) stays on the double path.
 bool drawsDeep(const RenderView& view);
-// The kernel for the view: the double kernel, or the deep one where drawsDeep says so.
+// The kernel for the view: the double kernel, or the deep one where drawsDeep says so;
+// where only the limit sends it there and the reference never escapes (the centre is
+// inside) the double kernel after all, whose exact short-cut ends interior pixels early.
 // Nothing when the reference orbit was cancelled.
 std::unique_ptr<Kernel> makeKernel(const RenderView& view, const DeepOptions& options = {});
 // The deep kernel whatever the depth; nothing when cancelled.

@@ -47,4 +47,5 @@ constexpr char ColouringTextKey[] = "Kelp Orbit colouring";
 constexpr char PaletteTextKey[] = "Kelp Orbit palette";
 // The text chunks a PNG of the view in these colours carries beside the program's name, in
 // order: its view file, its colouring's options and, for a gradient, its stops.
-std::vector<std::pair<std::string, std::string>> pictureTextOf(const RenderView& view, const ColourOptions& colours);
+std::vector<std::pair<std::string, std::string>> pictureTextOf(const RenderView& view,
+                                                               const ColourOptions& colours);

@@ -561,30 +561,34 @@ TEST(DeepZoom, TheSwitchFromDoublesSitsAtItsThreshold) {
 TEST(DeepZoom, PastTheProgramsLimitTheMoreExactPathDrawsThePicture) {
   // Long orbits in doubles carry the rounding of each pixel's point; perturbed from an exact
   // reference they do not. Within the program's own views the double path stays, bit for bit.
+  // A view whose centre is inside stays in doubles, whose exact short-cut ends its cycles.
   const struct {
     const char* what;
+    const char* x;
     const char* zoom;
     int64_t limit;
     bool deep;
   } cases[] = {
-      {"the program's deepest view at its highest limit", "32767", 256, false},
-      {"the full view at a high limit", "1", 5000, false},
-      {"the seahorse valley at 1e6, limit 5000", "1e6", 5000, true},
-      {"the seahorse valley at 1e9, limit 5000", "1e9", 5000, true},
+      {"the program's deepest view at its highest limit", "-0.743643887037151", "32767", 256, false},
+      {"the full view at a high limit", "-0.743643887037151", "1", 5000, false},
+      {"the seahorse valley at 1e6, limit 5000", "-0.743643887037151", "1e6", 5000, true},
+      {"the seahorse valley at 1e9, limit 5000", "-0.743643887037151", "1e9", 5000, true},
+      {"inside the main cardioid at 1e6, limit 5000", "0.24", "1e6", 5000, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const DirectView direct = directOf("-0.743643887037151", "0.131825904205330", c.zoom, c.limit, 48, 36);
+    const DirectView direct = directOf(c.x, *c.x == '0' ? "0" : "0.131825904205330", c.zoom, c.limit, 48, 36);
     const RenderView view = renderViewOf(direct);
-    EXPECT_EQ(drawsDeep(view), c.deep);
     const std::unique_ptr<Kernel> kernel = makeKernel(view);
     const std::string how = kernel->describe();
     EXPECT_EQ(how.find("perturbation") != std::string::npos, c.deep) << how;
     const std::vector<uint32_t> counts = countsOf(*kernel, view), doubles = countsOf(*makeDoubleKernel(view), view);
     if (!c.deep) {
       EXPECT_TRUE(counts == doubles);
+      EXPECT_EQ(drawsDeep(view), how.find("the centre is inside") != std::string::npos) << how;
       continue;
     }
+    EXPECT_TRUE(drawsDeep(view));
     EXPECT_NE(how.find("more exact than doubles"), std::string::npos) << how;
     int equal = 0, equalInDoubles = 0;
     for (const auto& [r, k] : samplesOf(direct, 150)) {

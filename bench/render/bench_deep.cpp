@@ -20,6 +20,7 @@
 #include "render/deep.h"
 #include "render/picture.h"
 #include "render/pool.h"
+#include "bench/render/plain_perturbation.h"
 #include "tests/support/deep_view.h"
 #include "tests/support/direct.h"
 
@@ -307,10 +308,116 @@ void againstDirect(int threads) {
   (void)threads;
 }
 
+// Sampled pixels of counts equal to direct MPFR iteration's, on every thread.
+int agreeing(const DirectView& v, const std::vector<std::vector<uint32_t>*>& ways, int samples, int threads,
+             std::vector<int>& equal) {
+  std::vector<std::pair<int32_t, int32_t>> at;
+  uint64_t s = 12345;
+  for (int i = 0; i < samples; ++i) {
+    s = s * 6364136223846793005u + 1442695040888963407u;
+    at.emplace_back(static_cast<int32_t>((s >> 33) % static_cast<uint64_t>(v.height)),
+                    static_cast<int32_t>((s >> 13) % static_cast<uint64_t>(v.width)));
+  }
+  std::vector<std::atomic<int>> same(ways.size());
+  std::atomic<int> next{0};
+  const long bits = directBits(v);
+  auto work = [&] {
+    for (int i; (i = next.fetch_add(1)) < samples;) {
+      const int64_t direct = directCount(v, at[i].first, at[i].second, bits);
+      for (size_t w = 0; w < ways.size(); ++w)
+        same[w] += direct == (*ways[w])[static_cast<size_t>(at[i].first) * v.width + at[i].second];
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < threads; ++i) helpers.emplace_back(work);
+  work();
+  for (auto& t : helpers) t.join();
+  equal.clear();
+  for (auto& e : same) equal.push_back(e.load());
+  return samples;
+}
+
+// The renderer's kernel (its reference included) against the plain scalar perturbation
+// loop (bench/render/plain_perturbation.h) on every thread, and both against direct MPFR.
+void againstPlain(int threads) {
+  std::printf("\n== Against a plain scalar perturbation loop, both on %d threads, references included\n", threads);
+  constexpr char Feigenbaum[] = "-1.401155189092050620286226940373513442";
+  constexpr char MiniX[] = "0.29250877986817313553", MiniY[] = "-0.01508361995700436113";
+  const struct {
+    const char* what;
+    DirectView view;
+    int samples;
+  } cases[] = {
+      {"seahorse valley 1e20, 640x360, limit 20000", directOf(SeahorseX, SeahorseY, "1e20", 20000, 640, 360), 1000},
+      {"Feigenbaum point 1e10, 320x180, limit 100000", directOf(Feigenbaum, "0", "1e10", 100000, 320, 180), 300},
+      {"period-3040 minibrot 3e10, 640x360, limit 100000", directOf(MiniX, MiniY, "3e10", 100000, 640, 360), 300},
+      {"period-3040 minibrot 3e11, 640x360, limit 100000", directOf(MiniX, MiniY, "3e11", 100000, 640, 360), 300},
+      {"c = i 1e1000, 640x360, limit 100000", directOf("0", "1", "1e1000", 100000, 640, 360), 300},
+      {"the cusp 1e12, 160x90, limit 1000000", directOf("0.25", "0", "1e12", 1000000, 160, 90), 60},
+  };
+  std::printf("%-50s %9s %9s %6s   %s\n", "view", "renderer", "plain", "ratio", "equal to MPFR: renderer, plain");
+  for (const auto& c : cases) {
+    const RenderView view = renderViewOf(c.view);
+    const auto start = Clock::now();
+    const std::unique_ptr<Kernel> kernel = makeKernel(view);
+    double seconds = 0;
+    std::vector<uint32_t> ours = countsOf(*kernel, view, threads, seconds);
+    const double renderer = since(start);
+    PlainTimes plain;
+    std::vector<uint32_t> theirs = plainPerturbation(c.view, threads, plain);
+    std::vector<int> equal;
+    agreeing(c.view, {&ours, &theirs}, c.samples, threads, equal);
+    const double p = plain.reference + plain.pixels;
+    std::printf("%-50s %8.3fs %8.3fs %6.3f   %d and %d of %d  (%s)\n", c.what, renderer, p, renderer / p,
+                equal[0], equal[1], c.samples, kernel->describe().c_str());
+    std::fflush(stdout);
+  }
+}
+
+// Views wholly inside, deeper and deeper: each should cost about what the shallowest does.
+void interior(int threads) {
+  std::printf("\n== Inside the main cardioid at the elephant valley's mouth (c = 0.24), 640x360, limit 100000\n");
+  double first = 0;
+  for (const char* zoom : {"1e9", "1e15", "1e20", "1e50"}) {
+    const RenderView view = renderViewOf(directOf("0.24", "0", zoom, 100000, 640, 360));
+    const auto start = Clock::now();
+    const std::unique_ptr<Kernel> kernel = makeKernel(view);
+    double seconds = 0;
+    countsOf(*kernel, view, threads, seconds);
+    const double all = since(start);
+    if (first == 0) first = all;
+    std::printf("zoom %-5s %.3f s, %.1fx the first  (%s)\n", zoom, all, all / first, kernel->describe().c_str());
+    std::fflush(stdout);
+  }
+}
+
+// The reference orbit's memory at high limits: its vectors' bytes, an orbit that never escapes.
+void memory(int) {
+  std::printf("\n== Reference orbit memory, c = -1 (never escapes) at 1e30, and the Julia set of -1 at 0\n");
+  for (const int32_t limit : {1000000, 10000000}) {
+    for (const bool julia : {false, true}) {
+      RenderView view = renderViewOf(julia ? directOf("0", "0", "1e30", limit, 64, 64, true, "-1", "0")
+                                           : directOf("-1", "0", "1e30", limit, 64, 64));
+      for (const bool exponents : {false, true}) {
+        ReferenceOrbit o;
+        const auto start = Clock::now();
+        computeReference(view, referenceBits(view), exponents, o);
+        auto bytes = [](const auto& v) { return static_cast<double>(v.capacity() * sizeof(v[0])); };
+        const double total = bytes(o.x) + bytes(o.y) + bytes(o.fx) + bytes(o.fy) + bytes(o.sx) + bytes(o.sy) +
+                             bytes(o.sfx) + bytes(o.sfy) + bytes(o.edge);
+        std::printf("limit %8d %-10s %-15s %7.1f MB (%.0f bytes an index), %.2f s\n", limit,
+                    julia ? "Julia" : "Mandelbrot", exponents ? "with exponents" : "doubles", total / 1e6,
+                    total / static_cast<double>(o.x.size()), since(start));
+        std::fflush(stdout);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 // bench-deep [SECTION...]: the sections named (update, skipping, cycles, poster, colouring,
-// direct, agreement), every one without a name.
+// direct, agreement, plain, interior, memory), every one without a name.
 int main(int argc, char** argv) {
   const int threads = coreCount();
   std::printf("deep kernel benchmarks on %d threads\n", threads);
@@ -319,7 +426,8 @@ int main(int argc, char** argv) {
     void (*run)(int);
   } sections[] = {{"update", perUpdate},        {"skipping", skipping},    {"cycles", cycles},
                   {"poster", poster},           {"colouring", colourings}, {"direct", againstDirect},
-                  {"agreement", agreement}};
+                  {"agreement", agreement},     {"plain", againstPlain},   {"interior", interior},
+                  {"memory", memory}};
   for (const auto& s : sections) {
     bool wanted = argc == 1;
     for (int i = 1; i < argc; ++i) wanted = wanted || std::string(argv[i]) == s.name;

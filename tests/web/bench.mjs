@@ -4,7 +4,10 @@
 // - the worst-case plot (bench/worstcase.h) in the browser, with the page showing its
 //   frames, beside the window's BM_PlotScan of the same plot, both in this one run.
 //
-// - a 1800x1800 poster of the full view made in the page beside kelp-orbit-render's.
+// - a 1800x1800 poster of the full view made in the page beside kelp-orbit-render's;
+// - the explorer (explore.html) at 390x844 (device scale 3) and 1280x800: the preview of each
+//   step of a pinch, and the time to the exact picture at rest beside kelp-orbit-render's
+//   still of the same view and size (the whole process), and a view at zoom 1e6.
 //
 //   node tests/web/bench.mjs --site build-web/site --bench-site build-web/bench-site \
 //        [--native build-bench/bench/bench-window] [--render build/render/kelp-orbit-render]
@@ -109,6 +112,53 @@ function nativePoster(executable) {
   return times.sort((a, b) => a - b);
 }
 
+// The explorer's preview of each of the steps of a pinch, and its time to the exact picture
+// once the fingers are lifted, at a viewport; the view it rested on and the picture's size.
+async function explorerPinch(browser, url, viewport, fragment) {
+  const problems = [];
+  const { context, page } = await openPage(browser, `${url}explore.html${fragment}`, problems, viewport);
+  await waitForState(page, "running", 60000);
+  await page.waitForFunction(() => document.body.dataset.rest, { timeout: 60000, polling: 5 });
+  const cdp = await page.createCDPSession();
+  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+  const [cx, cy] = [viewport.width / 2, viewport.height / 2 + 40];
+  await page.evaluate(() => (self.kelpExploreTimings.previewMs.length = 0));
+  await touch("touchStart", [[cx - 50, cy], [cx + 50, cy]]);
+  for (let i = 1; i <= 20; ++i) {
+    await touch("touchMove", [[cx - 50 - 2 * i, cy], [cx + 50 + 2 * i, cy]]);
+    await new Promise((done) => setTimeout(done, 16));
+  }
+  await page.evaluate(() => delete document.body.dataset.rest);
+  await touch("touchEnd", []);
+  await page.waitForFunction(() => document.body.dataset.rest, { timeout: 60000, polling: 5 });
+  const result = await page.evaluate(() => ({
+    previews: [...self.kelpExploreTimings.previewMs].sort((a, b) => a - b),
+    exactMs: self.kelpExploreTimings.exactMs.at(-1),
+    line: document.body.dataset.rest,
+    size: [document.getElementById("picture").width, document.getElementById("picture").height],
+  }));
+  await context.close();
+  if (problems.length) throw new Error(problems.join("\n"));
+  return result;
+}
+
+function nativeStill(executable, line, [width, height]) {
+  const w = Object.fromEntries(line.split(" ").map((p) => p.split("=")));
+  const dir = mkdtempSync(join(tmpdir(), "kelp-bench-still-"));
+  const times = [];
+  try {
+    for (let i = 0; i < 3; ++i) {
+      const startedAt = process.hrtime.bigint();
+      const run = spawnSync(executable, ["--centre", w.centre, "--zoom", w.zoom, "--limit", w.limit, "--size", `${width}x${height}`, "--rotate", "90", "-q", "-o", join(dir, "still.png")]);
+      if (run.status !== 0) throw new Error(`${executable} failed: ${run.stderr}`);
+      times.push(Number(process.hrtime.bigint() - startedAt) / 1e6);
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+  return times.sort((a, b) => a - b)[1];
+}
+
 const started = await startBrowser();
 if (!started.browser) {
   console.log(`no browser can be started: ${started.reason}`);
@@ -118,7 +168,7 @@ const site = await startServer(options.site);
 const bench = await startServer(options["bench-site"]);
 try {
   const size = siteSize(options.site);
-  console.log(`site: ${size.raw} bytes, ${size.gzipped} bytes gzipped (limit 300 KB)`);
+  console.log(`site: ${size.raw} bytes, ${size.gzipped} bytes gzipped (limit 500 KB)`);
   const frames = await firstFrames(started.browser, site.url);
   console.log(`first frame: median ${frames[Loads >> 1].toFixed(0)} ms, slowest ${frames.at(-1).toFixed(0)} ms of ${Loads} loads (limit 1000 ms)`);
   const web = await browserPlot(started.browser, bench.url);
@@ -136,6 +186,22 @@ try {
     const native = nativePoster(options.render);
     console.log(`1800x1800 poster by kelp-orbit-render: median ${native[Posters >> 1].toFixed(0)} ms (the whole process)`);
     console.log(`page / renderer: ${(later[later.length >> 1] / native[Posters >> 1]).toFixed(2)} (limit 3)`);
+  }
+  for (const [name, viewport] of [
+    ["390x844 x3", { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+    ["1280x800", { width: 1280, height: 800, hasTouch: true }],
+  ]) {
+    for (const fragment of ["#explore&centre=-0.75,0.1&zoom=3&limit=256", "#explore&centre=-0.743643887037158,0.131825904205311&zoom=1e6&limit=256"]) {
+      const e = await explorerPinch(started.browser, site.url, viewport, fragment);
+      const p = (q) => e.previews[Math.min(e.previews.length - 1, Math.floor(q * e.previews.length))];
+      let text = `explorer ${name} (${e.size.join("x")} pixels) ${e.line}: preview median ${p(0.5).toFixed(1)} ms, 95% ${p(0.95).toFixed(1)} ms, ` +
+        `slowest ${e.previews.at(-1).toFixed(1)} ms of ${e.previews.length} (goal 16 ms); exact at rest ${e.exactMs.toFixed(0)} ms`;
+      if (options.render) {
+        const native = nativeStill(options.render, e.line, e.size);
+        text += `, kelp-orbit-render's still ${native.toFixed(0)} ms (the whole process), page / renderer ${(e.exactMs / native).toFixed(2)} (goal 3)`;
+      }
+      console.log(text);
+    }
   }
 } finally {
   await started.close();

@@ -42,5 +42,11 @@ self.onmessage = async ({ data }) => {
   }
   const pixels = new Uint32Array(width * height);
   for (let i = 0; i < pixels.length; ++i) pixels[i] = colours[indices[i]];
-  postMessage({ id, view, width, height, pixels, computedMs }, [pixels.buffer]);
+  // A bitmap, so that the page's thread only draws it (a putImageData of millions of pixels
+  // there would hold up the next move's preview).
+  const picture = await createImageBitmap(new ImageData(new Uint8ClampedArray(pixels.buffer), width, height), {
+    premultiplyAlpha: "none",
+    colorSpaceConversion: "none",
+  });
+  postMessage({ id, view, width, height, picture, computedMs }, [picture]);
 };

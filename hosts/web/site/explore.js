@@ -145,8 +145,7 @@ const KelpExplore = (() => {
   const status = document.getElementById("status");
   const noticeLine = document.getElementById("notice");
   const limitField = document.getElementById("limit");
-  const known = document.createElement("canvas");  // the last picture computed, whatever its view
-  const knownG = known.getContext("2d", { alpha: false });
+  let known = null;  // the last picture computed (an ImageBitmap), whatever its view
   let knownView = null;
   let view = { ...E.StartView };
   let width = 0, height = 0;  // the picture's pixels, the canvas's
@@ -157,6 +156,9 @@ const KelpExplore = (() => {
   let stoppedAtEdge = false;
   let movedAt = 0;        // when the view last changed, for the status line's time
   let lastExactMs = 0;
+  // For the page's benchmark: milliseconds from a move to its preview on the canvas (the
+  // first move of a frame's), and from the last move to the exact picture.
+  const timings = (self.kelpExploreTimings = { previewMs: [], exactMs: [] });
 
   const notice = (text) => (noticeLine.textContent = text);
   const same = (a, b) => a && b && a.centreX === b.centreX && a.centreY === b.centreY && a.zoom === b.zoom && a.limit === b.limit &&
@@ -205,9 +207,11 @@ const KelpExplore = (() => {
   function redraw() {
     if (frameAsked) return;
     frameAsked = true;
+    const movedFrom = movedAt;
     requestAnimationFrame(() => {
       frameAsked = false;
       draw();
+      if (!exactShown && timings.previewMs.length < 10000) timings.previewMs.push(performance.now() - movedFrom);
     });
   }
 
@@ -234,13 +238,15 @@ const KelpExplore = (() => {
     askExact();
   }
 
-  function pictureDrawn({ view: drawnView, width: w, height: h, pixels }) {
+  function pictureDrawn({ view: drawnView, width: w, height: h, picture }) {
     drawing = false;
-    known.width = w;
-    known.height = h;
-    knownG.putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer), w, h), 0, 0);
+    known?.close();
+    known = picture;
     knownView = drawnView;
-    if (same(drawnView, view) && w === width && h === height) lastExactMs = performance.now() - movedAt;
+    if (same(drawnView, view) && w === width && h === height) {
+      lastExactMs = performance.now() - movedAt;
+      if (timings.exactMs.length < 10000) timings.exactMs.push(lastExactMs);
+    }
     draw();
     if (document.body.dataset.state === "loading") {
       performance.mark("kelp-explore-first-frame");
