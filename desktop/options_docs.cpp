@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "hosts/explore/optiontable.h"
 #include "hosts/replay/optiontable.h"
 #include "hosts/window/optiontable.h"
 #include "movie/optiontable.h"
@@ -21,7 +22,8 @@
 namespace {
 
 const OptionTable* tableOf(std::string_view program) {
-  for (const OptionTable* table : {&WindowOptionTable, &ReplayOptionTable, &RenderOptionTable, &MovieOptionTable})
+  for (const OptionTable* table :
+       {&WindowOptionTable, &ReplayOptionTable, &RenderOptionTable, &MovieOptionTable, &ExploreOptionTable})
     if (program == table->program) return table;
   return nullptr;
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <new>
 
+#include <mpfr.h>
+
 #include "gfx/screen.h"
 #include "platform/png.h"
 #include "render/deep.h"
@@ -175,7 +177,12 @@ struct ExploreEngine::State {
 };
 
 ExploreEngine::ExploreEngine(int threads) : s_(std::make_unique<State>(threads)) {
-  worker_ = std::thread([this] { serve(); });
+  worker_ = std::thread([this] {
+    serve();
+    // MPFR keeps constants (log 2 for the reference's precision) in a cache of each thread's
+    // own, which nothing frees when the thread ends.
+    mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE);
+  });
 }
 
 ExploreEngine::~ExploreEngine() {

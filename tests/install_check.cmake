@@ -44,6 +44,10 @@ endforeach()
 
 # The menu entry and the metainfo as the desktop's own tools check them.
 expect_ok("desktop-file-validate" "error:" desktop-file-validate "${top}/${DATADIR}/applications/kelp-orbit.desktop")
+if("kelp-orbit-explore" IN_LIST programs)
+  expect_ok("desktop-file-validate explorer" "error:" desktop-file-validate
+            "${top}/${DATADIR}/applications/kelp-orbit-explore.desktop")
+endif()
 file(READ "${top}/${DATADIR}/applications/kelp-orbit.desktop" entry)
 foreach(line "Name=Kelp Orbit" "GenericName=Fractal Explorer" "Categories=Education;Science;Math;"
              "Icon=kelp-orbit" "Comment=")
@@ -106,6 +110,9 @@ if("kelp-orbit-render" IN_LIST programs)
 endif()
 if("kelp-orbit-movie" IN_LIST programs)
   list(APPEND completion_checks "kelp-orbit-movie --sh|--shard")
+endif()
+if("kelp-orbit-explore" IN_LIST programs)
+  list(APPEND completion_checks "kelp-orbit-explore --no|--no-status")
 endif()
 foreach(check IN LISTS completion_checks)
   string(REPLACE "|" ";" parts "${check}")

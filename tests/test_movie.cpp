@@ -628,7 +628,7 @@ TEST(MovieWork, TwoMoviesStartedAtOnceOnOneFolderMakeOneAndRefuseTheOther) {
   for (int trial = 0; trial < 3; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     // Both wait for the word go, then start within a few milliseconds of each other.
-    const std::string wait = "while [ ! -e go ]; do sleep 0.002; done; ";
+    const std::string wait = "while [ ! -e go ]; do sleep 0.002; done; timeout 120 ";
     r = runCommand("rm -rf w go a.mkv b.mkv; (" + wait + a + " --work w -o a.mkv 2>a.err; echo $? >a.rc) & (" + wait + b +
                        " --work w -o b.mkv 2>b.err; echo $? >b.rc) & sleep 0.05; touch go; wait",
                    dir);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/options.h"
+#include "hosts/explore/optiontable.h"
 #include "hosts/replay/optiontable.h"
 #include "hosts/window/optiontable.h"
 #include "movie/optiontable.h"
@@ -27,6 +28,7 @@ const Program Programs[] = {
     {&RenderOptionTable, KELP_RENDER_EXE, "## Posters"},
     {&ReplayOptionTable, KELP_REPLAY_EXE, "## Replaying a session"},
     {&MovieOptionTable, KELP_MOVIE_EXE, "## Movies"},
+    {&ExploreOptionTable, KELP_EXPLORE_EXE, "## The explorer"},
 };
 
 std::set<std::string> namesOf(const OptionTable& table) {

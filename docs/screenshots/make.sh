@@ -18,5 +18,7 @@ clip=$(mktemp -d)
 cp "$clip/000000.png" movie-first.png
 cp "$clip/000179.png" movie-last.png
 rm -rf "$clip"
+# The explorer's minibrot is the renderer's still of the view file it saved.
+"$render" explore-minibrot.toml -q -o explore-minibrot.png
 # page-phone.png is the page itself, in headless Chromium: node docs/screenshots/page-phone.mjs
 # explore-phone.png is the explorer in headless Chromium: node docs/screenshots/explore-phone.mjs

@@ -1,0 +1,158 @@
+// The explorer's figures, each side measured in the same run: the preview after a wheel
+// notch, the exact picture at rest against the renderer's compute of the same still, a zoom
+// step at 1e100 with the reference kept against the still's time with its own, and a flight.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "explore/engine.h"
+#include "explore/engine_view.h"
+#include "render/deep.h"
+#include "render/pipeline.h"
+#include "render/pool.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+RenderView viewAt(const char* x, const char* y, const char* zoom, int32_t limit, ScreenSize s) {
+  RenderView v;
+  setViewValue(v, ViewValue::CentreX, x);
+  setViewValue(v, ViewValue::CentreY, y);
+  setViewValue(v, ViewValue::Zoom, zoom);
+  v.limit = limit;
+  return viewOnScreen(v, s);
+}
+
+// A sink that keeps nothing: the renderer's compute and colouring alone, no file.
+class Discard final : public FrameSink {
+ public:
+  bool begin(const FrameInfo&) override { return true; }
+  void encode(const uint8_t*, int32_t, int32_t, SinkScratch&, std::vector<uint8_t>&) const override {}
+  bool write(const std::vector<uint8_t>&, int32_t, int32_t) override { return true; }
+  bool end() override { return true; }
+};
+
+double rendererMs(const RenderView& view, ThreadPool& pool) {
+  const auto start = Clock::now();
+  const std::unique_ptr<Kernel> kernel = kernelFor(view, nullptr, KernelWants{});
+  const BandsColouring colouring(view.limit);
+  Discard sink;
+  renderFrame(*kernel, colouring, bandsFrameOf(view), sink, pool);
+  return msSince(start);
+}
+
+double restMs(ExploreEngine& engine, const RenderView& view) {
+  const auto start = Clock::now();
+  engine.show(view);
+  engine.waitForRest(std::chrono::minutes(10));
+  return msSince(start);
+}
+
+struct Named {
+  const char* name;
+  RenderView view;
+};
+
+}  // namespace
+
+int main() {
+  const ScreenSize hd{1920, 1080};
+  const int threads = std::min(coreCount(), 15);
+  std::printf("kelp-orbit-explore figures, 1920x1080, %d threads\n\n", threads);
+  const Named views[] = {
+      {"start-up view", viewAt("0", "0", "1", 256, hd)},
+      {"seahorse 1e50", viewAt("-0.77568376800905379746948350393474104572824650461580039479495200",
+                               "0.13646736829469012473320440961784876519777211159246769640780019", "1e50", 5000, hd)},
+      {"c = i at 1e300", viewAt("0", "1", "1e300", 5000, hd)},
+  };
+  ExploreEngine engine(threads);
+  engine.setAutoLimit(false);
+  ThreadPool pool(threads);
+
+  std::printf("preview after a wheel notch (input to the preview frame taken), 30 notches each:\n");
+  for (const Named& n : views) {
+    restMs(engine, n.view);
+    std::vector<double> times;
+    std::vector<uint32_t> frame;
+    ScreenSize size;
+    RenderView v = n.view;
+    for (int i = 0; i < 30; ++i) {
+      v = zoomedAbout(v, 900 + (i % 5) * 20, 500 + (i % 3) * 20, i % 2 == 0 ? 2.0 : 0.5).view;
+      const auto start = Clock::now();
+      engine.show(v);
+      engine.takeFrame(frame, size);
+      times.push_back(msSince(start));
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("  %-16s median %.2f ms, worst %.2f ms (goal 8)\n", n.name, times[times.size() / 2], times.back());
+  }
+
+  std::printf("\nexact at rest against the renderer's compute of the same still (best of 3, in turns):\n");
+  for (const Named& n : views) {
+    double engineBest = 1e300, rendererBest = 1e300;
+    for (int i = 0; i < 3; ++i) {
+      // A view the engine has not drawn: the shift of one pixel makes its work new.
+      RenderView v = panned(n.view, i + 1, 0).view;
+      engine.show(viewAt("0", "0", "1", 16, {64, 64}));
+      engine.waitForRest(std::chrono::minutes(1));
+      engineBest = std::min(engineBest, restMs(engine, v));
+      RestPicture rest;
+      engine.restPicture(rest);
+      rendererBest = std::min(rendererBest, rendererMs(rest.view, pool));
+    }
+    std::printf("  %-16s engine %.0f ms, renderer %.0f ms: %.2fx (goal 1.2)\n", n.name, engineBest, rendererBest,
+                engineBest / rendererBest);
+  }
+
+  std::printf("\na zoom step at 1e100, limit 100000, the reference kept, against the still with its own:\n");
+  {
+    const RenderView deep = viewAt("-0.77568376800905379746948350393474104572824650461580039479495200",
+                                   "0.13646736829469012473320440961784876519777211159246769640780019", "1e100",
+                                   100000, hd);
+    restMs(engine, deep);
+    const RenderView step = zoomedAbout(deep, 1000, 560, 2.0).view;
+    const double kept = restMs(engine, step);
+    RestPicture rest;
+    engine.restPicture(rest);
+    RenderView own = step;  // its own reference, as kelp-orbit-render draws the plain view
+    const double still = rendererMs(own, pool);
+    std::printf("  step %.0f ms (reference %s), still %.0f ms: %.2fx (goal 1.5)\n", kept,
+                rest.view.referenceXDecimal.empty() ? "its own" : "kept", still, kept / still);
+  }
+
+  std::printf("\na flight of 60 notches towards the Misiurewicz point, to about 1e18 (a rest every 10):\n");
+  {
+    RenderView v = viewAt("0", "0", "1", 1000, hd);
+    engine.setAutoLimit(true);
+    restMs(engine, v);
+    RenderView target = viewAt("-0.77568376800905379746948350393474104572824650461580039479495200",
+                               "0.13646736829469012473320440961784876519777211159246769640780019", "1", 1000, hd);
+    double worst = 0;
+    std::vector<uint32_t> frame;
+    ScreenSize size;
+    for (int notch = 1; notch <= 60; ++notch) {
+      // The pointer over the target: where its point lies on the screen now.
+      const ViewShift at = shiftBetween(v, target);
+      const double x = hd.width / 2.0 + at.right, y = hd.height / 2.0 - 1.0 + at.down;
+      v = zoomedAbout(v, std::clamp(x, 0.0, 1919.0), std::clamp(y, 0.0, 1079.0), 2.0).view;
+      const auto start = Clock::now();
+      engine.show(v);
+      engine.takeFrame(frame, size);
+      worst = std::max(worst, msSince(start));
+      if (notch % 10 == 0) {
+        const auto rest = Clock::now();
+        engine.waitForRest(std::chrono::minutes(10));
+        const EngineStatus st = engine.status();
+        std::printf("  notch %2d: zoom %s, limit %d, %s, exact %.0f ms after the notch\n", notch,
+                    decimalOf(st.view, ViewValue::Zoom).c_str(), st.view.limit, st.deep ? "deep" : "double",
+                    msSince(rest));
+      }
+    }
+    std::printf("  every preview within %.2f ms of its input (goal 16)\n", worst);
+  }
+  return 0;
+}

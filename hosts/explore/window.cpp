@@ -1,0 +1,226 @@
+// The explorer's SDL2 window: its events turned into the engine's plain ones, the frame shown
+// at the window's own pixels with the status line over it.
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "hosts/explore/explorer.h"
+
+namespace {
+
+constexpr char Title[] = "Kelp Orbit Explorer";
+using Clock = std::chrono::steady_clock;
+// The window is drawn at most this often; input is read between.
+constexpr std::chrono::milliseconds FrameEvery{8};
+
+ScreenSize pixelSizeOf(SDL_Renderer* renderer) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  return {std::max(w, 1), std::max(h, 1)};
+}
+
+bool keyOf(const SDL_Keysym& sym, ExploreKey& key) {
+  switch (sym.sym) {
+    case SDLK_LEFT: key = ExploreKey::Left; return true;
+    case SDLK_RIGHT: key = ExploreKey::Right; return true;
+    case SDLK_UP: key = ExploreKey::Up; return true;
+    case SDLK_DOWN: key = ExploreKey::Down; return true;
+    case SDLK_PAGEUP: key = ExploreKey::PageUp; return true;
+    case SDLK_PAGEDOWN: key = ExploreKey::PageDown; return true;
+    case SDLK_HOME: key = ExploreKey::Home; return true;
+    case SDLK_BACKSPACE: key = ExploreKey::Backspace; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: key = ExploreKey::Enter; return true;
+    case SDLK_ESCAPE: key = ExploreKey::Escape; return true;
+    case SDLK_F1: key = ExploreKey::Help; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+int runWindow(const ExploreRequest& request) {
+  const bool opened = SDL_Init(SDL_INIT_VIDEO) == 0;
+  // Where no real display is found SDL falls back on drivers that show nothing (offscreen,
+  // dummy): a window nobody sees is no use, unless one of them was asked for by name.
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  const char* driver = opened ? SDL_GetCurrentVideoDriver() : nullptr;
+  const bool invisible = driver != nullptr &&
+                         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+                         !(named != nullptr && std::strcmp(named, driver) == 0);
+  if (!opened || invisible) {
+    std::fprintf(stderr, "kelp-orbit-explore: cannot open the display: %s\n",
+                 opened ? "no display found" : SDL_GetError());
+    if (opened) SDL_Quit();
+    return 1;
+  }
+  const ScreenSize asked = screenOf(request.view);
+  SDL_Window* window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, asked.width,
+                                        asked.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window == nullptr) {
+    std::fprintf(stderr, "kelp-orbit-explore: no window: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) {
+    std::fprintf(stderr, "kelp-orbit-explore: no renderer: %s\n", SDL_GetError());
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 1;
+  }
+  ScreenSize pixels = pixelSizeOf(renderer);
+  int pointsW = 1, pointsH = 1;
+  SDL_GetWindowSize(window, &pointsW, &pointsH);
+  SDL_Texture* texture = nullptr;
+  ScreenSize textureSize{};
+
+  int code = 0;
+  {
+    ExploreEngine engine(request.threads);
+    engine.setColours(request.colours);
+    engine.setAutoLimit(request.autoLimit);
+    ExploreSession session(engine, viewOnScreen(request.view, pixels));
+    std::vector<uint32_t> frame;
+    ScreenSize frameSize{};
+    double pointerX = pixels.width / 2.0, pointerY = pixels.height / 2.0;
+    bool fullScreen = false, ctrl = false;
+    Clock::time_point inputAt = Clock::now(), lastDraw{};
+    bool previewPending = true;
+    double previewMs = 0.0;
+    int64_t logged = 0;
+    bool running = true, dirty = true;
+    auto scaleX = [&] { return static_cast<double>(pixels.width) / std::max(pointsW, 1); };
+    auto scaleY = [&] { return static_cast<double>(pixels.height) / std::max(pointsH, 1); };
+    while (running) {
+      SDL_Event e;
+      const int wait = session.busy() || !engine.atRest() ? 2 : 30;
+      bool got = SDL_WaitEventTimeout(&e, wait) != 0;
+      while (got) {
+        ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+        const bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+        switch (e.type) {
+          case SDL_QUIT: running = false; break;
+          case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+              SDL_GetWindowSize(window, &pointsW, &pointsH);
+              pixels = pixelSizeOf(renderer);
+              session.resize(pixels);
+              inputAt = Clock::now(), previewPending = true;
+            }
+            dirty = true;
+            break;
+          case SDL_MOUSEMOTION:
+            pointerX = e.motion.x * scaleX(), pointerY = e.motion.y * scaleY();
+            session.motion(pointerX, pointerY);
+            if (e.motion.state != 0) inputAt = Clock::now(), previewPending = true;
+            break;
+          case SDL_MOUSEWHEEL: {
+            const double notches = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : e.wheel.y;
+            const double sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0 : 1.0;
+            session.wheel(pointerX, pointerY, sign * notches, shift);
+            inputAt = Clock::now(), previewPending = true;
+            break;
+          }
+          case SDL_MOUSEBUTTONDOWN:
+            pointerX = e.button.x * scaleX(), pointerY = e.button.y * scaleY();
+            SDL_CaptureMouse(SDL_TRUE);
+            if (e.button.button == SDL_BUTTON_LEFT) {
+              if (e.button.clicks == 2) session.doubleClick(pointerX, pointerY);
+              else session.press(pointerX, pointerY, shift);
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+              session.rightClick(pointerX, pointerY);
+            }
+            inputAt = Clock::now(), previewPending = true;
+            break;
+          case SDL_MOUSEBUTTONUP:
+            SDL_CaptureMouse(SDL_FALSE);
+            if (e.button.button == SDL_BUTTON_LEFT) session.release(e.button.x * scaleX(), e.button.y * scaleY());
+            break;
+          case SDL_MULTIGESTURE:
+            if (e.mgesture.numFingers == 2 && e.mgesture.dDist != 0.0f) {
+              session.pinch(e.mgesture.x * pixels.width, e.mgesture.y * pixels.height,
+                            std::exp(4.0 * e.mgesture.dDist));
+              inputAt = Clock::now(), previewPending = true;
+            }
+            break;
+          case SDL_KEYDOWN: {
+            if (e.key.keysym.sym == SDLK_F11) {
+              fullScreen = !fullScreen;
+              SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+              break;
+            }
+            if (ctrl && e.key.keysym.sym == SDLK_c) {
+              SDL_SetClipboardText(session.viewLine().c_str());
+              break;
+            }
+            if (ctrl && e.key.keysym.sym == SDLK_s) {
+              session.key(ExploreKey::Char, 's', true, pointerX, pointerY);
+              break;
+            }
+            if (ctrl && e.key.keysym.sym == SDLK_q) {
+              running = false;
+              break;
+            }
+            ExploreKey key;
+            if (keyOf(e.key.keysym, key)) {
+              session.key(key, 0, ctrl, pointerX, pointerY);
+              inputAt = Clock::now(), previewPending = true;
+            }
+            break;
+          }
+          case SDL_TEXTINPUT:
+            if (!ctrl)
+              for (const char* c = e.text.text; *c != 0; ++c)
+                if (*c > ' ' && *c < 127) session.key(ExploreKey::Char, *c, false, pointerX, pointerY);
+            inputAt = Clock::now(), previewPending = true;
+            break;
+          default: break;
+        }
+        dirty = true;
+        got = SDL_PollEvent(&e) != 0;
+      }
+      const auto now = Clock::now();
+      session.tick(now);
+      if (engine.takeFrame(frame, frameSize)) dirty = true;
+      if (!dirty || now - lastDraw < FrameEvery) continue;
+      // The picture's own pixels, the status line drawn over a copy of them.
+      std::vector<uint32_t> shown = frame;
+      if (request.status && !shown.empty()) drawStatus(shown, frameSize, engine.status(), session, 0.0);
+      if (texture == nullptr || !(textureSize == frameSize)) {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    std::max(frameSize.width, 1), std::max(frameSize.height, 1));
+        textureSize = frameSize;
+      }
+      if (texture != nullptr && !shown.empty())
+        SDL_UpdateTexture(texture, nullptr, shown.data(), frameSize.width * 4);
+      SDL_RenderClear(renderer);
+      if (texture != nullptr) SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+      SDL_RenderPresent(renderer);
+      lastDraw = Clock::now();
+      dirty = false;
+      if (previewPending) {
+        previewMs = std::chrono::duration<double, std::milli>(lastDraw - inputAt).count();
+        previewPending = false;
+      }
+      const EngineStatus st = engine.status();
+      if (request.log && st.restCount != logged && engine.atRest() && !session.busy()) {
+        logged = st.restCount;
+        const double exact = std::chrono::duration<double, std::milli>(Clock::now() - inputAt).count();
+        std::printf("%s\n", logLine(st.view, previewMs, exact).c_str());
+        std::fflush(stdout);
+      }
+    }
+  }
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return code;
+}

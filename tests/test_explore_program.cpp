@@ -1,0 +1,123 @@
+// kelp-orbit-explore as a program: scripted flights whose pictures and view files are the
+// renderer's, and bad input refused with one line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/png.h"
+#include "tests/support/run.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+std::string explore(const std::string& args) { return shellQuoted(KELP_EXPLORE_EXE) + " " + args; }
+std::string render(const std::string& args) { return shellQuoted(KELP_RENDER_EXE) + " " + args; }
+
+// The pixels of two PNGs, the same when their pictures are.
+void expectSamePicture(const std::string& a, const std::string& b) {
+  const PngPicture x = readPng(a), y = readPng(b);
+  ASSERT_TRUE(x.ok) << a;
+  ASSERT_TRUE(y.ok) << b;
+  EXPECT_EQ(x.width, y.width);
+  EXPECT_EQ(x.height, y.height);
+  EXPECT_EQ(x.colourType, y.colourType);
+  EXPECT_TRUE(x.pixels == y.pixels) << a << " and " << b << " differ";
+}
+
+TEST(ExploreProgram, AScriptedFlightsPicturesAreTheRenderersStillsOfItsViews) {
+  // Into the seahorse valley and on past the double path, in bands and in smooth colours.
+  const std::string script =
+      "size 160x96\n"
+      "rest\n"
+      "screenshot start.png\n"
+      "view start.toml\n"
+      "wheel 50 40 3\n"
+      "drag 50 40 70 50\n"
+      "wheel 80 48 4 fine\n"
+      "screenshot valley.png\n"
+      "view valley.toml\n"
+      "key c\n"
+      "screenshot smooth.png\n"
+      "view smooth.toml\n"
+      "type l2000\n"
+      "key Enter\n"
+      "key Backspace  # back to before the limit\n"
+      "key Home\n"
+      "screenshot home.png\n"
+      "view home.toml\n";
+  ScratchDir dir;
+  writeBytes(dir / "flight.txt", std::vector<uint8_t>(script.begin(), script.end()));
+  const RunResult run = runCommand(explore("--script flight.txt --log --threads 3"), dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  for (const char* name : {"start", "valley", "smooth", "home"}) {
+    SCOPED_TRACE(name);
+    const std::string n = name;
+    const RunResult still = runCommand(render(n + ".toml -q -o " + n + "-still.png"), dir.path());
+    ASSERT_EQ(still.exitCode, 0) << still.err;
+    expectSamePicture(dir / (n + ".png"), dir / (n + "-still.png"));
+  }
+  // One log line for each picture at rest: the view's line and its times.
+  EXPECT_NE(run.out.find("centre=0,0 zoom=1 limit="), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" exact "), std::string::npos);
+}
+
+TEST(ExploreProgram, ADeepViewOpenedFromAFileComesToRestOnTheRenderersStill) {
+  ScratchDir dir;
+  const std::string view =
+      "centre = [\"-0.77568376800905379746948350393474104572824650461580039479495200\", "
+      "\"0.13646736829469012473320440961784876519777211159246769640780019\"]\n"
+      "zoom = \"1e45\"\nlimit = \"2000\"\n[colours]\ncolouring = \"smooth\"\npalette = \"ember\"\n";
+  writeBytes(dir / "deep.toml", std::vector<uint8_t>(view.begin(), view.end()));
+  const std::string script = "size 96x64\nwheel 30 20 2\nscreenshot deep.png\nview deep-rest.toml\n";
+  writeBytes(dir / "s.txt", std::vector<uint8_t>(script.begin(), script.end()));
+  const RunResult run = runCommand(explore("deep.toml --limit 2000 --script s.txt --threads 3"), dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string saved = readText(dir / "deep-rest.toml");
+  EXPECT_NE(saved.find("zoom = \"4e45\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("colouring = \"smooth\""), std::string::npos) << saved;
+  const RunResult still = runCommand(render("deep-rest.toml -q -o still.png"), dir.path());
+  ASSERT_EQ(still.exitCode, 0) << still.err;
+  expectSamePicture(dir / "deep.png", dir / "still.png");
+}
+
+TEST(ExploreProgram, BadInputIsRefusedWithOneLineAndNothingWritten) {
+  struct Case {
+    const char* args;
+    int code;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--size 10x10", 2, "--size: '10x10' is not WxH, 64 to 16384 each"},
+      {"--size 1280", 2, "is not WxH"},
+      {"--limit 0", 2, "--limit: '0' is not a whole number"},
+      {"--limit 12x", 2, "is not a whole number"},
+      {"--threads many", 2, "--threads"},
+      {"--colouring plaid", 2, "'plaid' is not bands, smooth or distance"},
+      {"--palette \"$(printf '\\033[31m')\"", 2, "'\\x1B[31m' is not program"},
+      {"--frobnicate", 2, "unknown option '--frobnicate'"},
+      {"missing.toml", 1, "cannot open missing.toml"},
+      {"'centre=1,2 zoom=-3'", 1, "cannot open centre=1,2 zoom=-3"},
+      {"\"$(printf 'bad\\nname.toml')\"", 1, "cannot open bad\\x0Aname.toml"},
+      {"--script missing.txt", 1, "cannot read missing.txt"},
+      {"--script bad.txt", 2, "bad.txt line 2: 'jump' is not an event"},
+      {"--script badkey.txt", 2, "line 1: 'Hyper' is not a key"},
+      {"--script badsize.txt", 2, "line 1: size takes WxH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    ScratchDir dir;
+    writeBytes(dir / "bad.txt", {'r', 'e', 's', 't', '\n', 'j', 'u', 'm', 'p', '\n'});
+    writeBytes(dir / "badkey.txt", {'k', 'e', 'y', ' ', 'H', 'y', 'p', 'e', 'r', '\n'});
+    writeBytes(dir / "badsize.txt", {'s', 'i', 'z', 'e', ' ', '9', 'x', '9', '\n'});
+    const RunResult run = runCommand("SDL_VIDEODRIVER=dummy " + explore(c.args), dir.path());
+    EXPECT_EQ(run.exitCode, c.code) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_TRUE(run.err.starts_with("kelp-orbit-explore: ")) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"bad.txt", "badkey.txt", "badsize.txt"}));
+  }
+}
+
+}  // namespace
