@@ -132,7 +132,7 @@ struct ExploreEngine::State {
   int32_t ceiling = 1000000;
   Clock::time_point inputAt;
   // Under lock: what is shown.
-  std::vector<uint32_t> screen;
+  std::vector<uint32_t> screen, spare;
   ScreenSize screenSize;
   RenderView shown;  // the view the screen is a picture (or preview) of
   bool shownValid = false;
@@ -158,7 +158,7 @@ struct ExploreEngine::State {
 
   bool stale(uint64_t gen) const { return live.load(std::memory_order_relaxed) != gen; }
 
-  void previewLocked(const RenderView& to);
+  void previewLocked(const RenderView& to, const ViewShift& shift);
   bool ensureReference(const RenderView& view, uint64_t gen);
   RenderView drawnFrom(const RenderView& view) const;
   bool computeBlocks(const RenderView& view, int32_t size, Found& out, uint64_t gen, const KernelWants& wants);
@@ -197,38 +197,37 @@ ExploreEngine::~ExploreEngine() {
   worker_.join();
 }
 
-void ExploreEngine::State::previewLocked(const RenderView& to) {
+void ExploreEngine::State::previewLocked(const RenderView& to, const ViewShift& shift) {
   const ScreenSize size = screenOf(to);
   const size_t n = static_cast<size_t>(size.width) * static_cast<size_t>(size.height);
-  std::vector<uint32_t> next(n, Unknown);
-  if (shownValid && !screen.empty()) {
-    const ViewShift shift = shiftBetween(shown, to);
-    if (shift.valid) {
-      const ScreenSize old = screenSize;
-      std::vector<int32_t> column(static_cast<size_t>(size.width)), row(static_cast<size_t>(size.height));
+  // The frame before last is the room for the next: no fresh pages to fault in each time.
+  std::vector<uint32_t>& next = spare;
+  next.assign(n, Unknown);
+  if (shownValid && !screen.empty() && shift.valid) {
+    const ScreenSize old = screenSize;
+    std::vector<int32_t> column(static_cast<size_t>(size.width)), row(static_cast<size_t>(size.height));
+    for (int32_t x = 0; x < size.width; ++x) {
+      const double at = old.width / 2.0 + shift.right + (x - size.width / 2.0) * shift.scale;
+      const double nearest = std::floor(at + 0.5);
+      column[static_cast<size_t>(x)] = nearest >= 0 && nearest < old.width ? static_cast<int32_t>(nearest) : -1;
+    }
+    for (int32_t y = 0; y < size.height; ++y) {
+      const double at = old.height / 2.0 - 1.0 + shift.down - (size.height / 2.0 - 1.0 - y) * shift.scale;
+      const double nearest = std::floor(at + 0.5);
+      row[static_cast<size_t>(y)] = nearest >= 0 && nearest < old.height ? static_cast<int32_t>(nearest) : -1;
+    }
+    for (int32_t y = 0; y < size.height; ++y) {
+      const int32_t from = row[static_cast<size_t>(y)];
+      if (from < 0) continue;
+      const uint32_t* source = screen.data() + static_cast<size_t>(from) * static_cast<size_t>(old.width);
+      uint32_t* line = next.data() + static_cast<size_t>(y) * static_cast<size_t>(size.width);
       for (int32_t x = 0; x < size.width; ++x) {
-        const double at = old.width / 2.0 + shift.right + (x - size.width / 2.0) * shift.scale;
-        const double nearest = std::floor(at + 0.5);
-        column[static_cast<size_t>(x)] = nearest >= 0 && nearest < old.width ? static_cast<int32_t>(nearest) : -1;
-      }
-      for (int32_t y = 0; y < size.height; ++y) {
-        const double at = old.height / 2.0 - 1.0 + shift.down - (size.height / 2.0 - 1.0 - y) * shift.scale;
-        const double nearest = std::floor(at + 0.5);
-        row[static_cast<size_t>(y)] = nearest >= 0 && nearest < old.height ? static_cast<int32_t>(nearest) : -1;
-      }
-      for (int32_t y = 0; y < size.height; ++y) {
-        const int32_t from = row[static_cast<size_t>(y)];
-        if (from < 0) continue;
-        const uint32_t* source = screen.data() + static_cast<size_t>(from) * static_cast<size_t>(old.width);
-        uint32_t* line = next.data() + static_cast<size_t>(y) * static_cast<size_t>(size.width);
-        for (int32_t x = 0; x < size.width; ++x) {
-          const int32_t c = column[static_cast<size_t>(x)];
-          if (c >= 0) line[x] = source[c];
-        }
+        const int32_t c = column[static_cast<size_t>(x)];
+        if (c >= 0) line[x] = source[c];
       }
     }
   }
-  screen = std::move(next);
+  screen.swap(next);
   screenSize = size;
   shown = to;
   shownValid = true;
@@ -236,19 +235,39 @@ void ExploreEngine::State::previewLocked(const RenderView& to) {
 }
 
 void ExploreEngine::show(const RenderView& view) {
+  const Clock::time_point input = Clock::now();
+  RenderView from;
+  bool hadFrame = false, computing = false;
+  RenderView computingView;
+  long computingBits = 0;
   {
+    // The older work is stale from now: it paints nothing more while the preview is made.
     const std::lock_guard<std::mutex> held(s_->lock);
     if (s_->hasTarget && view == s_->target) return;
-    s_->inputAt = Clock::now();
+    s_->inputAt = input;
     s_->target = view;
     s_->hasTarget = true;
-    s_->previewLocked(view);
     ++s_->generation;
     s_->live = s_->generation;
-    s_->status.pass = EnginePass::Preview;
-    s_->status.view = view;
-    s_->status.rowsDone = 0;
-    if (s_->computingReference && !serves(s_->computing, s_->computingBits, view)) s_->cancelReference = true;
+    from = s_->shown, hadFrame = s_->shownValid;
+    computing = s_->computingReference, computingView = s_->computing, computingBits = s_->computingBits;
+  }
+  // The decimals' arithmetic outside the lock: the pool's threads go on meanwhile.
+  const ViewShift shift = hadFrame ? shiftBetween(from, view) : ViewShift{};
+  if (computing && !serves(computingView, computingBits, view)) s_->cancelReference = true;
+  {
+    const std::lock_guard<std::mutex> held(s_->lock);
+    if (s_->target == view) {
+      if (hadFrame && !(s_->shown == from)) {
+        // The frame moved on while the shift was worked out (a newer show): shift afresh.
+        s_->previewLocked(view, shiftBetween(s_->shown, view));
+      } else {
+        s_->previewLocked(view, shift);
+      }
+      s_->status.pass = EnginePass::Preview;
+      s_->status.view = view;
+      s_->status.rowsDone = 0;
+    }
   }
   s_->wake.notify_all();
 }

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "cli/cli11.h"
+#include "movie/colours.h"
 #include "platform/printable.h"
 #include "movie/encode.h"
 #include "movie/optiontable.h"
@@ -310,7 +311,7 @@ int movieCommand(int argc, char** argv) {
   }
   const Clock::time_point start = Clock::now();
   const MovieSettings& settings = request.settings;
-  const MoviePlan plan = planMovie(settings);
+  MoviePlan plan = planMovie(settings);
   if (request.plan) {
     for (size_t f = 0; f < plan.frames.size(); ++f)
       std::printf("%zu %s\n", f, lineOfView(plan.frames[f].view).c_str());
@@ -322,6 +323,10 @@ int movieCommand(int argc, char** argv) {
                  printableText(request.work) + ": the same command again goes on from them\n");
   const bool bar = !request.quiet && isatty(STDERR_FILENO);
   ThreadPool pool(request.threads);
+  const bool fitting = bar && settings.colours.autoScale && settings.colours.kind != ColouringKind::Bands;
+  if (fitting) std::fputs("fitting the colours to the path ...", stderr), std::fflush(stderr);
+  fitMovieColours(plan, settings, pool);
+  if (fitting) std::fputs("\r\033[K", stderr);
   size_t made = 0;
   double renderSeconds = 0.0;
   request.encode.frames = static_cast<int32_t>(plan.frames.size());
@@ -389,9 +394,17 @@ int movieCommand(int argc, char** argv) {
     }
   }
   const Clock::time_point encodeStart = Clock::now();
-  request.encode.frameText = {{ColouringTextKey, optionsText(settings.colours)}};
-  if (settings.colours.kind != ColouringKind::Bands)
-    request.encode.frameText.emplace_back(PaletteTextKey, gradientText(settings.colours.gradient));
+  // A frame's colours are those of the piece it takes the most from.
+  request.encode.frameTextOf = [&](int32_t f) {
+    const MovieFrame& frame = plan.frames[static_cast<size_t>(f)];
+    const FrameSource* most = &frame.sources.front();
+    for (const FrameSource& s : frame.sources)
+      if (s.weight > most->weight) most = &s;
+    const ColourOptions colours = coloursOfPiece(plan.pieces[static_cast<size_t>(most->piece)], settings.colours);
+    std::vector<std::pair<std::string, std::string>> text = {{ColouringTextKey, optionsText(colours)}};
+    if (colours.kind != ColouringKind::Bands) text.emplace_back(PaletteTextKey, gradientText(colours.gradient));
+    return text;
+  };
   const std::unique_ptr<MovieWriter> writer =
       openMovie(request.output, settings.width, settings.height, settings.fps, request.encode, reason);
   if (!writer) return fail(printableText(request.output) + ": " + reason);

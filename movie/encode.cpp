@@ -336,17 +336,18 @@ struct DroppingVideoWriter final : MovieWriter {
 class PictureFolderWriter final : public MovieWriter {
  public:
   PictureFolderWriter(std::string folder, int32_t width, int32_t height, std::vector<int32_t> older,
-                      std::vector<std::pair<std::string, std::string>> text)
-      : folder_(std::move(folder)),
-        width_(width),
-        height_(height),
-        older_(std::move(older)),
-        text_(std::move(text)) {}
+                      std::function<std::vector<std::pair<std::string, std::string>>(int32_t)> textOf)
+      : folder_(std::move(folder)), width_(width), height_(height), older_(std::move(older)),
+        textOf_(std::move(textOf)) {}
   bool add(const uint8_t* rgb, const std::string& viewText, std::string& reason) override {
-    const std::string path = folder_ + "/" + frameName(next_++);
+    const int32_t frame = next_++;
+    const std::string path = folder_ + "/" + frameName(frame);
     // The renderer's chunks in the renderer's order: the frame is its own recipe, colours too.
     std::vector<std::pair<std::string, std::string>> text = {{ViewTextKey, viewText}};
-    text.insert(text.end(), text_.begin(), text_.end());
+    if (textOf_) {
+      const auto more = textOf_(frame);
+      text.insert(text.end(), more.begin(), more.end());
+    }
     if (!writeRgbPicture(path, width_, height_, rgb, text, reason)) {
       reason = printableText(path) + ": " + reason;
       return false;
@@ -364,7 +365,7 @@ class PictureFolderWriter final : public MovieWriter {
   std::string folder_;
   int32_t width_, height_;
   std::vector<int32_t> older_;  // the numbers of the frames found there
-  std::vector<std::pair<std::string, std::string>> text_;
+  std::function<std::vector<std::pair<std::string, std::string>>(int32_t)> textOf_;
   int next_ = 0;
 };
 
@@ -401,7 +402,7 @@ std::unique_ptr<MovieWriter> openMovie(const std::string& path, int32_t width, i
       reason = std::strerror(errno);
       return nullptr;
     }
-    return std::make_unique<PictureFolderWriter>(folder, width, height, std::move(older), options.frameText);
+    return std::make_unique<PictureFolderWriter>(folder, width, height, std::move(older), options.frameTextOf);
   }
   if ((width % 2 != 0 || height % 2 != 0) && kind != MovieFormat::Mkv) {
     reason = "H.264 and VP9 frames need an even width and height";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,8 +20,9 @@ struct EncodeOptions {
   int threads = 0;         // the encoder's threads; 0: its own choice
   std::string comment;     // stored in the container's metadata
   int32_t frames = 0;      // the movie's: a folder of frames loses an older movie's past them
-  // Text every PNG frame carries after its view (the colours it was drawn in), key and text.
-  std::vector<std::pair<std::string, std::string>> frameText;
+  // Text a PNG frame (numbered from 0) carries after its view: the colours it was drawn in,
+  // key and text.
+  std::function<std::vector<std::pair<std::string, std::string>>(int32_t frame)> frameTextOf;
 };
 
 class MovieWriter {

@@ -62,6 +62,10 @@ struct MoviePiece {
   int32_t width = 0;
   int32_t height = 0;
   bool keyframe = false;
+  // A palette scale fitted to the movie at the piece's time (movie/colours.h): logarithmic,
+  // this scale and offset.
+  bool fittedColours = false;
+  double scale = 0.0, offset = 0.0;
   std::string name;  // its file in the work folder: key-000012.png, frame-000345.png
 };
 

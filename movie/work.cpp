@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 
+#include "movie/colours.h"
 #include "movie/picture.h"
 #include "movie/resample.h"
 #include "platform/filehead.h"
@@ -323,7 +324,7 @@ std::string faultOfPiece(const MoviePiece& piece, const ColourOptions& colours, 
            std::to_string(piece.width) + "x" + std::to_string(piece.height);
   // Every chunk the renderer writes of the piece, as it writes it: the view to the last
   // digit (another place of the movie, or another movie of the size, differs) and colours.
-  for (const auto& [key, wanted] : pictureTextOf(piece.view, colours)) {
+  for (const auto& [key, wanted] : pictureTextOf(piece.view, coloursOfPiece(piece, colours))) {
     const std::string* found = nullptr;
     for (const auto& [k, text] : picture.text)
       if (k == key) found = &text;
@@ -379,15 +380,9 @@ bool colourOptionsOf(const std::vector<std::string>& arguments, ColourOptions& c
     if (exitCode == 0) exitCode = 2, message = "the colour options cannot be read";
     return false;
   }
-  // A movie's frames are resampled from keyframes and blended: a scale fitted to each picture
-  // alone would flicker from keyframe to keyframe, so a movie keeps one scale throughout.
-  for (size_t i = 0; i + 1 < arguments.size(); ++i)
-    if (arguments[i] == "--palette-scale" && arguments[i + 1] == "auto") {
-      exitCode = 2, message = "--palette-scale auto is for pictures: a movie takes one scale, S or log:S";
-      return false;
-    }
+  // A fitted scale is the movie's, along its path (movie/colours.h): a piece never fits its
+  // own alone, which would jump from keyframe to keyframe.
   colours = request.colours;
-  colours.autoScale = false;
   return true;
 }
 
@@ -408,7 +403,7 @@ bool makePiece(const std::string& dir, const MoviePiece& piece, const ColourOpti
   RenderProgress progress;
   progress.reference = shared;
   if (tick) progress.tick = [&](int32_t rows) { tick(static_cast<int64_t>(rows) * piece.width); };
-  if (!renderToFile(piece.view, pool, path, reason, &progress, colours)) {
+  if (!renderToFile(piece.view, pool, path, reason, &progress, coloursOfPiece(piece, colours))) {
     reason = path + ": " + reason;
     return false;
   }

@@ -439,8 +439,8 @@ std::string optionsText(const ColourOptions& o) {
   return text;
 }
 
-bool fitPaletteScale(const uint32_t* counts, const float* smooth, size_t n, int32_t limit,
-                     ColourOptions& options) {
+bool fittedRange(const uint32_t* counts, const float* smooth, size_t n, int32_t limit, double& low,
+                 double& high) {
   std::vector<double> logs;
   logs.reserve(n);
   for (size_t i = 0; i < n; ++i)
@@ -454,24 +454,34 @@ bool fitPaletteScale(const uint32_t* counts, const float* smooth, size_t n, int3
     std::nth_element(logs.begin(), logs.begin() + static_cast<std::ptrdiff_t>(at), logs.end());
     return logs[at];
   };
-  const double low = percentile(0.02), high = percentile(0.98);
-  double span = high - low;
-  if (!(span > 0.0)) {
+  low = percentile(0.02), high = percentile(0.98);
+  if (!(high > low)) {
     // Most samples alike: the whole range, or nothing to spread.
     const auto [least, most] = std::minmax_element(logs.begin(), logs.end());
     if (!(*most > *least)) return false;
-    span = *most - *least;
+    low = *least, high = *most;
   }
-  const double pass = span / AutoScalePasses;  // log2(1 + S)
+  return true;
+}
+
+bool spreadOver(double low, double high, ColourOptions& options) {
+  const double pass = (high - low) / AutoScalePasses;  // log2(1 + S)
+  const double scale = exactExp2(pass) - 1.0;
+  if (!(pass > 0.0) || !(scale > 0.0) || !std::isfinite(scale)) return false;
   options.logarithmic = true;
-  options.scale = exactExp2(pass) - 1.0;
-  if (!(options.scale > 0.0)) return false;
+  options.scale = scale;
   if (!options.offsetGiven) {
-    // The colouring reads log2(1 + v) / log2(1 + S) + offset: the low percentile at 0.
+    // The colouring reads log2(1 + v) / log2(1 + S) + offset: the low end at 0.
     const double first = low / exactLog2(1.0 + options.scale);
     options.offset = -(first - std::floor(first));
   }
   return true;
+}
+
+bool fitPaletteScale(const uint32_t* counts, const float* smooth, size_t n, int32_t limit,
+                     ColourOptions& options) {
+  double low = 0.0, high = 0.0;
+  return fittedRange(counts, smooth, n, limit, low, high) && spreadOver(low, high, options);
 }
 
 std::unique_ptr<Colouring> makeTrueColouring(const ColourOptions& options, int32_t limit) {

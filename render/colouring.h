@@ -117,6 +117,11 @@ constexpr double AutoScalePasses = 2.0;
 // gradient's start unless the offset was given. False, options unchanged, when fewer than
 // two values differ (one flat colour whatever the scale).
 bool fitPaletteScale(const uint32_t* counts, const float* smooth, size_t n, int32_t limit, ColourOptions& options);
+// Its two steps: the range of log2(1 + v) the fit spreads the gradient over (the 2nd and
+// 98th percentiles, or the whole range where they meet; false where fewer than two values
+// differ), and the scale and offset that spread it so.
+bool fittedRange(const uint32_t* counts, const float* smooth, size_t n, int32_t limit, double& low, double& high);
+bool spreadOver(double low, double high, ColourOptions& options);
 
 // What a kernel must find for these options.
 KernelWants wantsOf(const ColourOptions& options);

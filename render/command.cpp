@@ -24,7 +24,6 @@
 #include "platform/filewriter.h"
 #include "platform/printable.h"
 #include "render/decimal.h"
-#include "render/deep.h"
 #include "render/kernel.h"
 #include "render/minibrot.h"
 #include "render/optiontable.h"
@@ -453,11 +452,6 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   if (colours.kind == ColouringKind::Distance && view.formula.kind != FormulaKind::Mandelbrot) {
     message = std::string(Program) + ": --colouring distance draws the mandelbrot formula alone, not " +
               nameOf(view.formula) + " (see --help)";
-    return ExitUsage;
-  }
-  if (view.formula.kind != FormulaKind::Mandelbrot && drawsDeep(view)) {
-    message = std::string(Program) + ": " + nameOf(view.formula) +
-              " is drawn on the double path only: a zoom of about 1e10 at most (see --help)";
     return ExitUsage;
   }
   if (depth == 16 && colours.kind == ColouringKind::Bands && samples == 1) {

@@ -413,8 +413,10 @@ bool pastDoubles(const RenderView& view) { return !(relativeStep(view) >= 0x1p-4
 // border is the program's deepest step (zoom 32767 at 180 pixels, about 2^-20): shallower
 // pictures at high limits stay the double kernel's, which are many pictures' known bytes.
 constexpr int32_t MostExactDoubleLimit = 256;
+// Only z^2 + c has a deep path; other formulas stay in doubles until they cannot resolve.
 bool moreExactDeep(const RenderView& view) {
-  return view.limit > MostExactDoubleLimit && !(relativeStep(view) >= 0x1p-20);
+  return view.formula.kind == FormulaKind::Mandelbrot && view.limit > MostExactDoubleLimit &&
+         !(relativeStep(view) >= 0x1p-20);
 }
 
 }  // namespace
@@ -436,6 +438,9 @@ std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions
   constexpr int64_t MostSkippingIndices = int64_t{1} << 23;
   t->skipping = options.skipping && view.limit <= MostSkippingIndices;
   t->cycles = options.cycles;
+  // The bilinear steps are Mandelbrot's: the other formulas go by single updates.
+  const bool otherFormula = view.formula.kind != FormulaKind::Mandelbrot;
+  if (otherFormula) t->skipping = false;
   if (options.shared == nullptr || !copySharedReference(*options.shared, view, bits, t->exponents, t->orbit))
     if (!computeReference(referenceView(view), bits, t->exponents, t->orbit, options.watch)) return nullptr;
   t->step = step, t->stepDouble = toDouble(step);
@@ -476,6 +481,7 @@ std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions
     const int64_t reach = elsewhere && !view.julia ? bilinearReach(t->orbit, corner) : INT64_MAX;
     t->table = buildBilinearTable(t->orbit, view.julia, view.julia ? FloatExp{} : corner, reach);
   }
+  if (otherFormula) return makeFormulaDeepKernel(std::move(t));
   const bool vectors = options.vectors && !t->exponents;
   const char* why = pastDoubles(view)     ? " (the pixels are finer than doubles resolve)"
                     : moreExactDeep(view) ? " (more exact than doubles past limit 256)"

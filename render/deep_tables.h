@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "render/escape.h"
@@ -120,5 +121,8 @@ bool bilinearSteps(const DeepTables& t, double& dx, double& dy, double dcx, doub
 // With the derivative kept (distance) and a step since the save, no periods are skipped: the
 // pixel may yet escape in the last stretch, and its derivative must have made every pass.
 int64_t afterCycles(int64_t count, int64_t period, bool stepped, int64_t limit, bool derivative);
+// The deep kernel of a formula other than Mandelbrot's (render/deep_formula.cpp), from its
+// tables: no bilinear steps, the counts and smooth values.
+std::unique_ptr<Kernel> makeFormulaDeepKernel(std::unique_ptr<DeepTables> tables);
 // The same on the widest vector unit here (tables without exponents), bit for bit.
 void simdDeepRows(const DeepTables& t, int32_t firstRow, int32_t rows, const KernelRows& out);

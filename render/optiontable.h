@@ -47,8 +47,8 @@ inline constexpr OptionRow RenderColourRows[] = {
      "(the default in pictures) fits a logarithmic scale to the picture's own smooth counts:\n"
      "from its 2nd to its 98th percentile the gradient runs twice, the 2nd at its start unless\n"
      ".B \\-\\-palette\\-offset\n"
-     "is given; the picture records the scale used. Where nothing escapes, and in movies, the\n"
-     "default is 15 for\n"
+     "is given; the picture records the scale used (a movie fits it along its path). Where\n"
+     "nothing escapes it is 15 for\n"
      ".BR program ,\n"
      "24 for the others.",
      ""},

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "render/decimal.h"
+#include "render/formula_mpfr.h"
 
 namespace {
 
@@ -122,7 +124,7 @@ bool copySharedReference(const SharedReference& shared, const RenderView& view, 
   const RenderView& s = shared.view;
   const ReferenceOrbit& o = shared.orbit;
   auto same = [&](ViewValue which) { return decimalOf(s, which) == decimalOf(at, which); };
-  if (o.bits != bits || s.julia != at.julia || !same(ViewValue::CentreX) || !same(ViewValue::CentreY) ||
+  if (o.bits != bits || s.julia != at.julia || s.formula != at.formula || !same(ViewValue::CentreX) || !same(ViewValue::CentreY) ||
       (at.julia && (!same(ViewValue::JuliaX) || !same(ViewValue::JuliaY))) || s.limit < at.limit ||
       (withExponents && o.fx.size() != o.x.size()))
     return false;
@@ -190,6 +192,9 @@ bool computeReference(const RenderView& view, long bits, bool withExponents, Ref
     out.edge.push_back(e);
   };
   keep();
+  // Another formula's update, from render/formula.h's description.
+  std::optional<MpfrArith> formula;
+  if (view.formula.kind != FormulaKind::Mandelbrot) formula.emplace(bits);
   int64_t examined = 0;  // the indices whose margin was looked at
   for (int64_t n = 0; n + 1 < most; ++n) {
     if (n % WatchEvery == 0) {
@@ -201,6 +206,11 @@ bool computeReference(const RenderView& view, long bits, bool withExponents, Ref
     mpfr_add(sum.v, xx.v, yy.v, MPFR_RNDN);
     edge(n), examined = n + 1;
     if (mpfr_cmp_ui(sum.v, 4) > 0) break;
+    if (formula) {
+      formulaUpdateMpfr(view.formula, *formula, x.v, y.v, xx.v, yy.v, cx.v, cy.v);
+      keep();
+      continue;
+    }
     mpfr_mul(xy.v, x.v, y.v, MPFR_RNDN);
     mpfr_sub(x.v, xx.v, yy.v, MPFR_RNDN);
     mpfr_add(x.v, x.v, cx.v, MPFR_RNDN);

@@ -568,17 +568,21 @@ TEST(DeepZoom, PastTheProgramsLimitTheMoreExactPathDrawsThePicture) {
     const char* zoom;
     int64_t limit;
     bool deep;
+    FormulaKind formula = FormulaKind::Mandelbrot;
   } cases[] = {
       {"the program's deepest view at its highest limit", "-0.743643887037151", "32767", 256, false},
       {"the full view at a high limit", "-0.743643887037151", "1", 5000, false},
       {"the seahorse valley at 1e6, limit 5000", "-0.743643887037151", "1e6", 5000, true},
       {"the seahorse valley at 1e9, limit 5000", "-0.743643887037151", "1e9", 5000, true},
       {"inside the main cardioid at 1e6, limit 5000", "0.24", "1e6", 5000, false},
+      // Only z^2 + c has a deep path.
+      {"the burning ship at 1e6, limit 5000", "-1.762", "1e6", 5000, false, FormulaKind::BurningShip},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const DirectView direct = directOf(c.x, *c.x == '0' ? "0" : "0.131825904205330", c.zoom, c.limit, 48, 36);
-    const RenderView view = renderViewOf(direct);
+    RenderView view = renderViewOf(direct);
+    view.formula.kind = c.formula;
     const std::unique_ptr<Kernel> kernel = makeKernel(view);
     const std::string how = kernel->describe();
     EXPECT_EQ(how.find("perturbation") != std::string::npos, c.deep) << how;

@@ -3,6 +3,7 @@
 // loop against the scalar loop on every instruction set, and a golden picture of each.
 #include <gtest/gtest.h>
 #include <hwy/targets.h>
+#include <mpfr.h>
 
 #include <cstring>
 #include <filesystem>
@@ -201,5 +202,70 @@ TEST(Formulas, EachFormulaIsItsGoldenPicture) {
     const PngPicture expected = readPng(golden);
     ASSERT_TRUE(expected.ok) << golden << " is missing (KELP_UPDATE_GOLDEN=1 makes it)";
     EXPECT_TRUE(expected.pixels == png.pixels) << "differs from " << golden << "; the new one is in " << dir;
+  }
+}
+
+namespace {
+
+// A point within 2^-bits of the edge of the formula's set of count `limit`: bisection on
+// the segment from -0.1 (inside every formula's set) to -0.1 + 1.5i (outside), by direct
+// iteration of a one-pixel view far deeper than the bits, with two bits an update to spare
+// (an orbit on the edge loses about one an update).
+std::string edgePoint(const Named& f, int64_t limit, long bits) {
+  mpfr_t in, out, mid;
+  mpfr_inits2(bits + 16, in, out, mid, static_cast<mpfr_ptr>(nullptr));
+  mpfr_set_ui(in, 0, MPFR_RNDN);
+  mpfr_set_d(out, 1.5, MPFR_RNDN);
+  DirectView v = directOf("-0.1", "0", "1e4000", limit, 1, 1, f);
+  char* text = nullptr;
+  for (long i = 0; i < bits; ++i) {
+    mpfr_add(mid, in, out, MPFR_RNDN);
+    mpfr_div_2ui(mid, mid, 1, MPFR_RNDN);
+    mpfr_asprintf(&text, "%.*Re", static_cast<int>(bits / 3 + 10), mid);
+    v.y = text;
+    mpfr_free_str(text);
+    // The pixel lies half a step of 1e-4000 from the centre: nothing at these bits.
+    if (directCount(v, 0, 0, bits + 2 * limit + 64) >= limit)
+      mpfr_set(in, mid, MPFR_RNDN);
+    else
+      mpfr_set(out, mid, MPFR_RNDN);
+  }
+  const std::string y = v.y;
+  mpfr_clears(in, out, mid, static_cast<mpfr_ptr>(nullptr));
+  return y;
+}
+
+}  // namespace
+
+// Each formula past doubles, Mandelbrot and Julia, against direct iteration of that formula:
+// views centred within a few pixels of the edge of the set of their limit, at 1e50, 1e300
+// and 1e1000 (past doubles' range, where the differences carry exponents of their own).
+TEST(Formulas, EveryFormulaIsDrawnDeepAsDirectIterationDrawsIt) {
+  const struct Depth {
+    const char* zoom;
+    long bits;
+    int64_t limit;
+  } depths[] = {{"1e50", 190, 150}, {"1e300", 1010, 100}, {"1e1000", 3340, 50}};
+  for (const Named& f : Formulas) {
+    if (std::string(f.name) == "mandelbrot") continue;  // tests/test_deep.cpp's
+    for (const Depth& depth : depths) {
+      SCOPED_TRACE(std::string(f.name) + " at " + depth.zoom);
+      const std::string y = edgePoint(f, depth.limit, depth.bits);
+      DirectView plain = directOf("-0.1", y.c_str(), depth.zoom, depth.limit, 16, 12, f);
+      DirectView julia = directOf("-0.1", y.c_str(), depth.zoom, depth.limit, 12, 8, f);
+      // The Julia set of the edge point itself, about that point: z_0 there has c's orbit but one.
+      julia.julia = true, julia.juliaX = "-0.1", julia.juliaY = y;
+      for (const DirectView* v : {&plain, &julia}) {
+        const RenderView view = renderViewOf(*v);
+        ASSERT_TRUE(drawsDeep(view));
+        DeepOptions options;
+        options.wants.smooth = true;
+        const std::unique_ptr<Kernel> kernel = makeKernel(view, options);
+        ASSERT_TRUE(kernel);
+        EXPECT_NE(kernel->describe().find("perturbation of " + std::string(f.name)), std::string::npos)
+            << kernel->describe();
+        expectDirect(*v, *kernel);
+      }
+    }
   }
 }

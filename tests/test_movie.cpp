@@ -391,6 +391,40 @@ TEST(MovieCommand, TheRenderersColourOptionsColourEveryFrameAsTheyColourItsPictu
   }
 }
 
+// Without --palette-scale, a smooth movie's scale is fitted along its path: the same at any
+// thread count, changing smoothly from frame to frame, each frame carrying its own so that
+// it draws again alike.
+TEST(MovieCommand, AFittedScaleFollowsThePathSmoothlyAtAnyThreadCount) {
+  const ScratchDir scratch;
+  const std::string line = Movie + " --to 'centre=-0.743643887037151,0.131825904205330 zoom=1e12 limit=3000'"
+                                   " --colouring smooth --palette ember --exact --seconds 2 --fps 12 --size 48x27 -q";
+  for (const char* threads : {"1", "7"}) {
+    const RunResult r = runCommand(line + " --threads " + threads + " -o t" + threads + "/", scratch.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+  }
+  double before = 0.0;
+  for (int f = 0; f < 24; ++f) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%06d.png", f);
+    SCOPED_TRACE(name);
+    const MoviePicture one = pictureAt(scratch / ("t1/" + std::string(name)));
+    EXPECT_EQ(one.rgb, pictureAt(scratch / ("t7/" + std::string(name))).rgb) << "1 and 7 threads differ";
+    std::string colouring;
+    for (const auto& [key, text] : one.text)
+      if (key == "Kelp Orbit colouring") colouring = text;
+    const size_t at = colouring.find("--palette-scale log:");
+    ASSERT_NE(at, std::string::npos) << colouring;
+    const double pass = std::log2(1.0 + std::atof(colouring.c_str() + at + 20));
+    if (f > 0) {
+      EXPECT_NEAR(pass / before, 1.0, 0.25) << "the scale jumps";
+    }
+    before = pass;
+  }
+  const RunResult r = runCommand(Render + " t1/000007.png -q -o again.png", scratch.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(pictureAt(scratch / "again.png").rgb, pictureAt(scratch / "t1/000007.png").rgb);
+}
+
 // From the start-up view by the seahorse valley at 400 to c = i at 1e12: each leg goes by
 // a way that keeps its places on the screen, so no frame is one flat colour.
 TEST(MovieCommand, BetweenDistantPlacesEveryFrameShowsStructure) {
@@ -854,7 +888,6 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {to + " -o a.mkv --size 2x32766", 2, "frames are at most 32765 a side without --exact"},
       {to + " -o a.mp4 --fps 0", 2, "--fps"},
       {to + " -o a.mkv --colouring smooth --depth 16", 2, "--depth 16 is for kelp-orbit-render's stills"},
-      {to + " -o a.mp4 --colouring smooth --palette-scale auto", 2, "--palette-scale auto is for pictures"},
       {to + " -o a.mp4 --ease sometimes", 2, "--ease"},
       {to + " -o a.mp4 --fps 010x", 2, "--fps"},
       {to + " -o a.mp4 --seconds -1", 2, "--seconds"},

@@ -36,9 +36,11 @@ class Discard final : public FrameSink {
   bool end() override { return true; }
 };
 
-double rendererMs(const RenderView& view, ThreadPool& pool) {
+double rendererMs(const RenderView& view, ThreadPool& pool, bool smooth = false) {
   const auto start = Clock::now();
-  const std::unique_ptr<Kernel> kernel = kernelFor(view, nullptr, KernelWants{});
+  KernelWants wants;
+  wants.smooth = smooth;
+  const std::unique_ptr<Kernel> kernel = kernelFor(view, nullptr, wants);
   const BandsColouring colouring(view.limit);
   Discard sink;
   renderFrame(*kernel, colouring, bandsFrameOf(view), sink, pool);
@@ -93,7 +95,7 @@ int main() {
 
   std::printf("\nexact at rest against the renderer's compute of the same still (best of 3, in turns):\n");
   for (const Named& n : views) {
-    double engineBest = 1e300, rendererBest = 1e300;
+    double engineBest = 1e300, rendererBest = 1e300, smoothBest = 1e300;
     for (int i = 0; i < 3; ++i) {
       // A view the engine has not drawn: the shift of one pixel makes its work new.
       RenderView v = panned(n.view, i + 1, 0).view;
@@ -103,9 +105,12 @@ int main() {
       RestPicture rest;
       engine.restPicture(rest);
       rendererBest = std::min(rendererBest, rendererMs(rest.view, pool));
+      smoothBest = std::min(smoothBest, rendererMs(rest.view, pool, true));
     }
-    std::printf("  %-16s engine %.0f ms, renderer %.0f ms: %.2fx (goal 1.2)\n", n.name, engineBest, rendererBest,
-                engineBest / rendererBest);
+    // The engine finds the smooth counts too, so that any colouring is drawn without computing.
+    std::printf("  %-16s engine %.0f ms, renderer %.0f ms: %.2fx (goal 1.2); renderer finding the smooth counts "
+                "too %.0f ms: %.2fx\n",
+                n.name, engineBest, rendererBest, engineBest / rendererBest, smoothBest, engineBest / smoothBest);
   }
 
   std::printf("\na zoom step at 1e100, limit 100000, the reference kept, against the still with its own:\n");
