@@ -109,6 +109,14 @@ TEST(ViewFile, EveryDigitSurvivesTheFileAndThePng) {
   EXPECT_EQ(partial.limit, 500);
   EXPECT_EQ(partial.width, 3);
   EXPECT_EQ(partial.centreXDecimal, DeepX);
+  // Numbers for the centre and zoom where each double is exactly the decimal written.
+  RenderView numbers;
+  ASSERT_TRUE(readViewFileText("centre = [-0.75, 0.125]\nzoom = 1e20\njulia = [0, 1]\n", numbers, reason)) << reason;
+  EXPECT_EQ(numbers.centreXDecimal, "-0.75");
+  EXPECT_EQ(numbers.centreYDecimal, "0.125");
+  EXPECT_EQ(numbers.zoomDecimal, "1e+20");
+  EXPECT_EQ(numbers.zoom, 1e20);
+  EXPECT_EQ(numbers.juliaYDecimal, "1");
 }
 
 TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
@@ -117,7 +125,13 @@ TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
     const char* says;
   } cases[] = {
       {"centre = [\"1\", \"2\"", "line 1"},
-      {"zoom = 5", "zoom is not a decimal"},
+      {"zoom = -5", "zoom is not a decimal"},
+      // A number whose double is not the decimal written would lose its digits.
+      {"zoom = 0.1", "zoom: the number 0.1 is no double exactly, so its digits would be lost: quote it (\"0.1\")"},
+      {"centre = [-0.7453, 0.5]", "centre: the number -0.7453 is no double exactly"},
+      {"centre = [0.5, 1e400]", "line 1"},
+      {"centre = [0.5, inf]", "centre is not a pair of decimals"},
+      {"centre = [0.5, true]", "centre is not a pair of decimals"},
       {"zoom = \"-1\"", "zoom is not a decimal"},
       {"zoom = \"0\"", "zoom is not a decimal"},
       {"zoom = \"1e-400\"", "zoom is not a decimal"},
@@ -204,9 +218,9 @@ TEST(ViewFile, TheCommandSavesReadsAndEmbedsTheView) {
   EXPECT_EQ(fromPicture, fromFile);
   // A PNG that carries no view, and a view file that is not one.
   writeBytes(dir + "/other.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0, 'I', 'E', 'N', 'D'});
-  writeBytes(dir + "/bad.toml", {'z', 'o', 'o', 'm', '=', '1'});
+  writeBytes(dir + "/bad.toml", {'z', 'o', 'o', 'm', '=', '0', '.', '1'});
   for (const auto& [args, says] : {std::pair{"other.png -o b.png", "cannot read other.png: a PNG that carries no view"},
-                                  std::pair{"bad.toml -o b.png", "cannot read bad.toml: zoom is not a decimal"},
+                                  std::pair{"bad.toml -o b.png", "cannot read bad.toml: zoom: the number 0.1 is no double exactly"},
                                   std::pair{"--size 4", "--output is required"}}) {
     r = runCommand(renderLine(args), dir);
     EXPECT_NE(r.exitCode, 0);
