@@ -308,6 +308,8 @@ std::string viewFileText(const RenderView& view) {
   text += "limit = " + quoted(std::to_string(view.limit)) + "\n";
   text += "size = [" + quoted(std::to_string(view.width)) + ", " + quoted(std::to_string(view.height)) + "]\n";
   if (view.formula != Formula{}) text += "formula = " + quoted(nameOf(view.formula)) + "\n";
+  if (!view.stretchDecimal.empty())
+    text += "stretch = [" + quoted(view.stretchDecimal) + ", " + quoted(view.stretchAngleDecimal) + "]\n";
   if (!view.rotationDecimal.empty()) text += "rotate = " + quoted(view.rotationDecimal) + "\n";
   if (view.julia)
     text += "julia = [" + quoted(decimalOf(view, ViewValue::JuliaX)) + ", " +
@@ -526,6 +528,14 @@ bool readViewFileText(std::string_view text, RenderView& view, ViewColours& colo
         return false;
       }
       read.formula = *formula;
+    } else if (name == "stretch") {
+      const toml::array* pair = pairAt(node, "stretch", reason);
+      const char* wanted = "a pair [\"A\", \"ANGLE\"], A from 1/64 to 64, ANGLE in degrees";
+      if (pair == nullptr ||
+          !decimalAt((*pair)[0], "stretch", [](const std::string& t) { return isStretch(t); }, wanted, x, reason) ||
+          !decimalAt((*pair)[1], "stretch", [](const std::string& t) { return isRotation(t); }, wanted, y, reason))
+        return false;
+      read.stretchDecimal = x, read.stretchAngleDecimal = y;
     } else if (name == "rotate") {
       if (!decimalAt(node, "rotate", [](const std::string& t) { return isRotation(t); }, "a decimal of degrees from -360000 to 360000", x, reason))
         return false;

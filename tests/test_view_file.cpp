@@ -72,6 +72,7 @@ TEST(ViewFile, EveryDigitSurvivesTheFileAndThePng) {
   RenderView turned = deepView();
   turned.rotationDecimal = "-33.3333333333333333333333333333333333333";
   turned.formula = *formulaOf("multibrot:7");
+  turned.stretchDecimal = "1.5", turned.stretchAngleDecimal = "-20";
   for (const RenderView& view : {deepView(), julia, plain, framed, turned}) {
     RenderView read;
     std::string reason;
@@ -94,6 +95,8 @@ TEST(ViewFile, EveryDigitSurvivesTheFileAndThePng) {
     EXPECT_EQ(read.referencePrecision, view.referencePrecision);
     EXPECT_EQ(read.rotationDecimal, view.rotationDecimal);
     EXPECT_EQ(read.formula, view.formula);
+    EXPECT_EQ(read.stretchDecimal, view.stretchDecimal);
+    EXPECT_EQ(read.stretchAngleDecimal, view.stretchAngleDecimal);
     // Read again from its own text: the same record to the last field.
     RenderView again;
     ASSERT_TRUE(readViewFileText(viewFileText(read), again, reason));
@@ -153,6 +156,8 @@ TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
       {"reference = { point = [\"0\", \"1\"], bits = \"2097153\" }", "reference bits is not a whole number"},
       {"formula = \"multibrot:2\"", "formula is not one of mandelbrot, multibrot:D"},
       {"formula = 3", "formula is not one of"},
+      {"stretch = \"2\"", "stretch is not a pair"},
+      {"stretch = [\"100\", \"0\"]", "stretch is not a pair [\"A\", \"ANGLE\"], A from 1/64 to 64"},
       {"rotate = 90", "rotate is not a decimal of degrees"},
       {"rotate = \"-360000.5\"", "rotate is not a decimal of degrees from -360000 to 360000"},
       {"rotate = \"1e400\"", "rotate is not a decimal of degrees"},
