@@ -98,7 +98,7 @@ fuzz-coverage: deps-test
 	cmake -S . -B $(FUZZCOVBUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELP_FUZZ=ON \
 	  -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" -DCMAKE_EXE_LINKER_FLAGS=-fprofile-instr-generate
 	cmake --build $(FUZZCOVBUILD) -j $(JOBS) --target fuzzers
-	@for t in paramfile replay render viewfile palette movie; do echo "== fuzz-$$t"; tests/fuzz/coverage.sh $(FUZZCOVBUILD) $$t; done
+	@for t in paramfile replay render viewfile palette movie deep colours; do echo "== fuzz-$$t"; tests/fuzz/coverage.sh $(FUZZCOVBUILD) $$t; done
 
 bench: deps-bench
 	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DKELP_BENCH=ON -DBUILD_TESTING=OFF

@@ -24,6 +24,9 @@ case $target in
   viewfile) sources=("$root/render/viewfile.cpp" "$root/render/decimal.cpp" "$root/render/view.cpp") ;;
   palette) sources=("$root/render/colouring.cpp" "$root/render/command.cpp") ;;
   movie) sources=("$root/movie" "$root/render/viewfile.cpp" "$root/render/decimal.cpp") ;;
+  deep) sources=("$root/render/reference.cpp" "$root/render/deep.cpp" "$root/render/deep_simd.cpp"
+                 "$root/render/viewfile.cpp") ;;
+  colours) sources=("$root/render/colouring.cpp" "$root/render/gradient.cpp" "$root/render/command.cpp") ;;
 esac
 llvm-cov report "$fuzzer" -instr-profile="$work/run.profdata" \
   -ignore-filename-regex="^/usr/|^$root/tests/|/layers/" "${sources[@]}" | sed "s|$root/||"
