@@ -13,6 +13,7 @@
 JOBS ?= $(shell nproc)
 BUILD := build
 SANBUILD := build-sanitize
+SANCLANGBUILD := build-sanitize-clang
 TSANBUILD := build-tsan
 BENCHBUILD := build-bench
 WEBBUILD := build-web
@@ -26,7 +27,7 @@ DESTDIR ?=
 
 TESTING ?=
 
-.PHONY: all deps deps-build deps-test-build deps-test deps-web deps-package deps-bench build run test test-release test-sanitize test-tsan fuzz fuzz-coverage bench bench-web web serve-web web-test-deps install package clean
+.PHONY: all deps deps-build deps-test-build deps-test deps-web deps-package deps-bench build run test test-release test-sanitize test-sanitize-clang test-tsan fuzz fuzz-coverage bench bench-web web serve-web web-test-deps install package clean
 
 all: build
 
@@ -55,7 +56,7 @@ install: build
 package: deps-package build
 	cd $(BUILD) && cpack -G DEB
 
-test: test-release test-sanitize test-tsan fuzz
+test: test-release test-sanitize test-sanitize-clang test-tsan fuzz
 
 # The release build also runs the web page's browser tests, against the site make web built.
 test-release: TESTING = ON
@@ -68,6 +69,14 @@ test-sanitize: deps-test
 	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELP_SANITIZE=ON -DKELP_WERROR=ON
 	cmake --build $(SANBUILD) -j $(JOBS)
 	cd $(SANBUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The renderer's tests built by clang under its sanitizers, which also check every float
+# converted to an integer (GCC's do not).
+test-sanitize-clang: deps-test
+	cmake -S . -B $(SANCLANGBUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELP_SANITIZE=ON \
+	  -DKELP_WERROR=ON
+	cmake --build $(SANCLANGBUILD) -j $(JOBS) --target kelp_tests kelp-orbit-render kelp-orbit-replay
+	cd $(SANCLANGBUILD) && ctest --output-on-failure -j $(JOBS) -R '^(Render|Deep|ViewFile|Decimal|Mapping)'
 
 # The renderer's pictures made at once, under ThreadSanitizer.
 test-tsan: deps
@@ -118,4 +127,4 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 	cd tests/web && npm ci --no-audit --no-fund
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD) $(TSANBUILD) $(BENCHBUILD) $(WEBBUILD) $(FUZZBUILD) $(FUZZCOVBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(SANCLANGBUILD) $(TSANBUILD) $(BENCHBUILD) $(WEBBUILD) $(FUZZBUILD) $(FUZZCOVBUILD)

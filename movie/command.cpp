@@ -86,6 +86,20 @@ bool shardOf(const std::string& text, int32_t& k, int32_t& n) {
   return true;
 }
 
+// "0,2.5,6": seconds from 0, rising, each a decimal; the last at most a million.
+std::optional<std::vector<double>> timesOf(const std::string& text) {
+  std::vector<double> times;
+  for (size_t at = 0; at <= text.size();) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    const auto t = nearestDouble(text.substr(at, comma - at));
+    if (!t || !(*t >= 0.0) || *t > 1e6 || (times.empty() ? *t != 0.0 : *t <= times.back())) return std::nullopt;
+    times.push_back(*t);
+    at = comma + 1;
+  }
+  if (times.size() < 2) return std::nullopt;
+  return times;
+}
+
 struct Request {
   MovieSettings settings;
   std::string output, work, encodeFrom;
@@ -128,6 +142,10 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
             return v && *v >= 0.001 && *v <= 1e6;
           },
           "a decimal from 0.001 to 1000000"));
+  std::string times;
+  addOptionRow(app, rows, "--times", times)
+      ->check(checkedBy([](const std::string& t) { return timesOf(t).has_value(); },
+                        "seconds from 0, rising, between commas (0,2.5,6)"));
   addOptionRow(app, rows, "--fps", fps)->check(whole(1, 240, "a whole number 1 to 240"));
   addOptionRow(app, rows, "--size", size)->check(checkedBy(isSize, "WxH, 1 to 32767 each"));
   addOptionRow(app, rows, "--limit", limit)->check(whole(1, MaxRenderLimit, "a whole number 1 to 100000000"));
@@ -153,7 +171,7 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   addOptionRow(app, rows, "--crf", crf)->check(whole(0, 63, "a whole number 0 to 63"));
   addOptionRow(app, rows, "--preset", request.encode.preset)
       ->check(checkedBy(knownPreset, "a preset from ultrafast to veryslow"));
-  addOptionRow(app, rows, "--threads", threads)->check(whole(1, 4096, "a whole number 1 to 4096"));
+  addOptionRow(app, rows, "--threads", threads)->check(whole(1, 1024, "a whole number 1 to 1024"));
   addFlagRow(app, rows, "--quiet", request.quiet);
   addFlagRow(app, rows, "--version", version);
   if (const int end = readCommandLine(app, Program, argc, argv, help, version, message); end >= 0) return end;
@@ -161,6 +179,11 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
     message = std::string(Program) + ": " + what + " (see --help)";
     return ExitUsage;
   };
+  if (!times.empty() && !seconds.empty()) return usage("--times gives the movie's length: no --seconds");
+  if (!times.empty()) {
+    request.settings.times = *timesOf(times);
+    request.settings.seconds = request.settings.times.back();
+  }
   if (!seconds.empty()) request.settings.seconds = *nearestDouble(seconds);
   if (!fps.empty()) request.settings.fps = static_cast<int32_t>(*wholeOf(fps));
   if (frameCount(request.settings) > MaxMovieFrames)
@@ -176,8 +199,8 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
     if (request.output.empty()) return usage("--encode needs -o OUT");
     if (!request.settings.colourArguments.empty())
       return usage("--encode takes the colours from its folder's pieces: no colour options");
-    if (!to.empty() || !from.empty() || !via.empty() || request.sharded || request.plan)
-      return usage("--encode takes the movie from its folder: no views, --shard or --plan");
+    if (!to.empty() || !from.empty() || !via.empty() || !times.empty() || request.sharded || request.plan)
+      return usage("--encode takes the movie from its folder: no views, --times, --shard or --plan");
     return -1;
   }
   if (to.empty()) return usage("--to VIEW is required");
@@ -225,6 +248,9 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
     }
     request.settings.stops.push_back(*view);
   }
+  if (!request.settings.times.empty() && request.settings.times.size() != request.settings.stops.size())
+    return usage("--times gives " + std::to_string(request.settings.times.size()) + " times for " +
+                 std::to_string(request.settings.stops.size()) + " views (the start-up view counts without --from)");
   if (!request.workGiven && !request.output.empty()) {
     std::string base = request.output;
     while (base.size() > 1 && base.back() == '/') base.pop_back();

@@ -18,6 +18,15 @@ constexpr OptionRow FirstRows[] = {
      "A view on the way; again for more, in order.", "file:toml,png,SET"},
     {"--seconds", "S", "the movie's length in seconds (default 10)",
      "The movie's length in seconds (default 10); its frames are S times F, rounded.", ""},
+    {"--times", "T,T,...", "the second at which the movie is at each view, the first 0, rising (in place of --seconds)",
+     "The second at which the movie is at each view, in order: 0 for the first, then rising;\n"
+     "each leg between two views takes its own time, and the movie lasts until the last. In place\n"
+     "of\n"
+     ".BR \\-\\-seconds ;\n"
+     "with\n"
+     ".B \\-\\-ease off\n"
+     "the movie is at each view at exactly its time.",
+     ""},
     {"--fps", "F", "frames a second, 1 to 240 (default 30)", "Frames a second, 1 to 240 (default 30).", ""},
     {"--size", "WxH", "frame width and height in pixels (default 640x360; even for .mp4 and .webm)",
      "Frame width and height in pixels, 1 to 32765 each (default 640x360), 32767 with --exact (a\n"

@@ -119,6 +119,8 @@ class Path {
           g.weight = std::max(mpfr_get_d(*g.optimal->length, MPFR_RNDN) * Rho / std::log(2.0), 1.0);
         }
       }
+      // A leg of a given time takes it, whatever its length.
+      if (settings.times.size() == settings.stops.size()) g.weight = settings.times[s + 1] - settings.times[s];
       segments_.push_back(g);
     }
   }
@@ -450,6 +452,10 @@ double eased(double share) {
 }
 
 int32_t frameCount(const MovieSettings& settings) {
+  // A timed movie has a frame at every 1 / fps from 0 to its last second, both included, so
+  // that a view whose time falls on a frame is that frame.
+  if (!settings.times.empty())
+    return std::max<int32_t>(2, static_cast<int32_t>(std::lround(settings.times.back() * settings.fps)) + 1);
   return std::max<int32_t>(1, static_cast<int32_t>(std::lround(settings.seconds * settings.fps)));
 }
 
@@ -473,9 +479,18 @@ MoviePlan planMovie(const MovieSettings& settings) {
       s = segments.size() - 1, e = into(1.0);
     } else if (f > 0) {
       const double share = static_cast<double>(f) / (frames - 1);
-      double at = total * (settings.ease ? eased(share) : share);
-      while (s + 1 < segments.size() && at >= segments[s].weight) at -= segments[s].weight, ++s;
-      e = into(std::min(at / segments[s].weight, 1.0));
+      if (settings.times.size() == settings.stops.size()) {
+        // The frame's own second, compared with the stops' as given: a frame on a stop's
+        // time is that stop's view exactly.
+        const std::vector<double>& times = settings.times;
+        const double time = settings.ease ? times.back() * eased(share) : static_cast<double>(f) / settings.fps;
+        while (s + 1 < segments.size() && time >= times[s + 1]) ++s;
+        e = into(std::clamp((time - times[s]) / segments[s].weight, 0.0, 1.0));
+      } else {
+        double at = total * (settings.ease ? eased(share) : share);
+        while (s + 1 < segments.size() && at >= segments[s].weight) at -= segments[s].weight, ++s;
+        e = into(std::min(at / segments[s].weight, 1.0));
+      }
     }
     const Segment& g = segments[s];
     MovieFrame frame;

@@ -37,6 +37,9 @@ struct MovieSettings {
   int32_t height = 360;
   bool exact = false;
   bool ease = true;  // the speed rising from rest at the start and falling to rest at the end
+  // The seconds at which the movie is at each stop, the first 0, rising: each leg then takes
+  // its own time. Empty: the legs share the movie's seconds by their doublings.
+  std::vector<double> times;
   std::optional<int32_t> limit;  // every frame's; otherwise interpolated in depth between stops
   // The renderer's colour options as given (--colouring smooth ...), and what they make.
   std::vector<std::string> colourArguments;

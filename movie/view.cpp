@@ -30,7 +30,7 @@ bool pairOf(const std::string& text, std::string& x, std::string& y) {
 // A zoom the renderer takes: from 1e-300 to 10^MaxZoomPower.
 bool zoomIsPositive(const std::string& zoom) {
   const auto value = nearestDouble(zoom);
-  return value && zoom[0] != '-' && *value >= 1e-300 && decimalMagnitude(zoom) <= MaxZoomPower;
+  return value && zoom[0] != '-' && *value >= 1e-300 && decimalAtMostPowerOfTen(zoom, MaxZoomPower);
 }
 
 }  // namespace

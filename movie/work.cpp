@@ -77,6 +77,15 @@ std::string recipeText(const MovieSettings& settings) {
        << "\n";
   if (settings.limit) text << "limit=" << *settings.limit << "\n";
   for (const RenderView& stop : settings.stops) text << "stop=" << lineOfView(stop) << "\n";
+  if (!settings.times.empty()) {
+    text << "times=";
+    for (size_t i = 0; i < settings.times.size(); ++i) {
+      char t[40];
+      std::snprintf(t, sizeof t, "%.17g", settings.times[i]);
+      text << (i == 0 ? "" : ",") << t;
+    }
+    text << "\n";
+  }
   for (const std::string& argument : settings.colourArguments) text << "colour=" << argument << "\n";
   if (keepsPalette(settings.colours)) {
     std::istringstream stops(gradientText(settings.colours.gradient));
@@ -128,6 +137,18 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
       settings.colourArguments.push_back(value);
     } else if (key == "palette") {
       palette += value + "\n";
+    } else if (key == "times") {
+      // From 0, rising, as --times takes them; as many as the stops (checked below).
+      settings.times.clear();
+      for (size_t at = 0; ok && at <= value.size();) {
+        const size_t comma = std::min(value.find(',', at), value.size());
+        const std::string one = value.substr(at, comma - at);
+        const double t = std::strtod(one.c_str(), &end);
+        ok = !one.empty() && *end == 0 && t >= 0.0 && t <= 1e6 &&
+             (settings.times.empty() ? t == 0.0 : t > settings.times.back());
+        settings.times.push_back(t);
+        at = comma + 1;
+      }
     } else if (key == "stop") {
       std::string why;
       const auto view = viewOfLine(value, why);
@@ -140,6 +161,11 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
       reason = "line " + std::to_string(number) + " of the recipe cannot be read";
       return std::nullopt;
     }
+  }
+  if (!settings.times.empty() && settings.times.size() != settings.stops.size()) {
+    reason = "the recipe gives " + std::to_string(settings.times.size()) + " times for " +
+             std::to_string(settings.stops.size()) + " views";
+    return std::nullopt;
   }
   if (settings.stops.size() < 2) {
     reason = "the recipe names fewer than two views";

@@ -179,6 +179,31 @@ bool readGradientText(const std::string& text, Gradient& gradient, std::string& 
   return true;
 }
 
+namespace {
+
+// "R G B", each a whole number 0 to 255 in digits, and after them at most a name (the words
+// other programs' .map files give a colour): nothing that reads as a fourth number or as
+// more of the third ("1 2 3.9", "1 2 3 4").
+bool mapColourOf(const std::string& line, int& r, int& g, int& b) {
+  size_t at = 0;
+  auto component = [&](int& value) {
+    at = std::min(line.find_first_not_of(" \t", at), line.size());
+    const size_t from = at;
+    int v = 0;
+    while (at < line.size() && line[at] >= '0' && line[at] <= '9' && at - from < 3) v = v * 10 + (line[at++] - '0');
+    value = v;
+    const bool ended = at == line.size() || line[at] == ' ' || line[at] == '\t';
+    return at > from && ended && v <= 255;
+  };
+  if (!component(r) || !component(g) || !component(b)) return false;
+  at = line.find_first_not_of(" \t", at);
+  if (at == std::string::npos) return true;
+  const char next = line[at];
+  return !(next >= '0' && next <= '9') && next != '+' && next != '-' && next != '.';
+}
+
+}  // namespace
+
 bool readMapText(const std::string& text, Gradient& gradient, std::string& reason) {
   Gradient g;
   const std::vector<std::string> lines = linesOf(text);
@@ -186,9 +211,8 @@ bool readMapText(const std::string& text, Gradient& gradient, std::string& reaso
     const std::string line = trimmed(lines[i]);
     if (line.empty()) continue;
     int r = -1, gr = -1, b = -1;
-    if (std::sscanf(line.c_str(), "%d %d %d", &r, &gr, &b) != 3 || r < 0 || r > 255 || gr < 0 || gr > 255 ||
-        b < 0 || b > 255) {
-      reason = "line " + std::to_string(i + 1) + ": a colour is three numbers 0 to 255, \"R G B\"";
+    if (!mapColourOf(line, r, gr, b)) {
+      reason = "line " + std::to_string(i + 1) + ": a colour is three whole numbers 0 to 255, \"R G B\"";
       return false;
     }
     if (g.stops.size() == 256) {
@@ -369,8 +393,13 @@ class TrueColouring final : public Colouring {
     t += o_.offset;
     t -= std::floor(t);
     const double at = t * PassEntries;
-    const auto i = std::min(static_cast<size_t>(at), static_cast<size_t>(PassEntries - 1));
-    const auto f = static_cast<float>(at - static_cast<double>(i));
+    // A value that is no number (a count over a scale near 0 overflows, and an infinity
+    // less its whole passes is none) reads the last entry as it is: converting it to an
+    // index is undefined.
+    const bool number = at >= 0.0;
+    const auto i = number ? std::min(static_cast<size_t>(at), static_cast<size_t>(PassEntries - 1))
+                          : static_cast<size_t>(PassEntries - 1);
+    const auto f = number ? static_cast<float>(at - static_cast<double>(i)) : 0.0f;
     const float* x = &pass_[3 * i];
     const float* y = x + 3;
     Linear c{x[0] + (y[0] - x[0]) * f, x[1] + (y[1] - x[1]) * f, x[2] + (y[2] - x[2]) * f};
@@ -385,7 +414,8 @@ class TrueColouring final : public Colouring {
   }
 
   double srgb(float linear) const {
-    const double at = std::clamp(static_cast<double>(linear), 0.0, 1.0) * SrgbEntries;
+    // (A colour that is no number is black, never the integer conversion of one.)
+    const double at = linear > 0.0f ? std::min(static_cast<double>(linear), 1.0) * SrgbEntries : 0.0;
     const auto i = std::min(static_cast<size_t>(at), static_cast<size_t>(SrgbEntries - 1));
     const double f = at - static_cast<double>(i);
     return toSrgb_[i] + (toSrgb_[i + 1] - toSrgb_[i]) * f;

@@ -35,7 +35,8 @@ namespace {
 constexpr char Program[] = "kelp-orbit-render";
 constexpr int ExitFileError = 1;
 constexpr int ExitUsage = 2;
-constexpr int32_t MaxThreads = 4096;
+// Far more than any machine's cores: each thread beyond them costs memory and buys nothing.
+constexpr int32_t MaxThreads = 1024;
 
 // A whole decimal number, nothing before or after it.
 template <typename T>
@@ -60,10 +61,19 @@ std::optional<std::pair<std::string, std::string>> pointOf(std::string_view text
   return std::pair{std::string(x), std::string(y)};
 }
 
+// "A,ANGLE": a stretch's factor and its direction in degrees, kept as written.
+std::optional<std::pair<std::string, std::string>> stretchOf(std::string_view text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const std::string_view a = text.substr(0, comma), angle = text.substr(comma + 1);
+  if (!isStretch(a) || !isRotation(angle)) return std::nullopt;
+  return std::pair{std::string(a), std::string(angle)};
+}
+
 // A zoom: a positive decimal from 1e-300 up to about 10^MaxZoomPower ("1e1000").
 bool isZoom(std::string_view text) {
   const auto z = nearestDouble(text);
-  return z && text[0] != '-' && *z >= 1e-300 && decimalMagnitude(text) <= MaxZoomPower;
+  return z && text[0] != '-' && *z >= 1e-300 && decimalAtMostPowerOfTen(text, MaxZoomPower);
 }
 
 // "W" for a square or "WxH", each 1 to MaxRenderSide.
@@ -254,7 +264,7 @@ void drawReferenceProgress(int64_t done, int64_t total) {
 int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::string& message) {
   CLI::App app{"Renders a Kelp Orbit view at any size to a PNG or PCX picture.", Program};
   // Numbers are taken as text and converted here, in decimal: CLI11 would read 010 as eight.
-  std::string input, output, centre, julia, size, zoom, saveView, limit, threads, rotate, formula;
+  std::string input, output, centre, julia, size, zoom, saveView, limit, threads, rotate, formula, stretch;
   bool mandelbrot = false, quiet = false;
   const OptionTable& rows = RenderOptionTable;
   app.set_help_flag();
@@ -270,6 +280,9 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   addOptionRow(app, rows, "--rotate", rotate)
       ->check(checkedBy([](const std::string& t) { return isRotation(t); },
                         "a decimal of degrees from -360000 to 360000"));
+  addOptionRow(app, rows, "--stretch", stretch)
+      ->check(checkedBy([](const std::string& t) { return stretchOf(t).has_value(); },
+                        "A,ANGLE: a decimal from 1/64 to 64 and one of degrees"));
   addOptionRow(app, rows, "--limit", limit)
       ->check(checkedBy([](const std::string& t) { return limitOf(t).has_value(); },
                         "a whole number 1 to 100000000, auto or auto:N"));
@@ -286,7 +299,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   addFlagRow(app, rows, "--find-minibrot", request.findMinibrot);
   addOptionRow(app, rows, "--threads", threads)
       ->check(checkedBy([](const std::string& t) { return wholeIn(t, 1, MaxThreads); },
-                        "a whole number 1 to 4096"));
+                        "a whole number 1 to 1024"));
   std::string colouring, palette, paletteOffset, paletteScale, interior;
   int32_t samples = 1, depth = 8;
   addOptionRow(app, rows, "--colouring", colouring)
@@ -396,6 +409,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   }
   if (!zoom.empty()) setViewValue(view, ViewValue::Zoom, zoom);
   if (!rotate.empty()) view.rotationDecimal = rotate;
+  if (const auto s = stretchOf(stretch)) std::tie(view.stretchDecimal, view.stretchAngleDecimal) = *s;
   if (!formula.empty()) view.formula = *formulaOf(formula);
   if (!limit.empty()) {
     const auto [given, ceiling] = *limitOf(limit);
@@ -412,7 +426,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   // The reference a view file names belongs to the picture it holds: another centre, zoom,
   // set or size is drawn from its own centre.
   if (!centre.empty() || !zoom.empty() || !julia.empty() || mandelbrot || !size.empty() || !rotate.empty() ||
-      !formula.empty())
+      !formula.empty() || !stretch.empty())
     view.referenceXDecimal.clear(), view.referenceYDecimal.clear(), view.referencePrecision = 0;
   request.saveView = saveView;
   request.output = output;

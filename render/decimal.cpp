@@ -118,3 +118,18 @@ int64_t significantDigits(std::string_view text) {
   const std::string_view between = digits.substr(first, last - first + 1);
   return static_cast<int64_t>(between.size()) - (between.find('.') != std::string_view::npos ? 1 : 0);
 }
+
+bool decimalAtMostPowerOfTen(std::string_view text, int64_t power) {
+  if (!isDecimal(text)) return false;
+  const double magnitude = decimalMagnitude(text);
+  if (magnitude != static_cast<double>(power)) return magnitude < static_cast<double>(power);
+  // At that power: only 1 and zeros after it among the digits.
+  const size_t e = std::min(text.find('e'), text.find('E'));
+  bool first = true;
+  for (const char c : text.substr(0, e)) {
+    if (c < '0' || c > '9' || (first && c == '0')) continue;
+    if (c != (first ? '1' : '0')) return false;
+    first = false;
+  }
+  return true;
+}

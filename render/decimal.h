@@ -19,6 +19,9 @@ std::optional<double> nearestDouble(std::string_view text);
 // About log10 of the decimal's magnitude (within 1), from its digits and exponent alone,
 // however large or small; for 0, or text that is not a decimal, a very negative number.
 double decimalMagnitude(std::string_view text);
+// Whether the decimal's magnitude is at most 10^power, exactly ("9.99e300000" is past
+// 1e300000, "1.000e300000" is not); false for text that is not a decimal.
+bool decimalAtMostPowerOfTen(std::string_view text, int64_t power);
 // The decimal's significant digits, from its first digit other than 0 to its last ("0.00120"
 // has 2); 0 for 0 or text that is not a decimal.
 int64_t significantDigits(std::string_view text);

@@ -37,6 +37,7 @@ inline double exactLog2(double x) {
 
 // 2^x, within 1e-15 relative; below -1000 it is 0, above 1000 infinity.
 inline double exactExp2(double x) {
+  if (std::isnan(x)) return x;  // never the integer conversion of one
   if (x < -1000.0) return 0.0;
   if (x > 1000.0) return HUGE_VAL;
   const double whole = std::floor(x + 0.5);

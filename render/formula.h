@@ -70,8 +70,11 @@ struct DoubleArith {
 
 // One update of formula F: (x, y) <- f(x + i y) + (cx + i cy), from the squares xx = x x
 // and yy = y y already formed. power is D for a multibrot.
+// Always inlined: the vector loops call it with vectors of their instruction set, which a
+// copy compiled apart (as a multibrot's loop invites at -O2) would take without that set's
+// registers, and so wrongly.
 template <FormulaKind F, typename A, typename T>
-inline void formulaUpdate(const A& a, T& x, T& y, const T& xx, const T& yy, const T& cx, const T& cy, int32_t power) {
+[[gnu::always_inline]] inline void formulaUpdate(const A& a, T& x, T& y, const T& xx, const T& yy, const T& cx, const T& cy, int32_t power) {
   if constexpr (F == FormulaKind::Mandelbrot) {
     const T nx = a.add(a.sub(xx, yy), cx);
     y = a.add(a.mul(a.add(x, x), y), cy);

@@ -36,9 +36,10 @@ void gradientColoursHere(const GradientLookup& lookup, const uint32_t* counts, c
     auto t = hn::Add(hn::Div(hn::PromoteTo(d, hn::LoadU(df, s)), scale), offset);
     t = hn::Sub(t, hn::Floor(t));
     const auto at = hn::Mul(t, entries);
-    // A value that is no number reads the last entry, as a conversion of it does.
-    const auto whole = hn::IfThenElse(hn::IsNaN(at), lastEntry, hn::Min(hn::Trunc(at), lastEntry));
-    const auto f = hn::DemoteTo(df, hn::Sub(at, whole));
+    // A value that is no number reads the last entry as it is.
+    const auto nan = hn::IsNaN(at);
+    const auto whole = hn::IfThenElse(nan, lastEntry, hn::Min(hn::Trunc(at), lastEntry));
+    const auto f = hn::DemoteTo(df, hn::IfThenZeroElse(nan, hn::Sub(at, whole)));
 #if HWY_TARGET == HWY_AVX2
     // The entry and the next are six floats in a row: two 16-byte loads a lane, turned
     // about, where gathers cost more on some processors.

@@ -3,6 +3,7 @@
 #include "render/mapping.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "render/reference.h"
@@ -29,11 +30,13 @@ FloatExp floatExpOf(const mpfr_t v) {
   return floatexp::normalised(2.0 * d, e - 1);
 }
 
-// The step, the turn's cosine and sine, and the middle of the pixels less the offset
-// point (the centre, or the reference point of a deep picture's offsets), at bits.
+// The step, the matrix T from (down, across) to (real, imaginary) by columns (what a step
+// down the rows adds to x and to y, and a step across), and the middle of the pixels less
+// the offset point (the centre, or the reference point of a deep picture's offsets), at bits.
 struct Frame {
-  Mp step, cosine, sine, middleX, middleY;
-  explicit Frame(long bits) : step(bits), cosine(bits), sine(bits), middleX(bits), middleY(bits) {}
+  Mp step, downX, downY, acrossX, acrossY, middleX, middleY;
+  explicit Frame(long bits)
+      : step(bits), downX(bits), downY(bits), acrossX(bits), acrossY(bits), middleX(bits), middleY(bits) {}
 };
 
 void stepOf(const RenderView& view, mpfr_t step) {
@@ -45,8 +48,11 @@ void stepOf(const RenderView& view, mpfr_t step) {
   mpfr_div_ui(step, step, static_cast<unsigned long>(std::min(view.width, view.height)), MPFR_RNDN);
 }
 
-void turnOf(const RenderView& view, mpfr_t cosine, mpfr_t sine) {
-  const int turns = quarterTurns(view);
+// The cosine and sine of a decimal of degrees; exact at whole quarter turns.
+void cosineSine(const std::string& degrees, mpfr_t cosine, mpfr_t sine) {
+  RenderView turn;
+  turn.rotationDecimal = degrees;
+  const int turns = quarterTurns(turn);
   if (turns >= 0) {
     static constexpr int Cos[4] = {1, 0, -1, 0}, Sin[4] = {0, 1, 0, -1};
     mpfr_set_si(cosine, Cos[turns], MPFR_RNDN), mpfr_set_si(sine, Sin[turns], MPFR_RNDN);
@@ -54,17 +60,44 @@ void turnOf(const RenderView& view, mpfr_t cosine, mpfr_t sine) {
   }
   // Degrees to radians with bits to spare: 360000 degrees is 2^13 radians.
   Mp angle(mpfr_get_prec(cosine) + 32), pi(mpfr_get_prec(cosine) + 32);
-  mpfr_set_str(angle.v, view.rotationDecimal.c_str(), 10, MPFR_RNDN);
+  mpfr_set_str(angle.v, degrees.c_str(), 10, MPFR_RNDN);
   mpfr_const_pi(pi.v, MPFR_RNDN);
   mpfr_mul(angle.v, angle.v, pi.v, MPFR_RNDN);
   mpfr_div_ui(angle.v, angle.v, 180, MPFR_RNDN);
   mpfr_sin_cos(sine, cosine, angle.v, MPFR_RNDN);
 }
 
+// T = R(-turn) S: the stretch S = I + (1/A - 1) d d^T along the screen direction
+// d = (cos a, sin a) in (down, across), then the turn (x, y) = (cos t u + sin t v,
+// -sin t u + cos t v). The stretch shrinks the plane A times along d: the picture shows it
+// stretched A times.
+void matrixOf(const RenderView& view, Frame& f) {
+  const long bits = mpfr_get_prec(f.step.v);
+  Mp c(bits), s(bits), s11(bits), s12(bits), s22(bits), e(bits), t(bits);
+  mpfr_set_ui(s11.v, 1, MPFR_RNDN), mpfr_set_ui(s22.v, 1, MPFR_RNDN), mpfr_set_zero(s12.v, 1);
+  if (!view.stretchDecimal.empty()) {
+    cosineSine(view.stretchAngleDecimal, c.v, s.v);
+    mpfr_set_str(e.v, view.stretchDecimal.c_str(), 10, MPFR_RNDN);
+    mpfr_ui_div(e.v, 1, e.v, MPFR_RNDN);
+    mpfr_sub_ui(e.v, e.v, 1, MPFR_RNDN);
+    mpfr_sqr(t.v, c.v, MPFR_RNDN), mpfr_mul(t.v, t.v, e.v, MPFR_RNDN), mpfr_add(s11.v, s11.v, t.v, MPFR_RNDN);
+    mpfr_sqr(t.v, s.v, MPFR_RNDN), mpfr_mul(t.v, t.v, e.v, MPFR_RNDN), mpfr_add(s22.v, s22.v, t.v, MPFR_RNDN);
+    mpfr_mul(s12.v, c.v, s.v, MPFR_RNDN), mpfr_mul(s12.v, s12.v, e.v, MPFR_RNDN);
+  }
+  cosineSine(view.rotationDecimal, c.v, s.v);
+  // down = T (1, 0) = R (s11, s12); across = T (0, 1) = R (s12, s22); R (a, b) = (c a + s b, c b - s a).
+  auto turned = [&](const mpfr_t a, const mpfr_t b, mpfr_t x, mpfr_t y) {
+    mpfr_mul(x, c.v, a, MPFR_RNDN), mpfr_mul(t.v, s.v, b, MPFR_RNDN), mpfr_add(x, x, t.v, MPFR_RNDN);
+    mpfr_mul(y, c.v, b, MPFR_RNDN), mpfr_mul(t.v, s.v, a, MPFR_RNDN), mpfr_sub(y, y, t.v, MPFR_RNDN);
+  };
+  turned(s11.v, s12.v, f.downX.v, f.downY.v);
+  turned(s12.v, s22.v, f.acrossX.v, f.acrossY.v);
+}
+
 // The frame of the view, its middle taken from (fromX, fromY) (null: from 0).
 void frameOf(const RenderView& view, Frame& f, mpfr_t* fromX, mpfr_t* fromY) {
   stepOf(view, f.step.v);
-  turnOf(view, f.cosine.v, f.sine.v);
+  matrixOf(view, f);
   Mp half(mpfr_get_prec(f.step.v));
   mpfr_div_2ui(half.v, f.step.v, 1, MPFR_RNDN);
   setDecimal(f.middleX.v, view, ViewValue::CentreX);
@@ -84,9 +117,9 @@ void placeOf(size_t i, int32_t n, int32_t samples, mpfr_t out) {
   if (samples > 1) mpfr_add_d(out, out, (j + 0.5) / samples - 0.5, MPFR_RNDN);
 }
 
-// The four parts of a turned picture: along the rows (u) the real part gains cos u and
-// the imaginary part -sin u, along the columns (v) sin v and cos v, each times the step;
-// the middle goes with the rows' real part and the columns' imaginary part.
+// The four parts of a turned picture: along the rows (u) the real part gains downX u and
+// the imaginary part downY u, along the columns (v) acrossX v and acrossY v, each times the
+// step; the middle goes with the rows' real part and the columns' imaginary part.
 template <typename T, typename Round>
 void turnedParts(const RenderView& view, int32_t samples, const Frame& f, long bits, Round round,
                  std::vector<T>& rowX, std::vector<T>& rowY, std::vector<T>& columnX, std::vector<T>& columnY) {
@@ -96,20 +129,19 @@ void turnedParts(const RenderView& view, int32_t samples, const Frame& f, long b
   for (size_t i = 0; i < rowX.size(); ++i) {
     placeOf(i, view.height, samples, place.v);
     mpfr_mul(along.v, place.v, f.step.v, MPFR_RNDN);
-    mpfr_mul(part.v, along.v, f.cosine.v, MPFR_RNDN);
+    mpfr_mul(part.v, along.v, f.downX.v, MPFR_RNDN);
     mpfr_add(part.v, part.v, f.middleX.v, MPFR_RNDN);
     rowX[i] = round(part.v);
-    mpfr_mul(part.v, along.v, f.sine.v, MPFR_RNDN);
-    mpfr_neg(part.v, part.v, MPFR_RNDN);
+    mpfr_mul(part.v, along.v, f.downY.v, MPFR_RNDN);
     rowY[i] = round(part.v);
   }
   columnX.resize(static_cast<size_t>(view.width) * n), columnY.resize(columnX.size());
   for (size_t k = 0; k < columnX.size(); ++k) {
     placeOf(k, view.width, samples, place.v);
     mpfr_mul(along.v, place.v, f.step.v, MPFR_RNDN);
-    mpfr_mul(part.v, along.v, f.sine.v, MPFR_RNDN);
+    mpfr_mul(part.v, along.v, f.acrossX.v, MPFR_RNDN);
     columnX[k] = round(part.v);
-    mpfr_mul(part.v, along.v, f.cosine.v, MPFR_RNDN);
+    mpfr_mul(part.v, along.v, f.acrossY.v, MPFR_RNDN);
     mpfr_add(part.v, part.v, f.middleY.v, MPFR_RNDN);
     columnY[k] = round(part.v);
   }
@@ -191,13 +223,13 @@ void pointAt(const RenderView& view, double row, double column, long bits, mpfr_
   mpfr_mul(u.v, u.v, f.step.v, MPFR_RNDN);
   mpfr_set_d(v.v, column - (view.width - 1) / 2.0, MPFR_RNDN);
   mpfr_mul(v.v, v.v, f.step.v, MPFR_RNDN);
-  // x = M + cos u + sin v, y = M - sin u + cos v.
-  mpfr_mul(part.v, u.v, f.cosine.v, MPFR_RNDN);
+  // (x, y) = M + T (u, v).
+  mpfr_mul(part.v, u.v, f.downX.v, MPFR_RNDN);
   mpfr_add(x, f.middleX.v, part.v, MPFR_RNDN);
-  mpfr_mul(part.v, v.v, f.sine.v, MPFR_RNDN);
+  mpfr_mul(part.v, v.v, f.acrossX.v, MPFR_RNDN);
   mpfr_add(x, x, part.v, MPFR_RNDN);
-  mpfr_mul(part.v, u.v, f.sine.v, MPFR_RNDN);
-  mpfr_sub(y, f.middleY.v, part.v, MPFR_RNDN);
-  mpfr_mul(part.v, v.v, f.cosine.v, MPFR_RNDN);
+  mpfr_mul(part.v, u.v, f.downY.v, MPFR_RNDN);
+  mpfr_add(y, f.middleY.v, part.v, MPFR_RNDN);
+  mpfr_mul(part.v, v.v, f.acrossY.v, MPFR_RNDN);
   mpfr_add(y, y, part.v, MPFR_RNDN);
 }

@@ -9,7 +9,9 @@
 // with M = centre - (step / 2) (1 + i), the middle of the pixels, and T the view's turn:
 // (x, y) = (cos a u + sin a v, -sin a u + cos a v) for a turn of a degrees counter-clockwise
 // on the screen (rows run down and columns across, the unturned real axis down and the
-// imaginary axis across). Unturned this is view.h's pinned mapping, row r at
+// imaginary axis across), after a stretch S (RenderView's stretch: A times along the screen
+// direction d of its angle, counter-clockwise from down the rows: the plane shrunk A times
+// along d, S = I + (1/A - 1) d d^T). Unturned this is view.h's pinned mapping, row r at
 // centre + (r - H/2) step. Whole quarter turns take the unturned mapping's own values,
 // reversed or swapped (view.h's mapSamples), so that such a picture is the unturned one
 // transposed and flipped exactly; any other angle is formed in MPFR and rounded once.

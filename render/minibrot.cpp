@@ -389,6 +389,10 @@ std::optional<Minibrot> findMinibrot(const RenderView& view, std::string& reason
     reason = "a Julia set has no minibrots: only the Mandelbrot set has";
     return std::nullopt;
   }
+  if (!(view.formula == Formula{})) {
+    reason = "minibrots are found for the Mandelbrot set's z^2 + c, not " + nameOf(view.formula);
+    return std::nullopt;
+  }
   const std::string cx = decimalOf(view, ViewValue::CentreX), cy = decimalOf(view, ViewValue::CentreY);
   const double log2Zoom = log2OfDecimal(decimalOf(view, ViewValue::Zoom));
   const double log2Half = std::log2(2.16) - log2Zoom;  // half the shorter side

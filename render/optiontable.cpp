@@ -50,6 +50,17 @@ constexpr OptionRow FirstRows[] = {
      "makes the real axis run across and the imaginary axis up. Whole quarter turns are exact:\n"
      "the unturned picture's pixels transposed or flipped.",
      ""},
+    {"--stretch", "A,ANGLE",
+     "stretch the picture A times (1/64 to 64) along the direction ANGLE degrees\n"
+     "counter-clockwise from down the picture",
+     "Stretch the picture\n"
+     ".I A\n"
+     "times (a decimal from 1/64 to 64) along the direction\n"
+     ".I ANGLE\n"
+     "degrees counter-clockwise from down the picture as it is drawn (whatever\n"
+     ".BR \\-\\-rotate\n"
+     "turns): what lies along that direction is shown A times longer.",
+     ""},
     {"--limit", "N|auto[:MAX]",
      "iteration limit, 1 to 100000000 (default: the file's, or 15);\n"
      "auto: raised until the boundary stops changing, to MAX at most (default 1000000)",

@@ -23,6 +23,10 @@ constexpr size_t BandPixels = size_t{1} << 16;
 // A task is the unit of computing: about this many pixels, whole rows within a band, enough
 // that a thread's lanes seldom stand idle at its end.
 constexpr size_t TaskPixels = 4096;
+// The most all threads' working room together may take: a task is whole rows, and a row of
+// 65535 pixels of 16x16 samples is some 200 MB of counts, smooth counts and distances, so
+// past this fewer threads work, whatever the pool holds.
+constexpr size_t WorkingBudget = size_t{512} << 20;
 
 struct Band {
   std::atomic<int32_t> rowsLeft{0};
@@ -184,7 +188,12 @@ bool renderFrame(const Kernel& kernel, const Colouring& colouring, const FrameIn
   p.bands = (frame.height + p.bandRows - 1) / p.bandRows;
   const int32_t lastBandRows = frame.height - (p.bands - 1) * p.bandRows;
   p.tasks = (p.bands - 1) * p.tasksPerBand + (lastBandRows + p.taskRows - 1) / p.taskRows;
-  const int threads = pool.size();
+  const KernelWants wants = kernel.wants();
+  const size_t taskBytes = static_cast<size_t>(p.taskRows) * width * static_cast<size_t>(wants.samples) *
+                           static_cast<size_t>(wants.samples) *
+                           (sizeof(uint32_t) + (wants.smooth ? sizeof(float) : 0) + (wants.distance ? sizeof(float) : 0));
+  const int threads = static_cast<int>(
+      std::clamp<size_t>(WorkingBudget / std::max<size_t>(taskBytes, 1), 1, static_cast<size_t>(pool.size())));
   // Enough bands in memory that no thread waits for the writer while another band is
   // still being computed, and never more than the picture has.
   p.slots = std::min(p.bands, 2 * threads + 2);
@@ -196,7 +205,11 @@ bool renderFrame(const Kernel& kernel, const Colouring& colouring, const FrameIn
   std::function<void()> tick;
   if (progress != nullptr && progress->tick)
     tick = [&] { progress->tick(p.rowsDone.load(std::memory_order_relaxed)); };
-  pool.run([&](int) { workOrFail(p); }, tick);
+  pool.run(
+      [&](int worker) {
+        if (worker < threads) workOrFail(p);
+      },
+      tick);
   if (p.outOfMemory) throw std::bad_alloc();
   return !p.failed && sink.end();
 }
@@ -245,8 +258,10 @@ SampledRows sampleRows(const Kernel& kernel, int32_t width, int32_t height, Thre
   std::atomic<bool> outOfMemory{false};
   pool.run([&](int) {
     try {
-      std::vector<float> distance(wants.distance ? perRow : 0);
+      // Taken by a thread that draws a row only: a row of many samples is some 67 MB of it.
+      std::vector<float> distance;
       for (int32_t i = next.fetch_add(1); i < rows; i = next.fetch_add(1)) {
+        if (wants.distance) distance.resize(perRow);
         // Row i of `rows` at the middle of its share of the height.
         const auto row = static_cast<int32_t>((2 * static_cast<int64_t>(i) + 1) * height / (2 * rows));
         KernelRows found;

@@ -111,7 +111,14 @@ bool isRotation(std::string_view text) {
          std::fabs(*nearestDouble(text)) <= 360000.0;
 }
 
+bool isStretch(std::string_view text) {
+  if (text.size() > MaxRotationLength || !isDecimal(text) || decimalMagnitude(text) > 3.0) return false;
+  const double a = *nearestDouble(text);
+  return a >= 1.0 / 64.0 && a <= 64.0;
+}
+
 int quarterTurns(const RenderView& view) {
+  if (!view.stretchDecimal.empty()) return -1;
   std::string_view text = view.rotationDecimal;
   if (text.empty() || !isRotation(text)) return 0;
   // value = digits x 10^power, from the text alone: a whole number of degrees is exactly one

@@ -54,6 +54,9 @@ struct RenderView {
   int32_t referencePrecision = 0;  // bits
   // The turn of the picture in degrees, counter-clockwise, as a decimal; empty: none.
   std::string rotationDecimal;
+  // A stretch of the picture: A times along the screen direction of ANGLE degrees
+  // counter-clockwise from down the rows (render/mapping.h), as decimals; empty: none.
+  std::string stretchDecimal, stretchAngleDecimal;
 
   bool operator==(const RenderView&) const = default;
 };
@@ -88,8 +91,10 @@ struct RenderPoints {
 constexpr size_t MaxRotationLength = 200;
 bool isRotation(std::string_view text);
 // The view's turn in quarter turns, 0 to 3, when it is exactly a whole number of them
-// (no turn at all is 0); -1 for any other angle.
+// (no turn at all is 0) and the view is not stretched; -1 for any other angle or a stretch.
 int quarterTurns(const RenderView& view);
+// Whether text is a stretch's factor: a decimal from 1/64 to 64.
+bool isStretch(std::string_view text);
 
 // The view a plot of these settings draws: centre, Julia choice, limit, and the zoom as
 // computeView forms it (16-bit product, below 1 counting as 1); 180x180.

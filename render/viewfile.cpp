@@ -38,6 +38,75 @@ bool decimalAt(const toml::node& node, const char* key, bool (*accepts)(const st
   return true;
 }
 
+// The digits of a decimal without leading or trailing zeros and the power of ten of its
+// last, with its sign: two decimals of one value have the same.
+struct DecimalValue {
+  bool negative = false;
+  std::string digits;
+  long exponent = 0;
+  bool operator==(const DecimalValue&) const = default;
+};
+
+DecimalValue valueOfDecimal(std::string_view text) {
+  DecimalValue v;
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) v.negative = text[0] == '-', text.remove_prefix(1);
+  const size_t e = text.find_first_of("eE");
+  if (e != std::string_view::npos) v.exponent = std::strtol(std::string(text.substr(e + 1)).c_str(), nullptr, 10);
+  const std::string_view mantissa = text.substr(0, e);
+  for (const char c : mantissa) {
+    if (c == '.') continue;
+    v.digits += c;
+  }
+  const size_t dot = mantissa.find('.');
+  if (dot != std::string_view::npos) v.exponent -= static_cast<long>(mantissa.size() - dot - 1);
+  while (!v.digits.empty() && v.digits.back() == '0') v.digits.pop_back(), ++v.exponent;
+  const size_t first = v.digits.find_first_not_of('0');
+  v.digits = first == std::string::npos ? "" : v.digits.substr(first);
+  if (v.digits.empty()) v.negative = false, v.exponent = 0;
+  return v;
+}
+
+// A TOML number for a value kept as a decimal: its shortest decimal when the double is
+// exactly that decimal (0.5, -0.75, 1e20, any integer), so that nothing written is lost;
+// false otherwise, with the hint to quote it.
+bool exactNumberAt(const toml::node& node, const char* key, std::string& out, std::string& reason) {
+  double value = 0.0;
+  if (const auto* integer = node.as_integer()) {
+    out = std::to_string(integer->get());
+    return true;
+  }
+  const auto* number = node.as_floating_point();
+  if (number == nullptr) return false;
+  value = number->get();
+  if (!std::isfinite(value)) return false;
+  const std::string shortest = shortestDecimal(value);
+  // Every double is a decimal of at most 767 significant digits: all of them, exactly.
+  char exact[1100];
+  std::snprintf(exact, sizeof exact, "%.767e", value);
+  if (valueOfDecimal(shortest) == valueOfDecimal(exact)) {
+    out = shortest;
+    return true;
+  }
+  reason = std::string(key) + ": the number " + shortest + " is no double exactly, so its digits would be lost: " +
+           "quote it (\"" + shortest + "\")";
+  return false;
+}
+
+// A decimal string, or a number that is exactly its decimal.
+bool decimalOrExactAt(const toml::node& node, const char* key, bool (*accepts)(const std::string&),
+                      const char* wanted, std::string& out, std::string& reason) {
+  if (node.as_integer() != nullptr || node.as_floating_point() != nullptr) {
+    if (!exactNumberAt(node, key, out, reason)) {
+      if (reason.empty()) reason = std::string(key) + " is not " + wanted;
+      return false;
+    }
+    if (accepts(out)) return true;
+    reason = std::string(key) + " is not " + wanted;
+    return false;
+  }
+  return decimalAt(node, key, accepts, wanted, out, reason);
+}
+
 // A whole number low to high, as a string or an integer.
 bool wholeAt(const toml::node& node, const char* key, int64_t low, int64_t high, int32_t& out,
              std::string& reason) {
@@ -70,7 +139,7 @@ const toml::array* pairAt(const toml::node& node, const char* key, std::string& 
 
 bool zoomDecimal(const std::string& text) {
   const auto value = nearestDouble(text);
-  return value && *value >= 1e-300 && text[0] != '-' && decimalMagnitude(text) <= MaxZoomPower;
+  return value && *value >= 1e-300 && text[0] != '-' && decimalAtMostPowerOfTen(text, MaxZoomPower);
 }
 
 // reference = { point = ["X", "Y"], bits = "N" }, both keys and nothing else.
@@ -239,6 +308,8 @@ std::string viewFileText(const RenderView& view) {
   text += "limit = " + quoted(std::to_string(view.limit)) + "\n";
   text += "size = [" + quoted(std::to_string(view.width)) + ", " + quoted(std::to_string(view.height)) + "]\n";
   if (view.formula != Formula{}) text += "formula = " + quoted(nameOf(view.formula)) + "\n";
+  if (!view.stretchDecimal.empty())
+    text += "stretch = [" + quoted(view.stretchDecimal) + ", " + quoted(view.stretchAngleDecimal) + "]\n";
   if (!view.rotationDecimal.empty()) text += "rotate = " + quoted(view.rotationDecimal) + "\n";
   if (view.julia)
     text += "julia = [" + quoted(decimalOf(view, ViewValue::JuliaX)) + ", " +
@@ -438,15 +509,16 @@ bool readViewFileText(std::string_view text, RenderView& view, ViewColours& colo
     const std::string name(key.str());
     if (name == "centre" || name == "julia") {
       const toml::array* pair = pairAt(node, name.c_str(), reason);
-      if (pair == nullptr || !decimalAt((*pair)[0], name.c_str(), finiteDecimal, "a pair of decimals", x, reason) ||
-          !decimalAt((*pair)[1], name.c_str(), finiteDecimal, "a pair of decimals", y, reason))
+      if (pair == nullptr ||
+          !decimalOrExactAt((*pair)[0], name.c_str(), finiteDecimal, "a pair of decimals", x, reason) ||
+          !decimalOrExactAt((*pair)[1], name.c_str(), finiteDecimal, "a pair of decimals", y, reason))
         return false;
       const bool centre = name == "centre";
       setViewValue(read, centre ? ViewValue::CentreX : ViewValue::JuliaX, x);
       setViewValue(read, centre ? ViewValue::CentreY : ViewValue::JuliaY, y);
       if (!centre) read.julia = true;
     } else if (name == "zoom") {
-      if (!decimalAt(node, "zoom", zoomDecimal, "a decimal from 1e-300 to 1e300000", x, reason)) return false;
+      if (!decimalOrExactAt(node, "zoom", zoomDecimal, "a decimal from 1e-300 to 1e300000", x, reason)) return false;
       setViewValue(read, ViewValue::Zoom, x);
     } else if (name == "formula") {
       const auto* text = node.as_string();
@@ -456,6 +528,14 @@ bool readViewFileText(std::string_view text, RenderView& view, ViewColours& colo
         return false;
       }
       read.formula = *formula;
+    } else if (name == "stretch") {
+      const toml::array* pair = pairAt(node, "stretch", reason);
+      const char* wanted = "a pair [\"A\", \"ANGLE\"], A from 1/64 to 64, ANGLE in degrees";
+      if (pair == nullptr ||
+          !decimalAt((*pair)[0], "stretch", [](const std::string& t) { return isStretch(t); }, wanted, x, reason) ||
+          !decimalAt((*pair)[1], "stretch", [](const std::string& t) { return isRotation(t); }, wanted, y, reason))
+        return false;
+      read.stretchDecimal = x, read.stretchAngleDecimal = y;
     } else if (name == "rotate") {
       if (!decimalAt(node, "rotate", [](const std::string& t) { return isRotation(t); }, "a decimal of degrees from -360000 to 360000", x, reason))
         return false;

@@ -8,6 +8,7 @@
 //   limit = "20000"
 //   size = ["960", "540"]
 //   formula = "burning-ship"         # what is iterated (render/formula.h); absent: mandelbrot
+//   stretch = ["2", "45"]            # A times along 45 degrees from down; absent: none
 //   rotate = "90"                    # degrees counter-clockwise; absent: unturned
 //   julia = ["-0.8", "0.156"]        # a Julia picture of this constant; absent: Mandelbrot
 //   reference = { point = ["0", "1"], bits = "1100" }  # a deep picture's reference orbit

@@ -136,17 +136,22 @@ TEST(Mapping, TurnedPicturesEqualDirectIterationAtSampledPixels) {
     const char* what;
     DirectView view;
     const char* degrees;
+    const char* stretch = "";
+    const char* stretchAngle = "";
   } cases[] = {
       {"double path", directOf("-0.7453", "0.1127", "400", 2000, 48, 32), "30"},
       {"double path, Julia", juliaOf(directOf("0", "0", "1.5", 300, 40, 40), "-0.8", "0.156"), "-123.45"},
       {"deep", directOf(SeahorseX, SeahorseY, "1e20", 5000, 48, 36), "33.3333333333333333333333333"},
       {"deep, Julia", juliaOf(directOf("0", "1", "1e40", 5000, 40, 30), "0", "1"), "200"},
       {"deep, past doubles", directOf("0", "1", "1e1000", 3000, 24, 18), "10"},
+      {"double path, stretched", directOf("-0.7453", "0.1127", "400", 2000, 48, 32), "0", "3", "30"},
+      {"deep, stretched and turned", directOf(SeahorseX, SeahorseY, "1e20", 5000, 40, 30), "-15", "0.25", "100"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DirectView direct = c.view;
     direct.rotation = c.degrees;
+    direct.stretch = c.stretch, direct.stretchAngle = c.stretchAngle;
     const RenderView view = renderViewOf(direct);
     const std::unique_ptr<Kernel> kernel = makeKernel(view);
     ASSERT_TRUE(kernel);

@@ -193,6 +193,10 @@ TEST(Minibrot, RefusedWithOneLine) {
   julia.julia = true;
   EXPECT_FALSE(findMinibrot(julia, reason));
   EXPECT_NE(reason.find("Julia"), std::string::npos) << reason;
+  RenderView ship = viewAt("-1.75", "0.03", "10", 100);
+  ship.formula = *formulaOf("burning-ship");
+  EXPECT_FALSE(findMinibrot(ship, reason));
+  EXPECT_EQ(reason, "minibrots are found for the Mandelbrot set's z^2 + c, not burning-ship");
   // Far outside the set nothing is near.
   EXPECT_FALSE(findMinibrot(viewAt("30", "30", "1e6", 100), reason));
   EXPECT_EQ(reason, "no minibrot found near this view");

@@ -908,6 +908,7 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {"--to 'centre=0 zoom=2' -o a.mp4", 1, "centre=0"},
       {"--to 'centre=0,0 zoom=2 zoom=4' -o a.mp4", 1, "cannot read the view centre=0,0 zoom=2 zoom=4: 'zoom' is given twice in the view line"},
       {"--to 'centre=0,0 centre=1,0 zoom=4' -o a.mp4", 1, "'centre' is given twice"},
+      {"--to 'centre=0,0 zoom=9.99e300000' -o a.mp4", 1, "'zoom=9.99e300000' is not centre=X,Y"},
       {to + " --seconds 0.5 --work other -o a.mp4", 1, "another movie"},
       {to + " -o a.mp4 --bogus", 2, "unknown option '--bogus'"},
       // Whatever is quoted back reaches the terminal as text: arguments, names, the recipe's lines.

@@ -399,6 +399,40 @@ TEST(RenderCommand, PngAndPcxReadBackWithTheIndicesAndThePalette) {
 }
 
 #ifndef KELP_CHECKED  // a poster under the sanitizers takes minutes; the memory bound is the same code
+// A row of many samples is a thread's working room of some 200 MB: threads past what the
+// working budget holds do not start on it, however many are asked for.
+// The renderer run on the options (words split at blanks) writing the picture, and the
+// largest resident size its process reached, in kB (from wait4: its own, whatever other
+// children this process had); -1 if it failed.
+long peakKbOfRender(const std::string& options, const std::string& picture) {
+  std::vector<std::string> args = {KELP_RENDER_EXE};
+  for (size_t at = 0; at < options.size();) {
+    const size_t end = std::min(options.find(' ', at), options.size());
+    if (end > at) args.push_back(options.substr(at, end - at));
+    at = end + 1;
+  }
+  args.insert(args.end(), {"-q", "-o", picture});
+  std::vector<char*> argv;
+  for (std::string& w : args) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, KELP_RENDER_EXE, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return usage.ru_maxrss;
+}
+
+// A row of many samples is a thread's working room of some 200 MB: threads past what the
+// working budget holds do not start on it, however many are asked for.
+TEST(RenderCommand, ManySamplesOnManyThreadsStayWithinTheWorkingBudget) {
+  const ScratchDir scratch;
+  const long peak =
+      peakKbOfRender("--size 65535x2 --samples 16 --colouring distance --limit 1 --threads 60", scratch / "wide.png");
+  ASSERT_GT(peak, 0);
+  EXPECT_LT(peak, 800 * 1024) << "kB at the peak";
+}
+
 TEST(RenderCommand, AHugePictureStaysWellUnder256MB) {
   const ScratchDir scratch;
   const std::string dir = scratch.path();
@@ -414,13 +448,10 @@ TEST(RenderCommand, AHugePictureStaysWellUnder256MB) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].options);
     // A low limit keeps the time to the writing of 268 million pixels.
-    const RunResult r = runCommand(renderLine(std::string("--size 16384 --limit 4 ") + cases[i].options + "-q -o huge" +
-                                              std::to_string(i) + ".png"),
-                                   dir);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kB at the peak";
+    const long peak = peakKbOfRender(std::string("--size 16384 --limit 4 ") + cases[i].options,
+                                     dir + "/huge" + std::to_string(i) + ".png");
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, 256 * 1024) << "kB at the peak";
   }
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].options);
@@ -448,7 +479,7 @@ TEST(RenderCommand, WhatTheSystemCannotGiveIsAnErrorOrFewerThreadsNeverAnAbort) 
   ASSERT_EQ(runCommand(renderLine("--size 1500 --threads 2 -q -o plain.png"), dir).exitCode, 0);
   int drawn = 0, refused = 0;
   for (const char* limit : {"40000", "60000", "100000", "200000", "400000"}) {
-    for (const char* threads : {"1", "4096"}) {
+    for (const char* threads : {"1", "1024"}) {
       SCOPED_TRACE(std::string("ulimit -v ") + limit + ", " + threads + " threads");
       writeBytes(dir + "/OLD.png", {'o', 'l', 'd'});
       const RunResult r =
@@ -604,11 +635,18 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {"-o a.png --zoom 1e-999", 2, "--zoom"},
       {"-o a.png --zoom 1x", 2, "--zoom"},
       {"-o a.png --zoom 1e300001", 2, "--zoom"},
+      {"-o a.png --zoom 9.99e300000", 2, "--zoom"},
+      {"-o a.png --zoom 1.0000001e300000", 2, "--zoom"},
+      {"-o a.png --zoom 10e299999 --limit 0", 2, "--limit"},  // 1e300000 itself is a zoom
       {"-o a.png --formula multibrot:9", 2, "--formula"},
       {"-o a.png --formula multibrot", 2, "--formula"},
       {"-o a.png --formula ship", 2, "--formula"},
       {"-o a.png --formula 'tricorn\x1b'", 2, "--formula"},
       {"-o a.png --formula tricorn --colouring distance", 2, "--colouring distance draws the mandelbrot formula"},
+      {"-o a.png --stretch 2", 2, "--stretch"},
+      {"-o a.png --stretch 65,0", 2, "--stretch"},
+      {"-o a.png --stretch 0.01,0", 2, "--stretch"},
+      {"-o a.png --stretch 2,x", 2, "--stretch"},
       {"-o a.png --rotate 360001", 2, "--rotate"},
       {"-o a.png --rotate ninety", 2, "--rotate"},
       {"-o a.png --rotate 1e7", 2, "--rotate"},
@@ -619,6 +657,8 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {"-o a.png --julia 0.3", 2, "--julia"},
       {"-o a.png --julia 0.3,0.5 --mandelbrot", 2, "excludes"},
       {"-o a.png --threads 0", 2, "--threads"},
+      {"-o a.png --threads 1025", 2, "--threads"},
+      {"-o a.png --threads 4096", 2, "'4096' is not a whole number 1 to 1024"},
       {"-o a.png --frobnicate", 2, "frobnicate"},
       {"-o a.png --colouring rainbow", 2, "--colouring"},
       {"-o a.png --palette ember", 2, "--palette needs --colouring smooth or distance"},
@@ -919,6 +959,25 @@ TEST(RenderColours, ThePictureSaysHowToMakeItAgain) {
   EXPECT_FALSE(fs::exists(dir + "/d.png"));
 }
 
+// Options at the ends of their ranges colour every pixel with some colour: a count over a
+// scale near 0, or a distance at a zoom of 1e-300, is no number, and what becomes of it is
+// the same on every machine (under the sanitizers: no float converted out of range).
+TEST(RenderColours, ValuesAtTheEndsOfTheirRangesColourDefinedly) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  for (const char* options : {"--colouring distance --zoom 1e-300", "--colouring distance --centre 1e299,1e299",
+                              "--colouring smooth --palette-scale 1e-308",
+                              "--colouring smooth --palette-scale log:1e-308",
+                              "--colouring distance --palette-scale log:1e-308 --samples 2 --depth 16",
+                              "--colouring smooth --zoom 1e-300 --palette-offset 1e300"}) {
+    SCOPED_TRACE(options);
+    const RunResult r = runCommand(renderLine(std::string(options) + " --size 9x7 --limit 40 -q -o a.png"), dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    fs::remove(dir + "/a.png");
+  }
+}
+
 // A picture whose texts pass 1 MB (a centre of a million digits) is drawn again from itself
 // alone: never from a file that has the palette's name here.
 TEST(RenderColours, APictureOfLongTextsIsDrawnAgainFromItself) {
@@ -1144,9 +1203,40 @@ TEST(RenderColours, GradientsReadAsTheyAreWritten) {
   for (int i = 0; i < 255; ++i) map += "1 2 3\n";
   EXPECT_FALSE(readMapText(map, g, reason));
   EXPECT_NE(reason.find("256 colours, this one 255"), std::string::npos) << reason;
-  EXPECT_FALSE(readMapText(map + "1 2 256\n", g, reason));
-  EXPECT_NE(reason.find("line 256: a colour is three numbers 0 to 255"), std::string::npos) << reason;
-  EXPECT_TRUE(readMapText(map + "7 8 9 the last\n", g, reason)) << reason;
-  EXPECT_EQ(g.stops.back().colour, (Rgb{7, 8, 9}));
-  EXPECT_EQ(g.stops.back().position, 255 / 256.0);
+  // The last colour of a .map palette, strictly three whole numbers 0 to 255 and at most a
+  // name after them.
+  struct MapLine {
+    const char* line;
+    bool reads;
+    Rgb colour;
+  } lines[] = {
+      {"1 2 256", false, {}},
+      {"4294967296 0 0", false, {}},  // once read as 0
+      {"1 2 3.9", false, {}},
+      {"1 2 3 4", false, {}},
+      {"1 2 3 +4", false, {}},
+      {"1 2 3 .5", false, {}},
+      {"-1 2 3", false, {}},
+      {"+1 2 3", false, {}},
+      {"1 2", false, {}},
+      {"1,2,3", false, {}},
+      {"1 2 3x", false, {}},
+      {"0255 0 0", false, {}},
+      {"0x10 0 0", false, {}},
+      {"7 8 9 the last", true, {7, 8, 9}},
+      {"7 8 9 junk", true, {7, 8, 9}},
+      {"\t007\t8   9 ", true, {7, 8, 9}},
+      {"255 255 255", true, {255, 255, 255}},
+  };
+  for (const MapLine& l : lines) {
+    SCOPED_TRACE(l.line);
+    Gradient read;
+    EXPECT_EQ(readMapText(map + l.line + "\n", read, reason), l.reads) << reason;
+    if (!l.reads) {
+      EXPECT_EQ(reason, "line 256: a colour is three whole numbers 0 to 255, \"R G B\"");
+      continue;
+    }
+    EXPECT_EQ(read.stops.back().colour, l.colour);
+    EXPECT_EQ(read.stops.back().position, 255 / 256.0);
+  }
 }

@@ -72,6 +72,7 @@ TEST(ViewFile, EveryDigitSurvivesTheFileAndThePng) {
   RenderView turned = deepView();
   turned.rotationDecimal = "-33.3333333333333333333333333333333333333";
   turned.formula = *formulaOf("multibrot:7");
+  turned.stretchDecimal = "1.5", turned.stretchAngleDecimal = "-20";
   for (const RenderView& view : {deepView(), julia, plain, framed, turned}) {
     RenderView read;
     std::string reason;
@@ -94,6 +95,8 @@ TEST(ViewFile, EveryDigitSurvivesTheFileAndThePng) {
     EXPECT_EQ(read.referencePrecision, view.referencePrecision);
     EXPECT_EQ(read.rotationDecimal, view.rotationDecimal);
     EXPECT_EQ(read.formula, view.formula);
+    EXPECT_EQ(read.stretchDecimal, view.stretchDecimal);
+    EXPECT_EQ(read.stretchAngleDecimal, view.stretchAngleDecimal);
     // Read again from its own text: the same record to the last field.
     RenderView again;
     ASSERT_TRUE(readViewFileText(viewFileText(read), again, reason));
@@ -106,6 +109,14 @@ TEST(ViewFile, EveryDigitSurvivesTheFileAndThePng) {
   EXPECT_EQ(partial.limit, 500);
   EXPECT_EQ(partial.width, 3);
   EXPECT_EQ(partial.centreXDecimal, DeepX);
+  // Numbers for the centre and zoom where each double is exactly the decimal written.
+  RenderView numbers;
+  ASSERT_TRUE(readViewFileText("centre = [-0.75, 0.125]\nzoom = 1e20\njulia = [0, 1]\n", numbers, reason)) << reason;
+  EXPECT_EQ(numbers.centreXDecimal, "-0.75");
+  EXPECT_EQ(numbers.centreYDecimal, "0.125");
+  EXPECT_EQ(numbers.zoomDecimal, "1e+20");
+  EXPECT_EQ(numbers.zoom, 1e20);
+  EXPECT_EQ(numbers.juliaYDecimal, "1");
 }
 
 TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
@@ -114,7 +125,13 @@ TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
     const char* says;
   } cases[] = {
       {"centre = [\"1\", \"2\"", "line 1"},
-      {"zoom = 5", "zoom is not a decimal"},
+      {"zoom = -5", "zoom is not a decimal"},
+      // A number whose double is not the decimal written would lose its digits.
+      {"zoom = 0.1", "zoom: the number 0.1 is no double exactly, so its digits would be lost: quote it (\"0.1\")"},
+      {"centre = [-0.7453, 0.5]", "centre: the number -0.7453 is no double exactly"},
+      {"centre = [0.5, 1e400]", "line 1"},
+      {"centre = [0.5, inf]", "centre is not a pair of decimals"},
+      {"centre = [0.5, true]", "centre is not a pair of decimals"},
       {"zoom = \"-1\"", "zoom is not a decimal"},
       {"zoom = \"0\"", "zoom is not a decimal"},
       {"zoom = \"1e-400\"", "zoom is not a decimal"},
@@ -139,11 +156,14 @@ TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
       {"reference = { point = [\"0\", \"1\"], bits = \"2097153\" }", "reference bits is not a whole number"},
       {"formula = \"multibrot:2\"", "formula is not one of mandelbrot, multibrot:D"},
       {"formula = 3", "formula is not one of"},
+      {"stretch = \"2\"", "stretch is not a pair"},
+      {"stretch = [\"100\", \"0\"]", "stretch is not a pair [\"A\", \"ANGLE\"], A from 1/64 to 64"},
       {"rotate = 90", "rotate is not a decimal of degrees"},
       {"rotate = \"-360000.5\"", "rotate is not a decimal of degrees from -360000 to 360000"},
       {"rotate = \"1e400\"", "rotate is not a decimal of degrees"},
       {"colour = \"red\"", "no key 'colour'"},
       {"limit = 50\nlimit = 60", "line 2"},
+      {"zoom = \"9.99e300000\"", "zoom is not a decimal from 1e-300 to 1e300000"},
       // What a reason quotes of the file has its control characters escaped: one line.
       {"limit = t\n", "saw 't\\x0a'"},
       {"\"a\\nb\\u001b]0;X\\u0007\" = 1", "no key 'a\\x0ab\\x1b]0;X\\x07'"},
@@ -199,9 +219,9 @@ TEST(ViewFile, TheCommandSavesReadsAndEmbedsTheView) {
   EXPECT_EQ(fromPicture, fromFile);
   // A PNG that carries no view, and a view file that is not one.
   writeBytes(dir + "/other.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0, 'I', 'E', 'N', 'D'});
-  writeBytes(dir + "/bad.toml", {'z', 'o', 'o', 'm', '=', '1'});
+  writeBytes(dir + "/bad.toml", {'z', 'o', 'o', 'm', '=', '0', '.', '1'});
   for (const auto& [args, says] : {std::pair{"other.png -o b.png", "cannot read other.png: a PNG that carries no view"},
-                                  std::pair{"bad.toml -o b.png", "cannot read bad.toml: zoom is not a decimal"},
+                                  std::pair{"bad.toml -o b.png", "cannot read bad.toml: zoom: the number 0.1 is no double exactly"},
                                   std::pair{"--size 4", "--output is required"}}) {
     r = runCommand(renderLine(args), dir);
     EXPECT_NE(r.exitCode, 0);

@@ -75,7 +75,7 @@ constexpr const char* HelpLines[] = {
     "arrows: move   + - pageup pagedown: zoom   home: start   backspace: back",
     "l: limit (a number, or enter for auto)   c: colouring   g: palette",
     "[ ]: palette offset   , .: palette scale   a: fitted scale   shift+drag: offset",
-    "j: julia set of the point (again: back)   n: nearest minibrot",
+    "j (held, let go): julia set of the point (again: back)   n: nearest minibrot",
     "ctrl+s: view file   ctrl+c: copy the view   p: poster   f11: full screen",
     "? f1: this help",
 };
@@ -123,14 +123,13 @@ void drawStatus(std::vector<uint32_t>& argb, ScreenSize size, const EngineStatus
   const std::string note = session.note();
   if (!note.empty()) right += "  " + note;
   x = canvas.text(x, y, right, Dim);
-  (void)x;
   if (session.helpShown()) {
     const int lines = static_cast<int>(std::size(HelpLines));
     const int lineRows = 8 * canvas.scale;
     const int helpTop = std::max(0, top - lines * lineRows - 2 * lineRows);
     canvas.shade(helpTop, lines * lineRows + lineRows);
     for (int i = 0; i < lines; ++i) canvas.text(canvas.scale * 3, helpTop + lineRows / 2 + i * lineRows, HelpLines[i], Ink);
-  } else if (status.view.width > 0) {
+  } else if (x + canvas.cell() * 9 < size.width) {
     canvas.text(size.width - canvas.cell() * 8, y, "? help", Dim);
   }
 }

@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gfx/screen.h"
 #include "hosts/explore/explorer.h"
+#include "platform/png.h"
+#include "render/kernel.h"
 
 namespace {
 
@@ -39,6 +42,37 @@ bool keyOf(const SDL_Keysym& sym, ExploreKey& key) {
     case SDLK_F1: key = ExploreKey::Help; return true;
     default: return false;
   }
+}
+
+// The Julia set of the point under the pointer, small, for the corner while J is held: the
+// double kernel on this thread (a few milliseconds), in the program's bands.
+void drawJuliaCorner(std::vector<uint32_t>& argb, ScreenSize size, const RenderView& view, double x, double y) {
+  const ScreenSize corner{std::max(32, size.width / 5), std::max(24, size.height / 5)};
+  if (corner.width + 8 > size.width || corner.height + 8 > size.height) return;
+  const DecimalPoint p = pointAt(view, x, y);
+  RenderView julia;
+  setViewValue(julia, ViewValue::JuliaX, p.x);
+  setViewValue(julia, ViewValue::JuliaY, p.y);
+  julia.julia = true;
+  julia.limit = 250;
+  julia = viewOnScreen(julia, corner);
+  const std::unique_ptr<Kernel> kernel = makeDoubleKernel(julia);
+  std::vector<uint32_t> counts(static_cast<size_t>(corner.width) * static_cast<size_t>(corner.height));
+  KernelRows rows;
+  rows.counts = counts.data();
+  kernel->countRows(0, corner.height, rows);
+  const int left = size.width - corner.width - 4, top = 4;
+  for (int j = -1; j <= corner.height; ++j)
+    for (int i = -1; i <= corner.width; ++i) {
+      uint32_t colour = 0xFFF0F0F0u;  // the frame
+      if (i >= 0 && j >= 0 && i < corner.width && j < corner.height) {
+        const uint8_t c = colourOfCount(counts[static_cast<size_t>(j) * static_cast<size_t>(corner.width) +
+                                               static_cast<size_t>(i)], julia.limit);
+        colour = 0xFF000000u | (uint32_t{widenComponent(DefaultPalette[3 * c])} << 16) |
+                 (uint32_t{widenComponent(DefaultPalette[3 * c + 1])} << 8) | widenComponent(DefaultPalette[3 * c + 2]);
+      }
+      argb[static_cast<size_t>(top + j) * static_cast<size_t>(size.width) + static_cast<size_t>(left + i)] = colour;
+    }
 }
 
 }  // namespace
@@ -89,7 +123,7 @@ int runWindow(const ExploreRequest& request) {
     std::vector<uint32_t> frame;
     ScreenSize frameSize{};
     double pointerX = pixels.width / 2.0, pointerY = pixels.height / 2.0;
-    bool fullScreen = false, ctrl = false;
+    bool fullScreen = false, ctrl = false, juliaHeld = false;
     Clock::time_point inputAt = Clock::now(), lastDraw{};
     bool previewPending = true;
     double previewMs = 0.0;
@@ -167,6 +201,11 @@ int runWindow(const ExploreRequest& request) {
               running = false;
               break;
             }
+            // J held shows the pointer's Julia set in a corner; let go, it becomes the view.
+            if (e.key.keysym.sym == SDLK_j && !ctrl) {
+              juliaHeld = !session.current().julia;
+              break;
+            }
             ExploreKey key;
             if (keyOf(e.key.keysym, key)) {
               session.key(key, 0, ctrl, pointerX, pointerY);
@@ -174,10 +213,18 @@ int runWindow(const ExploreRequest& request) {
             }
             break;
           }
+          case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_j && !ctrl && session.prompt().empty()) {
+              juliaHeld = false;
+              session.key(ExploreKey::Char, 'j', false, pointerX, pointerY);
+              inputAt = Clock::now(), previewPending = true;
+            }
+            break;
           case SDL_TEXTINPUT:
             if (!ctrl)
               for (const char* c = e.text.text; *c != 0; ++c)
-                if (*c > ' ' && *c < 127) session.key(ExploreKey::Char, *c, false, pointerX, pointerY);
+                if (*c > ' ' && *c < 127 && ((*c != 'j' && *c != 'J') || !session.prompt().empty()))
+                  session.key(ExploreKey::Char, *c, false, pointerX, pointerY);
             inputAt = Clock::now(), previewPending = true;
             break;
           default: break;
@@ -188,10 +235,13 @@ int runWindow(const ExploreRequest& request) {
       const auto now = Clock::now();
       session.tick(now);
       if (engine.takeFrame(frame, frameSize)) dirty = true;
+      if (juliaHeld) dirty = true;
       if (!dirty || now - lastDraw < FrameEvery) continue;
       // The picture's own pixels, the status line drawn over a copy of them.
       std::vector<uint32_t> shown = frame;
       if (request.status && !shown.empty()) drawStatus(shown, frameSize, engine.status(), session, 0.0);
+      if (juliaHeld && !shown.empty() && frameSize == screenOf(session.current()))
+        drawJuliaCorner(shown, frameSize, session.current(), pointerX, pointerY);
       if (texture == nullptr || !(textureSize == frameSize)) {
         if (texture != nullptr) SDL_DestroyTexture(texture);
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,

@@ -17,6 +17,7 @@ inline RenderView renderViewOf(const DirectView& d) {
   }
   v.limit = static_cast<int32_t>(d.limit), v.width = d.width, v.height = d.height;
   v.rotationDecimal = d.rotation;
+  v.stretchDecimal = d.stretch, v.stretchAngleDecimal = d.stretchAngle;
   if (!d.formula.empty())
     v.formula = *formulaOf(d.formula == "multibrot" ? "multibrot:" + std::to_string(d.power) : d.formula);
   return v;

@@ -29,7 +29,7 @@ DirectSample iterated(const DirectView& view, int32_t r, int32_t k, long bits, i
     mpfr_set_str(out, centre, 10, MPFR_RNDN);
     mpfr_add(out, out, t, MPFR_RNDN);
   };
-  if (view.rotation.empty()) {
+  if (view.rotation.empty() && view.stretch.empty()) {
     offset(px, r, view.height, j, view.x.c_str());
     offset(py, k, view.width, i, view.y.c_str());
   } else {
@@ -38,7 +38,7 @@ DirectSample iterated(const DirectView& view, int32_t r, int32_t k, long bits, i
     // middle + (cos a u + sin a v) + i (-sin a u + cos a v).
     mpfr_t a, ca, sa, uu, vv;
     for (mpfr_t* v : {&a, &ca, &sa, &uu, &vv}) mpfr_init2(*v, bits);
-    mpfr_set_str(a, view.rotation.c_str(), 10, MPFR_RNDN);
+    mpfr_set_str(a, view.rotation.empty() ? "0" : view.rotation.c_str(), 10, MPFR_RNDN);
     mpfr_const_pi(u, MPFR_RNDN);
     mpfr_mul(a, a, u, MPFR_RNDN);
     mpfr_div_ui(a, a, 180, MPFR_RNDN);
@@ -52,6 +52,24 @@ DirectSample iterated(const DirectView& view, int32_t r, int32_t k, long bits, i
     };
     along(uu, r, view.height, j);
     along(vv, k, view.width, i);
+    if (!view.stretch.empty()) {
+      // (u, v) less (1 - 1/A) of its part along d = (cos b, sin b): t = d . (u, v).
+      mpfr_t b, cb, sb, f, w;
+      for (mpfr_t* v : {&b, &cb, &sb, &f, &w}) mpfr_init2(*v, bits);
+      mpfr_set_str(b, view.stretchAngle.c_str(), 10, MPFR_RNDN);
+      mpfr_const_pi(u, MPFR_RNDN);
+      mpfr_mul(b, b, u, MPFR_RNDN);
+      mpfr_div_ui(b, b, 180, MPFR_RNDN);
+      mpfr_sin_cos(sb, cb, b, MPFR_RNDN);
+      mpfr_set_str(f, view.stretch.c_str(), 10, MPFR_RNDN);
+      mpfr_ui_div(f, 1, f, MPFR_RNDN);
+      mpfr_ui_sub(f, 1, f, MPFR_RNDN);
+      mpfr_mul(w, cb, uu, MPFR_RNDN), mpfr_mul(t, sb, vv, MPFR_RNDN), mpfr_add(w, w, t, MPFR_RNDN);
+      mpfr_mul(w, w, f, MPFR_RNDN);
+      mpfr_mul(t, w, cb, MPFR_RNDN), mpfr_sub(uu, uu, t, MPFR_RNDN);
+      mpfr_mul(t, w, sb, MPFR_RNDN), mpfr_sub(vv, vv, t, MPFR_RNDN);
+      for (mpfr_t* v : {&b, &cb, &sb, &f, &w}) mpfr_clear(*v);
+    }
     mpfr_div_2ui(u, step, 1, MPFR_RNDN);
     mpfr_set_str(px, view.x.c_str(), 10, MPFR_RNDN);
     mpfr_sub(px, px, u, MPFR_RNDN);

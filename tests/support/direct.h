@@ -17,6 +17,9 @@ struct DirectView {
   // A turn of the picture, degrees counter-clockwise (empty: none): the points turn about
   // the middle of the pixels, half a step up and left of the centre.
   std::string rotation;
+  // A stretch: stretch times along the picture's direction stretchAngle degrees from down
+  // the rows (empty: none), the plane shrunk that many times along it before the turn.
+  std::string stretch, stretchAngle;
   // What is iterated: "mandelbrot" (also empty), "multibrot" (z^power + c), "burning-ship",
   // "tricorn", "celtic", "buffalo" (|Re z^2| + i |Im z^2| + c), "perpendicular-burning-ship".
   std::string formula;

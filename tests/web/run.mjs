@@ -759,7 +759,8 @@ test("in full screen on a phone Esc and the name field come along: a name is typ
   const { down, up } = await touchScreen(page);
   await down([await middleOf(page, "#full")]);
   await up();
-  await page.waitForFunction(() => document.fullscreenElement?.id === "stage", { timeout: 5000 });
+  // The keys come along when the page hears it is in full screen (fullscreenchange).
+  await page.waitForFunction(() => document.fullscreenElement?.id === "stage" && document.fullscreenElement.contains(document.getElementById("escape")), { timeout: 5000 });
   // Every key the phone needs is in full screen, inside the screen and not covered.
   const reachable = (selector) =>
     page.$eval(selector, (e) => {
@@ -787,8 +788,7 @@ test("in full screen on a phone Esc and the name field come along: a name is typ
   await page.waitForFunction(() => document.querySelector('#files li[data-name="FULL1.SET"]'));
   await down([await middleOf(page, "#unfull")]);
   await up();
-  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
-  assert.equal(await page.$eval("#keys-row", (r) => r.parentElement.tagName), "ASIDE");
+  await page.waitForFunction(() => document.fullscreenElement === null && document.getElementById("keys-row").parentElement.tagName === "ASIDE", { timeout: 5000 });
 });
 
 test("a tap on the picture while a name is typed ends the name and then does what a tap does", { timeout: 120000 }, async () => {

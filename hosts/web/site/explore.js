@@ -158,7 +158,8 @@ const KelpExplore = (() => {
   let lastExactMs = 0;
   // For the page's benchmark: milliseconds from a move to its preview on the canvas (the
   // first move of a frame's), and from the last move to the exact picture.
-  const timings = (self.kelpExploreTimings = { previewMs: [], exactMs: [] });
+  // And the pictures drawn, their size and view, for the page's tests.
+  const timings = (self.kelpExploreTimings = { previewMs: [], exactMs: [], pictures: [] });
 
   const notice = (text) => (noticeLine.textContent = text);
   const same = (a, b) => a && b && a.centreX === b.centreX && a.centreY === b.centreY && a.zoom === b.zoom && a.limit === b.limit &&
@@ -215,11 +216,17 @@ const KelpExplore = (() => {
     });
   }
 
+  // A new view is drawn first at a quarter of its size across (a sixteenth of the work), the
+  // same view at four times the step, which the preview then shows; then at its own size.
+  const CoarseFrom = 200000;  // pixels: smaller pictures go straight to their own size
   function askExact() {
     if (drawing || !worker || width === 0) return;
     if (knownView && same(knownView, view) && known.width === width && known.height === height) return;
+    const coarse = !(knownView && same(knownView, view)) && width * height >= CoarseFrom;
+    const w = coarse ? Math.max(1, Math.round(width / 4)) : width;
+    const h = coarse ? Math.max(1, Math.round(height / 4)) : height;
     drawing = true;
-    worker.postMessage({ id: ++asked, view: { ...view }, width, height });
+    worker.postMessage({ id: ++asked, view: { ...view }, width: w, height: h });
   }
 
   function moveTo(wanted, { stopped = false } = {}) {
@@ -243,6 +250,7 @@ const KelpExplore = (() => {
     known?.close();
     known = picture;
     knownView = drawnView;
+    if (timings.pictures.length < 10000) timings.pictures.push(`${w}x${h} ${E.line(drawnView)}`);
     if (same(drawnView, view) && w === width && h === height) {
       lastExactMs = performance.now() - movedAt;
       if (timings.exactMs.length < 10000) timings.exactMs.push(lastExactMs);
