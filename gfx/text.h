@@ -20,5 +20,5 @@ std::string realToText(double r);
 
 // --- Globals ---------------------------------------------------------------------------
 // Five row bytes per glyph for the codes 33 to 96, bit 16 the leftmost pixel; glyph of
-// code c at byte 5 * (c - 33). Made at compile time from the pictures in text.cpp.
+// code c at byte 5 * (c - 33). Made at compile time from the pictures in font.cpp.
 extern const uint8_t (&Font)[64 * 5];
