@@ -205,7 +205,9 @@ bool computeReference(const RenderView& view, long bits, bool withExponents, Ref
     mpfr_sqr(yy.v, y.v, MPFR_RNDN);
     mpfr_add(sum.v, xx.v, yy.v, MPFR_RNDN);
     edge(n), examined = n + 1;
-    if (mpfr_cmp_ui(sum.v, 4) > 0) break;
+    // Z_1 is kept even when Z_0 is already outside (a Julia set's reference beyond the
+    // circle): a pixel that rebases takes its next step from Z_0 to Z_1.
+    if (mpfr_cmp_ui(sum.v, 4) > 0 && n > 0) break;
     if (formula) {
       formulaUpdateMpfr(view.formula, *formula, x.v, y.v, xx.v, yy.v, cx.v, cy.v);
       keep();

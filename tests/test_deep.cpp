@@ -331,6 +331,17 @@ TEST(DeepZoom, AReferenceAwayFromTheCentreGivesDirectIterationsCounts) {
   }
 }
 
+TEST(DeepZoom, AReferenceThatEscapesAtOnceStillServesItsPixels) {
+  // The Julia set's point 2.1 + 0.2i is outside the circle already; the pixels around it are
+  // not all, and each one rebased steps on from the reference's start.
+  const DirectView direct = juliaOf(directOf("2.1", "0.2", "14", 110, 24, 18), "-0.8", "0.156");
+  const RenderView view = renderViewOf(direct);
+  std::vector<std::string> tags;
+  const std::vector<std::vector<uint32_t>> ways = everyLoopsCounts(view, tags);
+  ASSERT_FALSE(ways.empty());
+  expectDirectCounts(direct, 200, ways, tags);
+}
+
 TEST(DeepZoom, ASharedOrbitServesOnlyTheReferenceItWasMadeFor) {
   RenderView view = renderViewOf(directOf("2e-30", "1", "1e30", 1000, 32, 24));
   view.referenceXDecimal = "0", view.referenceYDecimal = "1";
