@@ -13,6 +13,18 @@
 #include "platform/png.h"
 #include "render/kernel.h"
 
+#if KELP_CHECKED
+#include <sanitizer/lsan_interface.h>
+
+// The display libraries keep allocations to the end of the process (D-Bus connections,
+// X11 and GL state); they are not ours to free, so the leak checker leaves them out.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2\nleak:libGLX\nleak:libEGL\n"
+         "leak:libGL.so\nleak:_dri.so\nleak:libglapi\nleak:libwayland\n";
+}
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace {
 
 constexpr char Title[] = "Kelp Orbit Explorer";
@@ -268,6 +280,11 @@ int runWindow(const ExploreRequest& request) {
       }
     }
   }
+#if KELP_CHECKED
+  // Before the display closes: closing unloads the GL driver, whose allocations would then
+  // have no library's name to be left out by.
+  __lsan_do_leak_check();
+#endif
   if (texture != nullptr) SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
