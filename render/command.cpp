@@ -463,11 +463,6 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
     colours.offsetGiven = !paletteOffset.empty();
     if (!interior.empty()) colourOfText(interior, colours.interior);
   }
-  if (colours.kind == ColouringKind::Distance && view.formula.kind != FormulaKind::Mandelbrot) {
-    message = std::string(Program) + ": --colouring distance draws the mandelbrot formula alone, not " +
-              nameOf(view.formula) + " (see --help)";
-    return ExitUsage;
-  }
   if (depth == 16 && colours.kind == ColouringKind::Bands && samples == 1) {
     message = std::string(Program) + ": --depth 16 needs an RGB picture: --colouring smooth or distance, "
                                      "or --samples (see --help)";

@@ -357,16 +357,18 @@ void finishDeep(const DeepTables& t, const EscapeState& state, int32_t r, int32_
   // dz/dc itself where doubles hold it through the finishing steps (about 2^40 more): the
   // double kernel's own formula.
   constexpr double MostUnscaled = 0x1p400;
-  if (step > 0x1p-1000 && std::fabs(state.dx) < MostUnscaled * step &&
-      std::fabs(state.dy) < MostUnscaled * step) {
+  const double most = MostUnscaled * step;
+  if (step > 0x1p-1000 && std::fabs(state.dx) < most && std::fabs(state.dy) < most && std::fabs(state.ex) < most &&
+      std::fabs(state.ey) < most) {
     EscapeState unscaled = state;
     unscaled.dx = state.dx / step, unscaled.dy = state.dy / step;
-    finishEscape(unscaled, cx, cy, v.limit, v.julia, step, smooth, distance);
+    unscaled.ex = state.ex / step, unscaled.ey = state.ey / step;
+    finishEscape(unscaled, cx, cy, v.limit, v.julia, step, smooth, distance, v.formula);
     return;
   }
   // Else E itself, in pixel widths already. Its update E <- 2 z E + step loses the added
   // step below 2^-400 of the rest, so the finishing steps run as a Julia picture's.
-  finishEscape(state, cx, cy, v.limit, true, 1.0, smooth, distance);
+  finishEscape(state, cx, cy, v.limit, true, 1.0, smooth, distance, v.formula);
 }
 
 bool bilinearSteps(const DeepTables& t, double& dx, double& dy, double dcx, double dcy, int64_t& m,

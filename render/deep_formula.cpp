@@ -8,6 +8,9 @@
 // is the Mandelbrot loop's (deep_tables.h's escapes), exact where z sits on |z| = 2. One number type a
 // picture: doubles, or doubles with exponents of their own where the differences fall
 // below doubles' range. Bilinear steps and the cycle short-cut are the Mandelbrot loop's.
+// With the distance a pixel carries its derivative scaled by the pixel step, E = J step
+// (deep_tables.h), in the picture's number type, updated by render/formula.h's
+// derivativeUpdate from the z the escape test saw, in that type.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -29,6 +32,8 @@ inline bool less(double a, double b) { return a < b; }
 inline bool less(const FloatExp& a, const FloatExp& b) { return lessPositive(a, b); }
 inline double fromDouble(double d, double) { return d; }
 inline FloatExp fromDouble(double d, const FloatExp&) { return toFloatExp(d); }
+inline double stepOf(const DeepTables& t, double) { return t.stepDouble; }
+inline FloatExp stepOf(const DeepTables& t, const FloatExp&) { return t.step; }
 
 // |c + d| - |c| without cancellation: by the signs of c and c + d.
 template <typename T>
@@ -37,6 +42,16 @@ T diffAbs(const T& c, const T& d) {
   if (nonNegative(c)) return nonNegative(s) ? d : -((c + c) + d);
   return positive(s) ? (c + c) + d : -d;
 }
+
+// The arithmetic of render/formula.h's derivativeUpdate in the picture's number type.
+template <typename T>
+struct PlainArith {
+  static T add(const T& a, const T& b) { return a + b; }
+  static T sub(const T& a, const T& b) { return a - b; }
+  static T mul(const T& a, const T& b) { return a * b; }
+  static T neg(const T& a) { return -a; }
+  static T flip(const T& s, const T& b) { return nonNegative(s) ? b : -b; }
+};
 
 template <typename T>
 struct Orbit {
@@ -102,9 +117,10 @@ void perturb(T& a, T& b, const T& X, const T& Y, const T& dcx, const T& dcy, int
 struct Sample {
   uint32_t count = 1;
   double zx = 0.0, zy = 0.0;  // z where the loop ended
+  double dx = 0.0, dy = 0.0, ex = 0.0, ey = 0.0;  // E there (EscapeState's)
 };
 
-template <FormulaKind F, typename T>
+template <FormulaKind F, bool WithDerivative, typename T>
 Sample iterate(const DeepTables& t, const T& ox, const T& oy) {
   const Orbit<T> z = orbitOf(t, ox);
   const bool julia = t.view.julia;
@@ -115,6 +131,10 @@ Sample iterate(const DeepTables& t, const T& ox, const T& oy) {
   const int32_t power = t.view.formula.power;
   int64_t m = 0, count = 1;
   double xd = 0.0, yd = 0.0;
+  // E: the Jacobian's columns times step, from step times the identity for Julia.
+  const T step = stepOf(t, ox);
+  const T one = julia ? zero : step, powerT = fromDouble(static_cast<double>(power), ox);
+  T ex1 = julia ? step : zero, ey1 = zero, ex2 = zero, ey2 = julia ? step : zero;
   for (;;) {
     const T x = z.x[m] + a, y = z.y[m] + b;
     xd = asDouble(x), yd = asDouble(y);
@@ -123,20 +143,29 @@ Sample iterate(const DeepTables& t, const T& ox, const T& oy) {
     if (count >= limit) break;
     const T rx = z.sx[m] + a, ry = z.sy[m] + b;
     if (m == last || less(rx * rx + ry * ry, a * a + b * b)) a = rx, b = ry, m = 0;
+    // From z in the picture's number type: a part of z below doubles' range (z near the
+    // real axis past 1e-308) keeps the sign that the folds turn the derivative by.
+    if constexpr (WithDerivative) derivativeUpdate<F>(PlainArith<T>{}, x, y, x * x, y * y, ex1, ey1, ex2, ey2, one, powerT, power);
     perturb<F>(a, b, z.x[m], z.y[m], dcx, dcy, power);
     ++m, ++count;
   }
   Sample s;
   s.count = static_cast<uint32_t>(count);
   s.zx = xd, s.zy = yd;
+  s.dx = asDouble(ex1), s.dy = asDouble(ey1), s.ex = asDouble(ex2), s.ey = asDouble(ey2);
   return s;
 }
 
 class FormulaDeepKernel final : public Kernel {
  public:
-  explicit FormulaDeepKernel(std::unique_ptr<DeepTables> t) : t_(std::move(t)) { t_->wants.distance = false; }
+  explicit FormulaDeepKernel(std::unique_ptr<DeepTables> t) : t_(std::move(t)) {}
   void countRows(int32_t firstRow, int32_t rows, const KernelRows& out) const override {
-    withFormula(t_->view.formula.kind, [&](auto f) { rowsOf<decltype(f)::value>(firstRow, rows, out); });
+    withFormula(t_->view.formula.kind, [&](auto f) {
+      if (out.distance != nullptr)
+        rowsOf<decltype(f)::value, true>(firstRow, rows, out);
+      else
+        rowsOf<decltype(f)::value, false>(firstRow, rows, out);
+    });
   }
   KernelWants wants() const override { return t_->wants; }
   std::string describe() const override {
@@ -147,7 +176,7 @@ class FormulaDeepKernel final : public Kernel {
   }
 
  private:
-  template <FormulaKind F>
+  template <FormulaKind F, bool WithDerivative>
   void rowsOf(int32_t firstRow, int32_t rows, const KernelRows& out) const {
     const DeepTables& t = *t_;
     const RenderView& v = t.view;
@@ -158,16 +187,16 @@ class FormulaDeepKernel final : public Kernel {
         for (int32_t sr = r * n; sr < (r + 1) * n; ++sr)
           for (int32_t sk = k * n; sk < (k + 1) * n; ++sk, ++i) {
             const auto ur = static_cast<size_t>(sr), uk = static_cast<size_t>(sk);
-            const Sample s = t.exponents ? iterate<F>(t, offsetX(t, ur, uk), offsetY(t, ur, uk))
-                                         : iterate<F>(t, offsetXDouble(t, ur, uk), offsetYDouble(t, ur, uk));
+            const Sample s = t.exponents
+                                 ? iterate<F, WithDerivative>(t, offsetX(t, ur, uk), offsetY(t, ur, uk))
+                                 : iterate<F, WithDerivative>(t, offsetXDouble(t, ur, uk), offsetYDouble(t, ur, uk));
             out.counts[i] = s.count;
-            if (out.smooth == nullptr) continue;
+            if (out.smooth == nullptr && out.distance == nullptr) continue;
             // The finishing steps in doubles on z past 2, with the pixel's c as a double.
             EscapeState e;
             e.count = s.count, e.zx = s.zx, e.zy = s.zy;
-            const double cx = v.julia ? v.juliaX : v.centreX + offsetXDouble(t, ur, uk);
-            const double cy = v.julia ? v.juliaY : v.centreY + offsetYDouble(t, ur, uk);
-            finishEscape(e, cx, cy, v.limit, v.julia, t.stepDouble, out.smooth + i, nullptr, v.formula);
+            e.dx = s.dx, e.dy = s.dy, e.ex = s.ex, e.ey = s.ey;
+            finishDeep(t, e, sr, sk, out, i);
           }
   }
   std::unique_ptr<DeepTables> t_;

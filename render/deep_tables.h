@@ -55,8 +55,8 @@ inline bool outsideNearFour(const DeepTables& t, int64_t m, double zz, const Flo
   if (e == nullptr) return zz > 4.0;
   const size_t i = static_cast<size_t>(m);
   const FloatExp zx = t.orbit.fx[i], zy = t.orbit.fy[i];
-  const FloatExp linear = (zx * dx + zy * dy) + (toFloatExp(e->lowX) * dx + toFloatExp(e->lowY) * dy);
-  return ((toFloatExp(e->margin) + (linear + linear)) + (dx * dx + dy * dy)).m > 0.0;
+  const FloatExp linear = (zx * dx + zy * dy) + (e->lowXExp * dx + e->lowYExp * dy);
+  return ((e->marginExp + (linear + linear)) + (dx * dx + dy * dy)).m > 0.0;
 }
 // The whole test: the doubles' square where it decides, else the margin.
 template <typename T>

@@ -8,15 +8,19 @@
 EscapeState escapeOf(double zx, double zy, double cx, double cy, int32_t limit, bool derivative, bool julia,
                      const Formula& formula) {
   if (formula.kind != FormulaKind::Mandelbrot) {
-    // Another formula's loop: the same tests, its own update; no derivative.
+    // Another formula's loop: the same tests, its own update and derivative.
     return withFormula(formula.kind, [&](auto f) {
+      constexpr FormulaKind F = decltype(f)::value;
       EscapeState s;
+      s.dx = s.ey = julia ? 1.0 : 0.0;
+      const double one = julia ? 0.0 : 1.0, power = formula.power;
       int32_t count = 1;
       for (;;) {
         const double xx = zx * zx, yy = zy * zy;
         if (xx + yy > 4.0) break;
         if (count >= limit) break;
-        formulaUpdate<decltype(f)::value>(DoubleArith{}, zx, zy, xx, yy, cx, cy, formula.power);
+        if (derivative) derivativeUpdate<F>(DoubleArith{}, zx, zy, xx, yy, s.dx, s.dy, s.ex, s.ey, one, power, formula.power);
+        formulaUpdate<F>(DoubleArith{}, zx, zy, xx, yy, cx, cy, formula.power);
         ++count;
       }
       s.zx = zx, s.zy = zy;
@@ -47,6 +51,16 @@ EscapeState escapeOf(double zx, double zy, double cx, double cy, int32_t limit, 
   return s;
 }
 
+void escapeStep(EscapeState& s, double cx, double cy, bool julia, const Formula& formula) {
+  withFormula(formula.kind, [&](auto f) {
+    constexpr FormulaKind F = decltype(f)::value;
+    const double xx = s.zx * s.zx, yy = s.zy * s.zy;
+    derivativeUpdate<F>(DoubleArith{}, s.zx, s.zy, xx, yy, s.dx, s.dy, s.ex, s.ey, julia ? 0.0 : 1.0,
+                        static_cast<double>(formula.power), formula.power);
+    formulaUpdate<F>(DoubleArith{}, s.zx, s.zy, xx, yy, cx, cy, formula.power);
+  });
+}
+
 void finishEscape(const EscapeState& state, double cx, double cy, int32_t limit, bool julia, double step,
                   float* smooth, float* distance, const Formula& formula) {
   if (state.count >= static_cast<uint32_t>(limit)) {
@@ -58,12 +72,16 @@ void finishEscape(const EscapeState& state, double cx, double cy, int32_t limit,
   const double dOne = julia ? 0.0 : 1.0;
   int k = 0;
   const bool derivative = distance != nullptr;
+  double ex = state.ex, ey = state.ey;
   if (formula.kind != FormulaKind::Mandelbrot) {
     withFormula(formula.kind, [&](auto f) {
+      constexpr FormulaKind F = decltype(f)::value;
+      const double power = formula.power;
       for (; k < MaxFinishSteps; ++k) {
         const double xx = zx * zx, yy = zy * zy;
         if (!(xx + yy <= FinishRadiusSquared)) break;
-        formulaUpdate<decltype(f)::value>(DoubleArith{}, zx, zy, xx, yy, cx, cy, formula.power);
+        if (derivative) derivativeUpdate<F>(DoubleArith{}, zx, zy, xx, yy, dx, dy, ex, ey, dOne, power, formula.power);
+        formulaUpdate<F>(DoubleArith{}, zx, zy, xx, yy, cx, cy, formula.power);
       }
     });
   }
@@ -89,8 +107,15 @@ void finishEscape(const EscapeState& state, double cx, double cy, int32_t limit,
     *smooth = static_cast<float>(nu);
   }
   if (distance != nullptr) {
-    const double dz = std::sqrt(dx * dx + dy * dy);
-    const double d = std::sqrt(r2) * (log2Radius * 0.69314718055994531) / dz / step;
+    double d;
+    if (isAnalytic(formula)) {
+      const double dz = std::sqrt(dx * dx + dy * dy);
+      d = std::sqrt(r2) * (log2Radius * 0.69314718055994531) / dz / step;
+    } else {
+      // J^T z: each column's product with z.
+      const double p = dx * zx + dy * zy, q = ex * zx + ey * zy;
+      d = r2 * (log2Radius * 0.69314718055994531) / std::sqrt(p * p + q * q) / step;
+    }
     // An overflowing derivative (a pixel on a filament) is on the set.
     *distance = d >= 0.0 && d < 1e30 ? static_cast<float>(d) : 0.0f;
   }

@@ -66,6 +66,10 @@ struct DoubleArith {
   static double sub(double a, double b) { return a - b; }
   static double mul(double a, double b) { return a * b; }
   static double abs(double a) { return std::fabs(a); }
+  static double neg(double a) { return -a; }
+  // b, negated where s is below 0 (not at -0: a fold's derivative is taken from its
+  // positive side).
+  static double flip(double s, double b) { return s < 0.0 ? -b : b; }
 };
 
 // One update of formula F: (x, y) <- f(x + i y) + (cx + i cy), from the squares xx = x x
@@ -110,6 +114,69 @@ template <FormulaKind F, typename A, typename T>
     const T nx = a.add(a.sub(xx, yy), cx);
     y = a.add(a.mul(a.add(x, x), a.abs(y)), cy);
     x = nx;
+  }
+}
+
+// One update of the derivative beside z, from the old z = (x, y) and its squares, before z's
+// own update: with respect to c (one = 1) or, for a Julia picture, to z_0 (one = 0).
+// A complex-analytic formula carries dz/dc as one complex number (dx, dy):
+//   z^2 + c: dz <- 2 z dz + one;  z^D + c: dz <- D z^(D-1) dz + one  (power = D as a T).
+// The others carry their real 2x2 Jacobian, its columns dz/dRe(c) = (dx, dy) and
+// dz/dIm(c) = (ex, ey). Each formula's map is z^2 with its real part's sign turned by su and
+// its imaginary part's by sv (the signs the absolute values take, +1 at a fold), so that the
+// Jacobian of its square is the complex product by 2 z, each part's sign turned likewise:
+//   column <- (su Re(2 z column), sv Im(2 z column)) + (one, 0) or (0, one).
+//   burning-ship   su = 1,            sv = sgn x sgn y
+//   tricorn        su = 1,            sv = -1
+//   celtic         su = sgn Re z^2,   sv = 1
+//   buffalo        su = sgn Re z^2,   sv = sgn x sgn y
+//   perpendicular  su = 1,            sv = sgn y
+template <FormulaKind F, typename A, typename T>
+[[gnu::always_inline]] inline void derivativeUpdate(const A& a, const T& x, const T& y, const T& xx, const T& yy,
+                                                    T& dx, T& dy, T& ex, T& ey, const T& one, const T& power,
+                                                    int32_t d) {
+  if constexpr (F == FormulaKind::Mandelbrot) {
+    const T t = a.sub(a.mul(x, dx), a.mul(y, dy));
+    const T u = a.add(a.mul(x, dy), a.mul(y, dx));
+    dx = a.add(a.add(t, t), one);
+    dy = a.add(u, u);
+  } else if constexpr (F == FormulaKind::Multibrot) {
+    T re = a.sub(xx, yy), im = a.mul(a.add(x, x), y);  // z^(D-1), from z^2
+    for (int32_t k = 3; k < d; ++k) {
+      const T t = a.sub(a.mul(re, x), a.mul(im, y));
+      im = a.add(a.mul(re, y), a.mul(im, x));
+      re = t;
+    }
+    const T t = a.sub(a.mul(re, dx), a.mul(im, dy));
+    const T u = a.add(a.mul(re, dy), a.mul(im, dx));
+    dx = a.add(a.mul(power, t), one);
+    dy = a.mul(power, u);
+  } else {
+    auto su = [&](const T& w) {
+      if constexpr (F == FormulaKind::Celtic || F == FormulaKind::Buffalo) {
+        return a.flip(a.sub(xx, yy), w);
+      } else {
+        return w;
+      }
+    };
+    auto sv = [&](const T& w) {
+      if constexpr (F == FormulaKind::BurningShip || F == FormulaKind::Buffalo) {
+        return a.flip(x, a.flip(y, w));
+      } else if constexpr (F == FormulaKind::Tricorn) {
+        return a.neg(w);
+      } else if constexpr (F == FormulaKind::PerpendicularBurningShip) {
+        return a.flip(y, w);
+      } else {
+        static_assert(F == FormulaKind::Celtic);
+        return w;
+      }
+    };
+    const T r1 = a.sub(a.mul(x, dx), a.mul(y, dy)), i1 = a.add(a.mul(x, dy), a.mul(y, dx));
+    const T r2 = a.sub(a.mul(x, ex), a.mul(y, ey)), i2 = a.add(a.mul(x, ey), a.mul(y, ex));
+    dx = a.add(su(a.add(r1, r1)), one);
+    dy = sv(a.add(i1, i1));
+    ex = su(a.add(r2, r2));
+    ey = a.add(sv(a.add(i2, i2)), one);
   }
 }
 

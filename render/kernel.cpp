@@ -70,6 +70,8 @@ struct LaneArith {
   static T sub(T a, T b) { return hn::Sub(a, b); }
   static T mul(T a, T b) { return hn::Mul(a, b); }
   static T abs(T a) { return hn::Abs(a); }
+  static T neg(T a) { return hn::Neg(a); }
+  static T flip(T s, T b) { return hn::IfThenElse(hn::Lt(s, hn::Zero(D())), hn::Neg(b), b); }
 };
 
 // Two vectors in flight hide the multiply latency and still keep every value of both in
@@ -122,6 +124,7 @@ hn::Vec<D> gridLog2Lanes(D d, hn::Vec<D> x) {
 constexpr size_t PendingCapacity = 256;
 struct Pending {
   HWY_ALIGN double zx[PendingCapacity], zy[PendingCapacity], dx[PendingCapacity], dy[PendingCapacity];
+  HWY_ALIGN double ex[PendingCapacity], ey[PendingCapacity];  // a Jacobian's second column
   HWY_ALIGN double cx[PendingCapacity], cy[PendingCapacity], count[PendingCapacity];
   HWY_ALIGN double smooth[PendingCapacity], distance[PendingCapacity];
   HWY_ALIGN uint64_t sample[PendingCapacity];
@@ -141,6 +144,30 @@ void finishPending(Pending& p, const RowsTask& task) {
   const size_t lanes = hn::Lanes(d);
   const size_t used = p.size;
   const size_t group = InFlight * lanes;
+  // A sample's plain steps to its escape, then finishEscape.
+  auto plainly = [&](size_t l) {
+    EscapeState state;
+    state.zx = p.zx[l], state.zy = p.zy[l];
+    if (Derivative) state.dx = p.dx[l], state.dy = p.dy[l], state.ex = p.ex[l], state.ey = p.ey[l];
+    state.count = static_cast<uint32_t>(p.count[l]);
+    while (!(state.zx * state.zx + state.zy * state.zy > 4.0)) {
+      if (Derivative) {
+        escapeStep(state, p.cx[l], p.cy[l], Julia, task.view->formula);
+      } else {
+        const double xx = state.zx * state.zx, yy = state.zy * state.zy;
+        formulaUpdate<F>(DoubleArith{}, state.zx, state.zy, xx, yy, p.cx[l], p.cy[l], task.view->formula.power);
+      }
+    }
+    float smooth = 0.0f, distance = 0.0f;
+    finishEscape(state, p.cx[l], p.cy[l], task.view->limit, Julia, task.step, &smooth,
+                 Derivative ? &distance : nullptr, task.view->formula);
+    p.smooth[l] = smooth, p.distance[l] = distance;
+  };
+  if constexpr (Derivative && F != FormulaKind::Mandelbrot) {
+    // Another formula's derivative and distance: one sample at a time (escaped samples are
+    // few beside the updates that found them).
+    for (size_t l = 0; l < used; ++l) plainly(l);
+  } else {
   // The last vectors' spare lanes hold a sample already past the radius, never written.
   for (size_t i = used; i % group != 0; ++i)
     p.zx[i] = 1e10, p.zy[i] = p.dx[i] = p.dy[i] = p.cx[i] = p.cy[i] = 0.0, p.count[i] = 1.0;
@@ -189,26 +216,7 @@ void finishPending(Pending& p, const RowsTask& task) {
       const V r2 = hn::Add(hn::Mul(zx[j], zx[j]), hn::Mul(zy[j], zy[j]));
       if (!hn::AllTrue(d, hn::And(hn::Ge(r2, smallestNormal), hn::Le(r2, largest)))) {
         // An overflow or an underflow: the plain steps, whose logarithm knows those.
-        for (size_t l = at; l < std::min(at + lanes, used); ++l) {
-          EscapeState state;
-          state.zx = p.zx[l], state.zy = p.zy[l];
-          if (Derivative) state.dx = p.dx[l], state.dy = p.dy[l];
-          state.count = static_cast<uint32_t>(p.count[l]);
-          while (!(state.zx * state.zx + state.zy * state.zy > 4.0)) {
-            if (Derivative) {
-              const double t = state.zx * state.dx - state.zy * state.dy;
-              const double u = state.zx * state.dy + state.zy * state.dx;
-              state.dx = (t + t) + (Julia ? 0.0 : 1.0);
-              state.dy = u + u;
-            }
-            const double xx = state.zx * state.zx, yy = state.zy * state.zy;
-            formulaUpdate<F>(DoubleArith{}, state.zx, state.zy, xx, yy, p.cx[l], p.cy[l], task.view->formula.power);
-          }
-          float smooth = 0.0f, distance = 0.0f;
-          finishEscape(state, p.cx[l], p.cy[l], task.view->limit, Julia, task.step, &smooth,
-                       Derivative ? &distance : nullptr, task.view->formula);
-          p.smooth[l] = smooth, p.distance[l] = distance;
-        }
+        for (size_t l = at; l < std::min(at + lanes, used); ++l) plainly(l);
         continue;
       }
       const V log2Radius = hn::Mul(half, gridLog2Lanes(d, r2));
@@ -227,6 +235,7 @@ void finishPending(Pending& p, const RowsTask& task) {
         hn::Store(distance, d, p.distance + at);
       }
     }
+  }
   }
   for (size_t l = 0; l < used; ++l) {
     const auto sample = static_cast<size_t>(p.sample[l]);
@@ -280,6 +289,10 @@ void countRows(const RowsTask& task) {
   // The value each lane's z is compared with, and the count at which it is saved anew.
   V sx[InFlight], sy[InFlight], saveAt[InFlight];
   V dx[InFlight], dy[InFlight];
+  // A Jacobian's second column (render/formula.h's derivativeUpdate), for the formulas that
+  // are not complex-analytic.
+  constexpr bool Jacobian = Derivative && !(F == FormulaKind::Mandelbrot || F == FormulaKind::Multibrot);
+  V gx[InFlight], gy[InFlight], egx[InFlight], egy[InFlight];
   // z (and dz) at the start of the block of updates in which the lane's loop ended; the
   // finishing steps start by taking them on to the escape. z itself goes on with the updates
   // regardless, so that no update waits for the escape test before it, and nothing is kept
@@ -287,7 +300,7 @@ void countRows(const RowsTask& task) {
   V ex[InFlight], ey[InFlight], edx[InFlight], edy[InFlight];
   M alive[InFlight], held[InFlight];
   Pending pending;
-  HWY_ALIGN double spill[7][MaxLanes];  // an escaped vector's lanes on their way to pending
+  HWY_ALIGN double spill[9][MaxLanes];  // an escaped vector's lanes on their way to pending
 
   const V four = hn::Set(d, 4.0);
   const V one = hn::Set(d, 1.0);
@@ -297,6 +310,7 @@ void countRows(const RowsTask& task) {
   const V everySaveBelow = hn::Set(d, EverySaveBelow);
   // dz/dc gains 1 at each update of a Mandelbrot picture; dz/dz0 of a Julia one starts at 1.
   const V dOne = Julia ? zero : one;
+  const V powerV = hn::Set(d, static_cast<double>(power));
   constexpr uint64_t Idle = ~uint64_t{0};
   const hn::RebindToUnsigned<decltype(d)> du;
   const hn::RebindToSigned<decltype(d)> di;
@@ -426,6 +440,7 @@ void countRows(const RowsTask& task) {
       cx[j] = hn::IfThenElse(taken, x, cx[j]), cy[j] = hn::IfThenElse(taken, y, cy[j]);
     }
     if (Derivative) dx[j] = hn::IfThenElse(taken, Julia ? one : zero, dx[j]), dy[j] = hn::IfThenElse(taken, zero, dy[j]);
+    if (Jacobian) gx[j] = hn::IfThenElse(taken, zero, gx[j]), gy[j] = hn::IfThenElse(taken, Julia ? one : zero, gy[j]);
     n[j] = hn::IfThenElse(taken, one, n[j]);
     // A new sample's start is its first saved value.
     sx[j] = hn::IfThenElse(taken, zx[j], sx[j]), sy[j] = hn::IfThenElse(taken, zy[j], sy[j]);
@@ -436,6 +451,7 @@ void countRows(const RowsTask& task) {
 
   for (int j = 0; j < InFlight; ++j) {
     zx[j] = zy[j] = sx[j] = sy[j] = dx[j] = dy[j] = ex[j] = ey[j] = edx[j] = edy[j] = zero;
+    gx[j] = gy[j] = egx[j] = egy[j] = zero;
     cx[j] = Julia ? hn::Set(d, view.juliaX) : zero, cy[j] = Julia ? hn::Set(d, view.juliaY) : zero;
     n[j] = saveAt[j] = zero;
     alive[j] = hn::FirstN(d, 0);
@@ -447,6 +463,7 @@ void countRows(const RowsTask& task) {
     for (int j = 0; Extras != CountsOnly && j < InFlight; ++j) {
       ex[j] = hn::IfThenElse(alive[j], zx[j], ex[j]), ey[j] = hn::IfThenElse(alive[j], zy[j], ey[j]);
       if (Derivative) edx[j] = hn::IfThenElse(alive[j], dx[j], edx[j]), edy[j] = hn::IfThenElse(alive[j], dy[j], edy[j]);
+      if (Jacobian) egx[j] = hn::IfThenElse(alive[j], gx[j], egx[j]), egy[j] = hn::IfThenElse(alive[j], gy[j], egy[j]);
     }
     for (int s = 0; s < Unroll; ++s) {
       for (int j = 0; j < InFlight; ++j) {
@@ -456,7 +473,10 @@ void countRows(const RowsTask& task) {
         const M outside = hn::Gt(hn::Add(xx, yy), four);
         const M done = hn::Or(outside, hn::Ge(n[j], limit));
         alive[j] = hn::AndNot(done, alive[j]);
-        if (Derivative) {
+        if constexpr (Derivative && F != FormulaKind::Mandelbrot) {
+          derivativeUpdate<F>(LaneArith<decltype(d)>{}, zx[j], zy[j], xx, yy, dx[j], dy[j], gx[j], gy[j], dOne,
+                              powerV, power);
+        } else if (Derivative) {
           const V t = hn::Sub(hn::Mul(zx[j], dx[j]), hn::Mul(zy[j], dy[j]));
           const V u = hn::Add(hn::Mul(zx[j], dy[j]), hn::Mul(zy[j], dx[j]));
           dx[j] = hn::Add(hn::Add(t, t), dOne);
@@ -488,6 +508,7 @@ void countRows(const RowsTask& task) {
           hn::Store(cx[j], d, spill[2]), hn::Store(cy[j], d, spill[3]);
           hn::Store(n[j], d, spill[4]);
           if (Derivative) hn::Store(edx[j], d, spill[5]), hn::Store(edy[j], d, spill[6]);
+          if (Jacobian) hn::Store(egx[j], d, spill[7]), hn::Store(egy[j], d, spill[8]);
           // Lane by lane, every lane written and only the escaped ones kept, with no branch on
           // which: Highway's compressing store copies its whole table of lane orders onto the
           // stack at every call here, which cost more than the loop it served.
@@ -497,6 +518,7 @@ void countRows(const RowsTask& task) {
             pending.cx[at] = spill[2][l], pending.cy[at] = spill[3][l];
             pending.count[at] = spill[4][l];
             if (Derivative) pending.dx[at] = spill[5][l], pending.dy[at] = spill[6][l];
+            if (Jacobian) pending.ex[at] = spill[7][l], pending.ey[at] = spill[8][l];
             pending.sample[at] = pixelOf[j][l];
             pending.size += (escaped >> l) & 1;
           }
@@ -518,11 +540,10 @@ void simdRowsOf(const RowsTask& task) {
   const bool julia = task.view->julia;
   if (extras == CountsOnly) {
     julia ? countRows<true, true, CountsOnly, F>(task) : countRows<false, true, CountsOnly, F>(task);
-  } else if (extras == FrozenZ || F != FormulaKind::Mandelbrot) {
-    // The derivative is Mandelbrot's: other formulas' kernels do not find the distance.
+  } else if (extras == FrozenZ) {
     julia ? countRows<true, true, FrozenZ, F>(task) : countRows<false, true, FrozenZ, F>(task);
-  } else if constexpr (F == FormulaKind::Mandelbrot) {
-    julia ? countRows<true, true, FrozenZAndDerivative>(task) : countRows<false, true, FrozenZAndDerivative>(task);
+  } else {
+    julia ? countRows<true, true, FrozenZAndDerivative, F>(task) : countRows<false, true, FrozenZAndDerivative, F>(task);
   }
 }
 
@@ -620,10 +641,7 @@ namespace {
 class DoubleKernel final : public Kernel {
  public:
   DoubleKernel(const RenderView& view, const KernelWants& wants, RenderPoints points)
-      : view_(view), wants_(wants), points_(std::move(points)) {
-    // The distance comes from dz/dc, which Mandelbrot's formula alone carries.
-    if (view.formula.kind != FormulaKind::Mandelbrot) wants_.distance = false;
-  }
+      : view_(view), wants_(wants), points_(std::move(points)) {}
   void countRows(int32_t firstRow, int32_t rows, const KernelRows& out) const override {
     simdRows(view_, wants_, points_, firstRow, rows, out);
   }

@@ -184,11 +184,11 @@ bool computeReference(const RenderView& view, long bits, bool withExponents, Ref
     const double margin = mpfr_get_d(d.v, MPFR_RNDN);
     if (!(std::fabs(margin) <= NearEdge)) return;
     EdgePoint e;
-    e.index = n, e.margin = margin;
+    e.index = n, e.margin = margin, e.marginExp = floatExpOf(d.v);
     mpfr_sub_d(d.v, x.v, out.x[static_cast<size_t>(n)], MPFR_RNDN);
-    e.lowX = mpfr_get_d(d.v, MPFR_RNDN);
+    e.lowX = mpfr_get_d(d.v, MPFR_RNDN), e.lowXExp = floatExpOf(d.v);
     mpfr_sub_d(d.v, y.v, out.y[static_cast<size_t>(n)], MPFR_RNDN);
-    e.lowY = mpfr_get_d(d.v, MPFR_RNDN);
+    e.lowY = mpfr_get_d(d.v, MPFR_RNDN), e.lowYExp = floatExpOf(d.v);
     out.edge.push_back(e);
   };
   keep();

@@ -21,6 +21,9 @@ struct EdgePoint {
   int64_t index = 0;
   double margin = 0.0;       // |Z|^2 - 4
   double lowX = 0.0, lowY = 0.0;  // Z - (Z rounded to doubles)
+  // The same with exponents of their own, for differences below doubles' range, where the
+  // doubles' margin may be 0 (Z = -2 + 1e-1000).
+  FloatExp marginExp, lowXExp, lowYExp;
 };
 // How near 4 |Z|^2 must be for an index to keep its margin. Farther away a z near |z| = 2
 // differs from Z by more than 2^-11, and the doubles' rounding of Z, 2^-52 of that, cannot

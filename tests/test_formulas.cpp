@@ -44,12 +44,15 @@ DirectView directOf(const char* x, const char* y, const char* zoom, int64_t limi
   return v;
 }
 
+bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+}
+
 struct Found {
   std::vector<uint32_t> counts;
-  std::vector<float> smooth;
+  std::vector<float> smooth, distance;
   bool operator==(const Found& o) const {
-    return counts == o.counts && smooth.size() == o.smooth.size() &&
-           (smooth.empty() || std::memcmp(smooth.data(), o.smooth.data(), smooth.size() * sizeof(float)) == 0);
+    return counts == o.counts && sameBits(smooth, o.smooth) && sameBits(distance, o.distance);
   }
 };
 
@@ -62,6 +65,7 @@ Found foundBy(void (*rowsOf)(const RenderView&, const KernelWants&, const Render
   KernelRows out;
   out.counts = f.counts.data();
   if (wants.smooth) f.smooth.resize(n), out.smooth = f.smooth.data();
+  if (wants.distance) f.distance.resize(n), out.distance = f.distance.data();
   const RenderPoints points = mapSamples(view, wants.samples);
   const int32_t half = view.height / 2;
   rowsOf(view, wants, points, 0, half, out);
@@ -69,22 +73,25 @@ Found foundBy(void (*rowsOf)(const RenderView&, const KernelWants&, const Render
   const size_t done = static_cast<size_t>(half) * view.width * wants.samples * wants.samples;
   rest.counts += done;
   if (rest.smooth != nullptr) rest.smooth += done;
+  if (rest.distance != nullptr) rest.distance += done;
   rowsOf(view, wants, points, half, view.height - half, rest);
   return f;
 }
 
-// Counts and smooth values at every third pixel against direct iteration: 99 in 100 counts
-// equal, and the smooth values of the equal ones within 1e-3 (a float's and the grid
-// logarithm's rounding).
-void expectDirect(const DirectView& direct, const Kernel& kernel) {
+// Counts, smooth values and distances at every third pixel against direct iteration: 99 in
+// 100 counts equal, and the smooth values of the equal ones within 1e-3 (a float's and the
+// grid logarithm's rounding), their distances within 1e-3 of direct iteration's, as the
+// README has them. The samples that escaped with equal counts, where there are distances.
+int expectDirect(const DirectView& direct, const Kernel& kernel) {
   const RenderView view = renderViewOf(direct);
   std::vector<uint32_t> counts(static_cast<size_t>(view.width) * view.height);
-  std::vector<float> smooth(counts.size());
+  std::vector<float> smooth(counts.size()), distance(counts.size());
   KernelRows out;
   out.counts = counts.data();
   if (kernel.wants().smooth) out.smooth = smooth.data();
+  if (kernel.wants().distance) out.distance = distance.data();
   kernel.countRows(0, view.height, out);
-  int equal = 0, tried = 0, smoothFar = 0;
+  int equal = 0, tried = 0, smoothFar = 0, distanceFar = 0, escaped = 0;
   std::string differences;
   for (int32_t r = 0; r < view.height; r += 2)
     for (int32_t k = (r / 2) % 3; k < view.width; k += 3, ++tried) {
@@ -97,10 +104,18 @@ void expectDirect(const DirectView& direct, const Kernel& kernel) {
         continue;
       }
       ++equal;
+      escaped += s.count < direct.limit;
       if (out.smooth != nullptr && std::fabs(smooth[i] - s.smooth) > 1e-3) ++smoothFar;
+      if (out.distance != nullptr && !(std::fabs(distance[i] - s.distance) <= 1e-3 * s.distance)) {
+        if (distanceFar++ < 4)
+          differences += " distance at (" + std::to_string(r) + "," + std::to_string(k) +
+                         "): " + std::to_string(distance[i]) + " not " + std::to_string(s.distance) + ";";
+      }
     }
   EXPECT_GE(equal * 100, tried * 99) << equal << " of " << tried << differences;
   EXPECT_LE(smoothFar * 100, tried) << smoothFar << " smooth values far from direct iteration's";
+  EXPECT_LE(distanceFar * 100, tried) << distanceFar << " distances far from direct iteration's" << differences;
+  return escaped;
 }
 
 }  // namespace
@@ -129,14 +144,18 @@ TEST(Formulas, EveryFormulaEqualsDirectIterationOfItself) {
     DirectView nearer = directOf("-0.45", "0.55", "12", 250, 40, 30, f);
     DirectView julia = directOf("0", "0", "0.7", 300, 40, 40, f);
     julia.julia = true, julia.juliaX = "-0.62", julia.juliaY = "0.31";
+    int escaped = 0;
     for (const DirectView* v : {&whole, &nearer, &julia}) {
       const RenderView view = renderViewOf(*v);
       DeepOptions options;
-      options.wants.smooth = true;
+      options.wants.smooth = options.wants.distance = true;
       const std::unique_ptr<Kernel> kernel = makeKernel(view, options);
       ASSERT_TRUE(kernel);
-      expectDirect(*v, *kernel);
+      ASSERT_TRUE(kernel->wants().distance);
+      escaped += expectDirect(*v, *kernel);
     }
+    // Enough escape that the distances were looked at.
+    EXPECT_GE(escaped, 300);
   }
 }
 
@@ -150,7 +169,8 @@ TEST(Formulas, EveryInstructionSetGivesTheScalarLoopsResults) {
       for (const bool julia : {false, true}) {
         RenderView view = renderViewOf(directOf("-0.4", "0.1", "1.1", 400, 37, 23, f));
         view.julia = julia, view.juliaX = -0.62, view.juliaY = 0.31;
-        for (const KernelWants& wants : {KernelWants{false, false, 1}, KernelWants{true, false, 2}}) {
+        for (const KernelWants& wants :
+             {KernelWants{false, false, 1}, KernelWants{true, false, 2}, KernelWants{true, true, 1}}) {
           const Found expected = foundBy(scalarRows, view, wants);
           EXPECT_TRUE(foundBy(simdRows, view, wants) == expected) << (julia ? "Julia" : "") << wants.samples;
           // The exact short-cut for cycles leaves every count as it was.
@@ -268,4 +288,79 @@ TEST(Formulas, EveryFormulaIsDrawnDeepAsDirectIterationDrawsIt) {
       }
     }
   }
+}
+
+// The distance of each formula past doubles against direct iteration's, on views where the
+// set's edge runs through the picture (the edge points above are the edges of a limit's
+// set, billions of pixels from the set itself): the Julia set of c = 0, which is the unit
+// circle for every formula (each keeps |z|^2 of z^2), about the point e^i (whose tangent
+// meets no other pixel, as 0.6 + 0.8i's would, where rounding decides); and the
+// tip of each set on the real axis, where the orbit of c lands on a repelling fixed point
+// (-2 for the formulas that are z^2 + c there, -2^(1/7) for z^8 + c), pixels off the axis
+// crossing its folds at every update. Left of -2 a pixel escapes at once and its few
+// finishing steps end near 2, too soon for a distance: that view starts a step right of it. At 1e300 the differences carry exponents and the
+// derivative is made plain again for the finishing steps; at 1e1000 it stays scaled.
+TEST(Formulas, EveryFormulaFindsDirectIterationsDistancesDeep) {
+  // The tip of z^8 + c: c^7 = -2, so c -> c^8 + c = -c, a fixed point.
+  mpfr_t tip;
+  mpfr_init2(tip, 3500);
+  char* text = nullptr;
+  auto decimal = [&] {
+    mpfr_asprintf(&text, "%.1050Re", tip);
+    const std::string d = text;
+    mpfr_free_str(text);
+    return d;
+  };
+  mpfr_set_si(tip, 2, MPFR_RNDN);
+  mpfr_rootn_ui(tip, tip, 7, MPFR_RNDN);
+  mpfr_neg(tip, tip, MPFR_RNDN);
+  const std::string tip8 = decimal();
+  mpfr_t sine;
+  mpfr_init2(sine, 3500);
+  mpfr_set_ui(tip, 1, MPFR_RNDN);
+  mpfr_sin_cos(sine, tip, tip, MPFR_RNDN);
+  const std::string cosine = decimal();
+  mpfr_swap(sine, tip);
+  const std::string sineOne = decimal();
+  mpfr_clear(sine);
+  // The top row 5 steps (0.72 / zoom at 8 x 6) right of -2: -2 + 3.6 / zoom.
+  auto rightOfTwo = [&](const char* zoom) {
+    mpfr_set_str(tip, zoom, 10, MPFR_RNDN);
+    mpfr_ui_div(tip, 36, tip, MPFR_RNDN);
+    mpfr_div_ui(tip, tip, 10, MPFR_RNDN);
+    mpfr_sub_ui(tip, tip, 2, MPFR_RNDN);
+    return decimal();
+  };
+  const struct Depth {
+    const char* zoom;
+    int64_t circleLimit, tipLimit;  // a step of 1e-z escapes the circle after 3.3 z updates, the tip 1.7 z
+  } depths[] = {{"1e50", 250, 150}, {"1e300", 1100, 600}, {"1e1000", 3500, 1800}};
+  int views = 0;
+  std::vector<std::string> right;
+  for (const Depth& depth : depths) right.push_back(rightOfTwo(depth.zoom));
+  mpfr_clear(tip);
+  for (const Named& f : Formulas) {
+    if (std::string(f.name) == "mandelbrot") continue;  // tests/test_deep.cpp's
+    for (size_t d = 0; d < std::size(depths); ++d) {
+      const Depth& depth = depths[d];
+      SCOPED_TRACE(std::string(f.name) + " at " + depth.zoom);
+      DirectView circle = directOf(cosine.c_str(), sineOne.c_str(), depth.zoom, depth.circleLimit, 12, 8, f);
+      circle.julia = true, circle.juliaX = "0", circle.juliaY = "0";
+      const bool odd = f.power == 3 || f.power == 5;  // no tip on the real axis
+      DirectView atTip = directOf(f.power == 8 ? tip8.c_str() : right[d].c_str(), "0", depth.zoom, depth.tipLimit, 8, 6, f);
+      std::vector<const DirectView*> cases{&circle};
+      if (!odd) cases.push_back(&atTip);
+      for (const DirectView* v : cases) {
+        const RenderView view = renderViewOf(*v);
+        ASSERT_TRUE(drawsDeep(view));
+        DeepOptions options;
+        options.wants.distance = true;
+        const std::unique_ptr<Kernel> kernel = makeKernel(view, options);
+        ASSERT_TRUE(kernel);
+        EXPECT_GE(expectDirect(*v, *kernel), 5) << (v->julia ? "circle" : "tip");
+        ++views;
+      }
+    }
+  }
+  EXPECT_EQ(views, 3 * (8 + 6));
 }

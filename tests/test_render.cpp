@@ -642,7 +642,6 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {"-o a.png --formula multibrot", 2, "--formula"},
       {"-o a.png --formula ship", 2, "--formula"},
       {"-o a.png --formula 'tricorn\x1b'", 2, "--formula"},
-      {"-o a.png --formula tricorn --colouring distance", 2, "--colouring distance draws the mandelbrot formula"},
       {"-o a.png --stretch 2", 2, "--stretch"},
       {"-o a.png --stretch 65,0", 2, "--stretch"},
       {"-o a.png --stretch 0.01,0", 2, "--stretch"},

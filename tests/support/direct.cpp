@@ -12,8 +12,13 @@ namespace {
 DirectSample iterated(const DirectView& view, int32_t r, int32_t k, long bits, int32_t samples, int32_t j,
                       int32_t i, bool derivative) {
   mpfr_t step, t, px, py, zx, zy, cx, cy, xx, yy, xy, dx, dy, u;
+  // A real Jacobian's second column (dx, dy the first) and its partials ux = du/dx, ...
+  mpfr_t gx, gy, ux, uy, vx, vy, nx, ny;
   for (mpfr_t* v : {&step, &t, &px, &py, &zx, &zy, &cx, &cy, &xx, &yy, &xy, &dx, &dy, &u})
     mpfr_init2(*v, bits);
+  for (mpfr_t* v : {&gx, &gy, &ux, &uy, &vx, &vy, &nx, &ny}) mpfr_init2(*v, bits);
+  const std::string& formula = view.formula;
+  const bool analytic = formula.empty() || formula == "mandelbrot" || formula == "multibrot";
   mpfr_set_str(step, "0.024", 10, MPFR_RNDN);
   mpfr_set_str(t, view.zoom.c_str(), 10, MPFR_RNDN);
   mpfr_div(step, step, t, MPFR_RNDN);
@@ -92,9 +97,65 @@ DirectSample iterated(const DirectView& view, int32_t r, int32_t k, long bits, i
     mpfr_set_zero(dx, 1);
   }
   mpfr_set_zero(dy, 1);
-  // z <- z^2 + c and dz <- 2 z dz (+ 1 for c) from the same z.
+  mpfr_set_zero(gx, 1);
+  if (view.julia)
+    mpfr_set_ui(gy, 1, MPFR_RNDN);
+  else
+    mpfr_set_zero(gy, 1);
+  // The sign of a value, + at 0: the derivative at a fold taken from its positive side.
+  auto sign = [](const mpfr_t v) { return mpfr_sgn(v) < 0 ? -1 : 1; };
+  // The partials of formula's map (u, v)(x, y) at z, without c.
+  auto partials = [&] {
+    const std::string& f = formula;
+    mpfr_mul_2ui(ux, zx, 1, MPFR_RNDN);  // u = x^2 - y^2 or |x^2 - y^2|
+    mpfr_mul_si(uy, zy, -2, MPFR_RNDN);
+    if (f == "celtic" || f == "buffalo") {
+      mpfr_sqr(t, zx, MPFR_RNDN), mpfr_sqr(u, zy, MPFR_RNDN), mpfr_sub(t, t, u, MPFR_RNDN);
+      const int s = sign(t);
+      mpfr_mul_si(ux, ux, s, MPFR_RNDN), mpfr_mul_si(uy, uy, s, MPFR_RNDN);
+    }
+    if (f == "burning-ship") {  // v = 2 |x| |y|
+      mpfr_abs(vx, zy, MPFR_RNDN), mpfr_mul_si(vx, vx, 2 * sign(zx), MPFR_RNDN);
+      mpfr_abs(vy, zx, MPFR_RNDN), mpfr_mul_si(vy, vy, 2 * sign(zy), MPFR_RNDN);
+    } else if (f == "tricorn") {  // v = -2 x y
+      mpfr_mul_si(vx, zy, -2, MPFR_RNDN), mpfr_mul_si(vy, zx, -2, MPFR_RNDN);
+    } else if (f == "celtic") {  // v = 2 x y
+      mpfr_mul_2ui(vx, zy, 1, MPFR_RNDN), mpfr_mul_2ui(vy, zx, 1, MPFR_RNDN);
+    } else if (f == "buffalo") {  // v = |2 x y|
+      const int s = sign(zx) * sign(zy);
+      mpfr_mul_si(vx, zy, 2 * s, MPFR_RNDN), mpfr_mul_si(vy, zx, 2 * s, MPFR_RNDN);
+    } else {  // perpendicular: v = 2 x |y|
+      mpfr_abs(vx, zy, MPFR_RNDN), mpfr_mul_2ui(vx, vx, 1, MPFR_RNDN);
+      mpfr_mul_si(vy, zx, 2 * sign(zy), MPFR_RNDN);
+    }
+  };
+  // column <- (ux cx + uy cy, vx cx + vy cy) + (plusX, plusY).
+  auto times = [&](mpfr_t ax, mpfr_t ay, int plusX, int plusY) {
+    mpfr_mul(nx, ux, ax, MPFR_RNDN), mpfr_mul(t, uy, ay, MPFR_RNDN), mpfr_add(nx, nx, t, MPFR_RNDN);
+    mpfr_mul(ny, vx, ax, MPFR_RNDN), mpfr_mul(t, vy, ay, MPFR_RNDN), mpfr_add(ny, ny, t, MPFR_RNDN);
+    mpfr_add_si(ax, nx, plusX, MPFR_RNDN), mpfr_add_si(ay, ny, plusY, MPFR_RNDN);
+  };
+  // z <- z^2 + c and dz <- 2 z dz (+ 1 for c) from the same z; z^D + c's dz <- D z^(D-1) dz
+  // (+ 1); another formula's Jacobian J <- (its partials) J (+ the identity).
   auto update = [&] {
-    if (derivative) {
+    if (derivative && !analytic) {
+      partials();
+      const int plus = view.julia ? 0 : 1;
+      times(dx, dy, plus, 0);
+      times(gx, gy, 0, plus);
+    } else if (derivative && formula == "multibrot") {
+      mpfr_set(nx, zx, MPFR_RNDN), mpfr_set(ny, zy, MPFR_RNDN);  // z^(D-1)
+      for (int p = 2; p < view.power; ++p) {
+        mpfr_mul(t, nx, zx, MPFR_RNDN), mpfr_mul(u, ny, zy, MPFR_RNDN), mpfr_sub(t, t, u, MPFR_RNDN);
+        mpfr_mul(u, nx, zy, MPFR_RNDN), mpfr_mul(ny, ny, zx, MPFR_RNDN), mpfr_add(ny, ny, u, MPFR_RNDN);
+        mpfr_set(nx, t, MPFR_RNDN);
+      }
+      mpfr_mul(t, nx, dx, MPFR_RNDN), mpfr_mul(u, ny, dy, MPFR_RNDN), mpfr_sub(t, t, u, MPFR_RNDN);
+      mpfr_mul(u, nx, dy, MPFR_RNDN), mpfr_mul(dy, ny, dx, MPFR_RNDN), mpfr_add(dy, dy, u, MPFR_RNDN);
+      mpfr_mul_si(dy, dy, view.power, MPFR_RNDN);
+      mpfr_mul_si(dx, t, view.power, MPFR_RNDN);
+      if (!view.julia) mpfr_add_ui(dx, dx, 1, MPFR_RNDN);
+    } else if (derivative) {
       mpfr_mul(t, zx, dx, MPFR_RNDN);
       mpfr_mul(u, zy, dy, MPFR_RNDN);
       mpfr_sub(t, t, u, MPFR_RNDN);
@@ -163,12 +224,22 @@ DirectSample iterated(const DirectView& view, int32_t r, int32_t k, long bits, i
     out.smooth = log2Radius > 1.0 ? static_cast<double>(out.count + more) - std::log2(log2Radius) / base
                                   : static_cast<double>(out.count);
     mpfr_mul(t, t, u, MPFR_RNDN);
-    mpfr_hypot(u, dx, dy, MPFR_RNDN);
+    if (analytic) {
+      mpfr_hypot(u, dx, dy, MPFR_RNDN);
+    } else {
+      // |z|^2 ln|z| / |J^T z|: the escape potential over its gradient.
+      mpfr_hypot(u, zx, zy, MPFR_RNDN);
+      mpfr_mul(t, t, u, MPFR_RNDN);
+      mpfr_mul(nx, dx, zx, MPFR_RNDN), mpfr_mul(u, dy, zy, MPFR_RNDN), mpfr_add(nx, nx, u, MPFR_RNDN);
+      mpfr_mul(ny, gx, zx, MPFR_RNDN), mpfr_mul(u, gy, zy, MPFR_RNDN), mpfr_add(ny, ny, u, MPFR_RNDN);
+      mpfr_hypot(u, nx, ny, MPFR_RNDN);
+    }
     mpfr_div(t, t, u, MPFR_RNDN);
     mpfr_div(t, t, step, MPFR_RNDN);
     out.distance = mpfr_get_d(t, MPFR_RNDN);
   }
   for (mpfr_t* v : {&step, &t, &px, &py, &zx, &zy, &cx, &cy, &xx, &yy, &xy, &dx, &dy, &u}) mpfr_clear(*v);
+  for (mpfr_t* v : {&gx, &gy, &ux, &uy, &vx, &vy, &nx, &ny}) mpfr_clear(*v);
   return out;
 }
 

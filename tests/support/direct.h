@@ -38,7 +38,8 @@ struct DirectSample {
   // count + k - log2(log2 |z_k|); at the limit, the limit.
   double smooth = 0.0;
   // |z_k| ln |z_k| / |dz/dc| (dz/dz0 for Julia) at the same z_k, in pixel widths (step);
-  // at the limit 0.
+  // for a formula with absolute values or a conjugate, |z_k|^2 ln |z_k| / |J^T z_k| with J
+  // its real Jacobian, iterated from the partial derivatives of its map; at the limit 0.
   double distance = 0.0;
 };
 // Sample (j, i) of N x N in the pixel of row r and column k: the pixel's point moved by
