@@ -212,16 +212,16 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
       return code;
     }
   }
-  // Frames are resampled, encoded and written at 8 bits a component: a 16-bit still's
-  // depth would be dropped on the way without a word.
-  if (request.settings.colours.depth == 16)
-    return usage("--depth 16 is for kelp-orbit-render's stills: a movie's frames are 8-bit (H.264, VP9, "
-                 "FFV1 and PNG frames alike)");
   if (request.sharded && !request.workGiven) return usage("--shard needs --work DIR");
   if (request.sharded && !request.output.empty()) return usage("--shard makes pieces only: -o goes with --encode");
   if (!request.plan && !request.sharded && request.output.empty()) return usage("-o OUT is required");
   if (!request.output.empty() && movieFormatOf(request.output) == MovieFormat::Unknown)
     return usage(request.output + ": the movie's name must end in .mp4, .webm or .mkv, or be a folder ending in /");
+  if (!request.output.empty()) {
+    if (const std::string fault = depthFault(movieFormatOf(request.output), request.settings.colours.depth);
+        !fault.empty())
+      return usage(fault);
+  }
   sizeOf(size, request.settings.width, request.settings.height);
   if (!request.settings.exact &&
       std::max(request.settings.width, request.settings.height) > MaxKeyedSide)
@@ -330,6 +330,7 @@ int movieCommand(int argc, char** argv) {
   size_t made = 0;
   double renderSeconds = 0.0;
   request.encode.frames = static_cast<int32_t>(plan.frames.size());
+  request.encode.depth = settings.colours.depth;
   request.encode.comment = "kelp-orbit-movie: " + std::to_string(plan.frames.size()) + " frames from " +
                            lineOfView(settings.stops.front()) + " to " + lineOfView(settings.stops.back());
   // The movie's file, folder and encoder are looked at before any piece is drawn: a FIFO in
