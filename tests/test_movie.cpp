@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "movie/encode.h"
+#include "movie/estimate.h"
 #include "movie/path.h"
 #include "movie/picture.h"
 #include "movie/view.h"
@@ -285,6 +286,30 @@ TEST(MoviePath, ADeepZoomsPiecesShareTheReferenceOfItsDeeperEnd) {
       EXPECT_TRUE(deepest.view.referenceXDecimal.empty());
     }
   }
+}
+
+// The time left weighs each piece by its cost, learns what a unit of cost takes from the
+// pieces just finished, and goes on into the encoding without starting again.
+TEST(MovieEstimate, EachPieceWeighsItsCostAndTheEncodingFollowsInOneReckoning) {
+  TimeLeft left({1e6, 1e6, 4e6, 4e6}, 100, 1000, 1);
+  const double encoding = left.whileEncoding(0, 0.0);
+  EXPECT_GT(encoding, 0.0);
+  // Nothing finished: the piece's own pace so far stands for all.
+  EXPECT_NEAR(left.whileMaking(0, 0.5, 0.5), 0.5 + 9.0 + encoding, 1e-9);
+  left.pieceDone(0, 1.0);
+  left.pieceDone(1, 1.0);
+  struct Case {
+    size_t piece;
+    double share, seconds, wanted;
+  } cases[] = {
+      {2, 0.0, 0.0, 8.0},  // two pieces of four times the cost: 8 s, not 2 as pieces counted say
+      {2, 0.5, 2.0, 6.0},  // on time
+      {2, 0.5, 4.0, 6.0},  // twice as slow as its cost says: half of it counts already
+      {3, 1.0, 4.0, 0.0},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(left.whileMaking(c.piece, c.share, c.seconds), c.wanted + encoding, 1e-9) << c.piece << " " << c.share;
+  EXPECT_NEAR(left.whileEncoding(10, 5.0), 45.0, 1e-9);
 }
 
 TEST(MovieCommand, ExactFramesAreTheRenderersPicturesAndKeyframedOnesStayClose) {
