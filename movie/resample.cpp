@@ -68,11 +68,59 @@ void resampleFrame(const MovieFrame& frame, const std::vector<const MoviePicture
   out.resize(static_cast<size_t>(width) * height * 3);
   const FrameSource& first = frame.sources[0];
   if (frame.sources.size() == 1 && first.scale == 1.0 && first.row0 == 0.0 && first.column0 == 0.0 &&
-      pictures[0]->width == width && pictures[0]->height == height) {
+      !first.slanting() && pictures[0]->width == width && pictures[0]->height == height) {
     std::memcpy(out.data(), pictures[0]->rgb.data(), out.size());
     return;
   }
   const Light& l = light();
+  // One linear value of a bilinear sample at (row, column) of the picture, in a fixed order.
+  auto bilinear = [&l](const MoviePicture& p, const uint8_t* a, float fr, float fc, int c) {
+    const size_t stride = static_cast<size_t>(p.width) * 3;
+    const size_t nextRowBytes = p.height > 1 ? stride : 0, nextPixel = p.width > 1 ? 3 : 0;
+    const uint8_t* d = a + nextRowBytes;
+    const float top = l.linear[a[c]] + (l.linear[a[c + nextPixel]] - l.linear[a[c]]) * fc;
+    const float bottom = l.linear[d[c]] + (l.linear[d[c + nextPixel]] - l.linear[d[c]]) * fc;
+    return top + (bottom - top) * fr;
+  };
+  bool slanting = false;
+  for (const FrameSource& s : frame.sources) slanting = slanting || s.slanting();
+  if (slanting) {
+    // Keyframes turned otherwise than the frame: each tap's place formed on its own, the
+    // taps a quarter of the frame's pixel from its centre along the frame's rows and columns.
+    std::atomic<int32_t> nextRow{0};
+    pool.run([&](int) {
+      for (int32_t r; (r = nextRow.fetch_add(1)) < height;) {
+        uint8_t* line = out.data() + static_cast<size_t>(r) * width * 3;
+        for (int32_t k = 0; k < width; ++k) {
+          float mixed[3] = {0, 0, 0};
+          for (size_t i = 0; i < frame.sources.size(); ++i) {
+            const FrameSource& s = frame.sources[i];
+            const MoviePicture& p = *pictures[i];
+            const double finer = std::sqrt(std::fabs(s.scale * s.columnScale - s.rowAcross * s.columnDown));
+            const int taps = finer > 1.0 ? 2 : 1;
+            float sum[3] = {0, 0, 0};
+            for (int dr = 0; dr < taps; ++dr)
+              for (int dc = 0; dc < taps; ++dc) {
+                const double down = r + (taps == 1 ? 0.0 : dr == 0 ? -0.25 : 0.25);
+                const double across = k + (taps == 1 ? 0.0 : dc == 0 ? -0.25 : 0.25);
+                const double atRow = s.row0 + down * s.scale + across * s.rowAcross;
+                const double atColumn = s.column0 + down * s.columnDown + across * s.columnScale;
+                const int32_t pr = std::clamp(static_cast<int32_t>(std::floor(atRow)), 0, std::max(p.height - 2, 0));
+                const int32_t pc = std::clamp(static_cast<int32_t>(std::floor(atColumn)), 0, std::max(p.width - 2, 0));
+                const float fr = p.height < 2 ? 0.0f : static_cast<float>(std::clamp(atRow - pr, 0.0, 1.0));
+                const float fc = p.width < 2 ? 0.0f : static_cast<float>(std::clamp(atColumn - pc, 0.0, 1.0));
+                const uint8_t* a = p.rgb.data() + (static_cast<size_t>(pr) * p.width + static_cast<size_t>(pc)) * 3;
+                for (int c = 0; c < 3; ++c) sum[c] += bilinear(p, a, fr, fc, c);
+              }
+            const float weight = static_cast<float>(s.weight) / static_cast<float>(taps * taps);
+            for (int c = 0; c < 3; ++c) mixed[c] += sum[c] * weight;
+          }
+          for (int c = 0; c < 3; ++c) line[k * 3 + c] = l.encode(mixed[c]);
+        }
+      }
+    });
+    return;
+  }
   // Each axis's taps, once a frame: rows and columns are independent.
   struct Source {
     const MoviePicture* picture;
