@@ -6,6 +6,8 @@
 // with a view and takes its palette indices.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -155,3 +157,105 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kelpExplore(double centreX, double centreY, 
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* kelpExploreIndices() { return Explored.bytes().data(); }
+
+// The explorer's passes, as the native explorer's engine draws them: a view begun
+// (kelpExploreBegin) is computed a band of the screen's columns at a time (kelpExploreColumns),
+// each band in tasks of a few thousand pixels on the pool. The page writes the number of the
+// newest view it asked for into ExploreLive, which the module's memory shares with it: a task
+// of an older view finds it changed and the band is dropped, so that the newest input waits
+// for one task at most.
+namespace {
+std::atomic<int32_t> ExploreLive{0};
+static_assert(std::atomic<int32_t>::is_always_lock_free && sizeof(ExploreLive) == 4);
+
+constexpr size_t TaskPixels = 4096;
+
+struct Exploration {
+  RenderView view;  // unturned: its rows are the screen's columns
+  std::unique_ptr<Kernel> kernel;
+  int32_t generation = 0;
+  std::vector<uint32_t> counts;  // of one band
+  std::vector<uint32_t> pixels;  // the band's canvas pixels (RGBA bytes), its rows top first
+  uint32_t colours[256] = {};
+};
+Exploration Explorer;
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t* kelpExploreLive() { return reinterpret_cast<int32_t*>(&ExploreLive); }
+
+// Begins view `generation` (kelpExplore's arguments) at width x height: 1, or 0 when memory
+// could not be had.
+extern "C" EMSCRIPTEN_KEEPALIVE int kelpExploreBegin(double centreX, double centreY, double zoom, int limit, int julia,
+                                                     double juliaX, double juliaY, int width, int height,
+                                                     int threads, int generation) {
+  Exploration& e = Explorer;
+  e.view = RenderView();
+  e.view.centreX = centreX;
+  e.view.centreY = centreY;
+  e.view.zoom = zoom;
+  e.view.limit = limit;
+  e.view.julia = julia != 0;
+  e.view.juliaX = juliaX;
+  e.view.juliaY = juliaY;
+  e.view.width = height;
+  e.view.height = width;
+  e.generation = generation;
+  for (int i = 0; i < 256; ++i)
+    e.colours[i] = 0xFF000000u | (uint32_t{widenComponent(DefaultPalette[3 * i + 2])} << 16) |
+                   (uint32_t{widenComponent(DefaultPalette[3 * i + 1])} << 8) | widenComponent(DefaultPalette[3 * i]);
+  try {
+    if (!ExplorePool || ExplorePool->size() != threads) ExplorePool = std::make_unique<ThreadPool>(threads);
+    e.kernel = makeDoubleKernel(e.view);
+    return 1;
+  } catch (const std::bad_alloc&) {
+    e.kernel.reset();
+    return 0;
+  }
+}
+
+// Columns [first, first + count) of the view begun, into the pixels at kelpExplorePixels
+// (count wide, the view's height tall): 1 when done, 0 when a newer view made them stale,
+// -1 when memory could not be had.
+extern "C" EMSCRIPTEN_KEEPALIVE int kelpExploreColumns(int first, int count) {
+  Exploration& e = Explorer;
+  if (!e.kernel || first < 0 || count < 1 || first + count > e.view.height) return -1;
+  const auto height = static_cast<size_t>(e.view.width);  // the screen's, an unturned row's length
+  const auto band = static_cast<size_t>(count);
+  try {
+    e.counts.resize(band * height);
+    e.pixels.resize(band * height);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  const int32_t rowsPerTask = std::clamp<int32_t>(static_cast<int32_t>(TaskPixels / height), 1, count);
+  const int32_t tasks = (count + rowsPerTask - 1) / rowsPerTask;
+  const BandsColouring colouring(e.view.limit);
+  std::atomic<int32_t> next{0};
+  ExplorePool->run([&](int) {
+    for (int32_t t = next.fetch_add(1); t < tasks && ExploreLive.load(std::memory_order_relaxed) == e.generation;
+         t = next.fetch_add(1)) {
+      const int32_t row = t * rowsPerTask;  // of the band
+      const int32_t rows = std::min(rowsPerTask, count - row);
+      uint32_t* counts = e.counts.data() + static_cast<size_t>(row) * height;
+      KernelRows out;
+      out.counts = counts;
+      e.kernel->countRows(first + row, rows, out);
+      // Unturned row r, column k is the band's column r, row height - 1 - k (the quarter turn).
+      uint8_t indices[TaskPixels];
+      for (int32_t r = 0; r < rows; ++r) {
+        const uint32_t* line = counts + static_cast<size_t>(r) * height;
+        for (size_t k = 0; k < height; k += TaskPixels) {
+          const size_t n = std::min(TaskPixels, height - k);
+          KernelRows in;
+          in.counts = const_cast<uint32_t*>(line + k);
+          colouring.colour(in, n, indices);
+          for (size_t i = 0; i < n; ++i)
+            e.pixels[(height - 1 - (k + i)) * band + static_cast<size_t>(row + r)] = e.colours[indices[i]];
+        }
+      }
+    }
+  });
+  return ExploreLive.load(std::memory_order_relaxed) == e.generation ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* kelpExplorePixels() { return Explorer.pixels.data(); }

@@ -10,20 +10,77 @@ self.Module = { mainScriptUrlOrBlob: "kelp-orbit-poster.js", onRuntimeInitialize
 importScripts("kelp-orbit-poster.js", "png.js");
 
 const threads = navigator.hardwareConcurrency || 1;
-let colours = null;  // the palette as the canvas's 32-bit pixels
 let palette = null;  // as a PNG holds it
 
 function draw(v, width, height) {
   return Module._kelpExplore(v.centreX, v.centreY, v.zoom, v.limit, v.julia ? 1 : 0, v.juliaX, v.juliaY, width, height, threads);
 }
 
-self.onmessage = async ({ data }) => {
-  await ready;
-  if (!colours) {
-    const at = Module._kelpPosterPalette();
-    palette = Module.HEAPU8.slice(at, at + 768);
-    colours = Uint32Array.from({ length: 256 }, (_, i) => 0xff000000 | (palette[3 * i + 2] << 16) | (palette[3 * i + 1] << 8) | palette[3 * i]);
+// The explorer's passes (the native explorer's): one point of each 16x16 block, one of each
+// 4x4, then every pixel a band of columns at a time; each posted as soon as it is there. Only
+// the newest view asked for is drawn: the page writes its number into the module's memory
+// (kelpExploreLive), where the pool's tasks look, and older work is dropped.
+const FirstBlock = 16, SecondBlock = 4;
+const BandPixels = Math.max(65536, threads * 4 * 4096);
+let live = null;  // the newest view's number, in the module's memory
+let pending = null, running = false;
+
+function posted(job, width, height, first, count, pass) {
+  const at = Module._kelpExplorePixels();
+  const bytes = new Uint8ClampedArray(Module.HEAPU8.slice(at, at + 4 * count * height).buffer);
+  return createImageBitmap(new ImageData(bytes, count, height), { premultiplyAlpha: "none", colorSpaceConversion: "none" }).then((picture) => {
+    postMessage({ id: job.id, view: job.view, width, height, first, count, pass, picture }, [picture]);
+  });
+}
+
+// Columns [first, first + count) of the view begun: false when stale.
+function columns(job, first, count) {
+  const done = Module._kelpExploreColumns(first, count);
+  if (done < 0) throw new RangeError("memory");
+  return done === 1;
+}
+
+async function explore(job) {
+  const v = job.view;
+  const stale = () => Atomics.load(live, 0) !== job.id;
+  const begin = (w, h) => {
+    if (!Module._kelpExploreBegin(v.centreX, v.centreY, v.zoom, v.limit, v.julia ? 1 : 0, v.juliaX, v.juliaY, w, h, threads, job.id)) throw new RangeError("memory");
+  };
+  const started = performance.now();
+  for (const size of [FirstBlock, SecondBlock]) {
+    if (stale()) return;
+    const w = Math.ceil(job.width / size), h = Math.ceil(job.height / size);
+    begin(w, h);
+    if (!columns(job, 0, w)) return;
+    await posted(job, w, h, 0, w, size);
   }
+  begin(job.width, job.height);
+  const band = Math.max(1, Math.min(job.width, Math.floor(BandPixels / job.height)));
+  for (let first = 0; first < job.width; first += band) {
+    if (stale()) return;
+    const count = Math.min(band, job.width - first);
+    if (!columns(job, first, count)) return;
+    await posted(job, job.width, job.height, first, count, 1);
+  }
+  postMessage({ id: job.id, view: job.view, width: job.width, height: job.height, rest: true, computedMs: performance.now() - started });
+}
+
+async function serve() {
+  running = true;
+  while (pending) {
+    const job = pending;
+    pending = null;
+    try {
+      await explore(job);
+    } catch (error) {
+      if (!(error instanceof RangeError)) throw error;
+      postMessage({ id: job.id, failed: "there is not enough memory for a picture of that size" });
+    }
+  }
+  running = false;
+}
+
+async function poster(data) {
   const { id, view, width, height } = data;
   const started = performance.now();
   if (!draw(view, width, height)) {
@@ -33,20 +90,27 @@ self.onmessage = async ({ data }) => {
   const at = Module._kelpExploreIndices();
   const indices = Module.HEAPU8.subarray(at, at + width * height);
   const computedMs = performance.now() - started;
-  if (data.poster) {
-    const rows = new Uint8Array((width + 1) * height);
-    for (let r = 0; r < height; ++r) rows.set(indices.subarray(r * width, (r + 1) * width), r * (width + 1) + 1);
-    const picture = await KelpPng.png(width, height, palette, rows, data.texts);
-    postMessage({ id, picture, computedMs, totalMs: performance.now() - started });
-    return;
+  const rows = new Uint8Array((width + 1) * height);
+  for (let r = 0; r < height; ++r) rows.set(indices.subarray(r * width, (r + 1) * width), r * (width + 1) + 1);
+  const picture = await KelpPng.png(width, height, palette, rows, data.texts);
+  postMessage({ id, picture, computedMs, totalMs: performance.now() - started });
+}
+
+
+self.onmessage = async ({ data }) => {
+  await ready;
+  if (!palette) {
+    const at = Module._kelpPosterPalette();
+    palette = Module.HEAPU8.slice(at, at + 768);
   }
-  const pixels = new Uint32Array(width * height);
-  for (let i = 0; i < pixels.length; ++i) pixels[i] = colours[indices[i]];
-  // A bitmap, so that the page's thread only draws it (a putImageData of millions of pixels
-  // there would hold up the next move's preview).
-  const picture = await createImageBitmap(new ImageData(new Uint8ClampedArray(pixels.buffer), width, height), {
-    premultiplyAlpha: "none",
-    colorSpaceConversion: "none",
-  });
-  postMessage({ id, view, width, height, picture, computedMs }, [picture]);
+  if (data.poster) return poster(data);
+  if (!live) {
+    // Shared with the page, which writes the newest view's number there from now on.
+    live = new Int32Array(Module.HEAPU8.buffer, Module._kelpExploreLive(), 1);
+    postMessage({ live: { memory: Module.HEAPU8.buffer, at: Module._kelpExploreLive() } });
+  }
+  if (Atomics.load(live, 0) < data.id) Atomics.store(live, 0, data.id);
+  // Only the newest: what waited behind the running view and was overtaken is never begun.
+  pending = data;
+  if (!running) serve();
 };
