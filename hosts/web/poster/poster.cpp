@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -175,6 +176,7 @@ struct Exploration {
   std::unique_ptr<Kernel> kernel;
   int32_t generation = 0;
   std::vector<uint32_t> counts;  // of one band
+  std::vector<uint8_t> indices;  // its palette indices, unturned
   std::vector<uint32_t> pixels;  // the band's canvas pixels (RGBA bytes), its rows top first
   uint32_t colours[256] = {};
 };
@@ -213,49 +215,86 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kelpExploreBegin(double centreX, double cent
   }
 }
 
-// Columns [first, first + count) of the view begun, into the pixels at kelpExplorePixels
-// (count wide, the view's height tall): 1 when done, 0 when a newer view made them stale,
-// -1 when memory could not be had.
-extern "C" EMSCRIPTEN_KEEPALIVE int kelpExploreColumns(int first, int count) {
+// The worker's own: a band of the screen's columns is ready (count wide, the view's height
+// tall, its rows top first), to be copied now.
+EM_JS(void, kelpExploreBandReady, (int first, int count, const uint32_t* pixels), {
+  self.kelpExploreBandReady(first, count, pixels);
+});
+
+namespace {
+// Columns a band: about this many pixels, a few tasks for each thread.
+int32_t bandColumns(size_t height, int threads) {
+  const size_t pixels = std::max<size_t>(size_t{1} << 16, static_cast<size_t>(threads) * 4 * TaskPixels);
+  return static_cast<int32_t>(std::clamp<size_t>(pixels / height, 1, static_cast<size_t>(Explorer.view.height)));
+}
+
+// Band b turned (unturned row r, column k is the band's column r, row height - 1 - k) into
+// the pixels, and handed to the worker.
+void showBand(int32_t b, int32_t columns) {
   Exploration& e = Explorer;
-  if (!e.kernel || first < 0 || count < 1 || first + count > e.view.height) return -1;
+  const auto height = static_cast<size_t>(e.view.width);
+  const int32_t first = b * columns;
+  const auto band = static_cast<size_t>(std::min(columns, e.view.height - first));
+  e.pixels.resize(band * height);
+  const uint8_t* indices = e.indices.data() + static_cast<size_t>(first) * height;
+  for (size_t y = 0; y < height; ++y) {
+    const uint8_t* from = indices + (height - 1 - y);
+    uint32_t* line = e.pixels.data() + y * band;
+    for (size_t r = 0; r < band; ++r) line[r] = e.colours[from[r * height]];
+  }
+  kelpExploreBandReady(first, static_cast<int>(band), e.pixels.data());
+}
+}  // namespace
+
+// The view begun, on the pool in one run: its bands handed over (kelpExploreBandReady) as
+// each is done, from the calling thread while the pool computes. 1 when done, 0 when a newer
+// view made it stale, -1 when memory could not be had.
+extern "C" EMSCRIPTEN_KEEPALIVE int kelpExploreRun() {
+  Exploration& e = Explorer;
+  if (!e.kernel) return -1;
   const auto height = static_cast<size_t>(e.view.width);  // the screen's, an unturned row's length
-  const auto band = static_cast<size_t>(count);
+  const int32_t count = e.view.height;                     // the screen's columns
+  const int32_t columns = bandColumns(height, ExplorePool->size());
+  const int32_t bands = (count + columns - 1) / columns;
+  std::unique_ptr<std::atomic<int32_t>[]> left;
   try {
-    e.counts.resize(band * height);
-    e.pixels.resize(band * height);
+    e.counts.resize(static_cast<size_t>(count) * height);
+    e.indices.resize(e.counts.size());
+    left.reset(new std::atomic<int32_t>[static_cast<size_t>(bands)]);
   } catch (const std::bad_alloc&) {
     return -1;
   }
-  const int32_t rowsPerTask = std::clamp<int32_t>(static_cast<int32_t>(TaskPixels / height), 1, count);
-  const int32_t tasks = (count + rowsPerTask - 1) / rowsPerTask;
+  for (int32_t b = 0; b < bands; ++b) left[b] = std::min(columns, count - b * columns);
+  // Tasks never straddle a band, so that a band is done when its tasks are.
+  const int32_t rowsPerTask = std::clamp<int32_t>(static_cast<int32_t>(TaskPixels / height), 1, columns);
+  const int32_t tasksPerBand = (columns + rowsPerTask - 1) / rowsPerTask;
+  const int32_t tasks = bands * tasksPerBand;
   const BandsColouring colouring(e.view.limit);
+  const auto stale = [&] { return ExploreLive.load(std::memory_order_relaxed) != e.generation; };
+  int32_t shown = 0;  // bands handed over, in order
+  const auto showDone = [&] {
+    while (shown < bands && left[shown].load(std::memory_order_acquire) == 0 && !stale()) showBand(shown++, columns);
+  };
   std::atomic<int32_t> next{0};
-  ExplorePool->run([&](int) {
-    for (int32_t t = next.fetch_add(1); t < tasks && ExploreLive.load(std::memory_order_relaxed) == e.generation;
-         t = next.fetch_add(1)) {
-      const int32_t row = t * rowsPerTask;  // of the band
-      const int32_t rows = std::min(rowsPerTask, count - row);
-      uint32_t* counts = e.counts.data() + static_cast<size_t>(row) * height;
-      KernelRows out;
-      out.counts = counts;
-      e.kernel->countRows(first + row, rows, out);
-      // Unturned row r, column k is the band's column r, row height - 1 - k (the quarter turn).
-      uint8_t indices[TaskPixels];
-      for (int32_t r = 0; r < rows; ++r) {
-        const uint32_t* line = counts + static_cast<size_t>(r) * height;
-        for (size_t k = 0; k < height; k += TaskPixels) {
-          const size_t n = std::min(TaskPixels, height - k);
-          KernelRows in;
-          in.counts = const_cast<uint32_t*>(line + k);
-          colouring.colour(in, n, indices);
-          for (size_t i = 0; i < n; ++i)
-            e.pixels[(height - 1 - (k + i)) * band + static_cast<size_t>(row + r)] = e.colours[indices[i]];
+  ExplorePool->run(
+      [&](int) {
+        for (int32_t t = next.fetch_add(1); t < tasks && !stale(); t = next.fetch_add(1)) {
+          const int32_t b = t / tasksPerBand;
+          const int32_t row = b * columns + (t % tasksPerBand) * rowsPerTask;
+          const int32_t rows = std::min({rowsPerTask, count - row, (b + 1) * columns - row});
+          if (rows <= 0) continue;
+          const size_t at = static_cast<size_t>(row) * height;
+          KernelRows out;
+          out.counts = e.counts.data() + at;
+          e.kernel->countRows(row, rows, out);
+          colouring.colour(out, static_cast<size_t>(rows) * height, e.indices.data() + at);
+          left[b].fetch_sub(rows, std::memory_order_acq_rel);
         }
-      }
-    }
-  });
-  return ExploreLive.load(std::memory_order_relaxed) == e.generation ? 1 : 0;
+      },
+      showDone, std::chrono::milliseconds(8));
+  if (stale()) return 0;
+  showDone();
+  return 1;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* kelpExplorePixels() { return Explorer.pixels.data(); }

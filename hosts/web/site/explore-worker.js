@@ -1,6 +1,6 @@
 // The explorer's worker: the renderer's module (kelp-orbit-poster.js, the posters' own) draws
 // each view the explorer asks for on a pool of workers, one a core, with its WebAssembly SIMD
-// kernel; this worker turns the palette indices into the canvas's pixels, or a poster's PNG.
+// kernel, and hands the page its pixels as bitmaps; or a poster's PNG.
 "use strict";
 
 let initialised;
@@ -21,48 +21,43 @@ function draw(v, width, height) {
 // the newest view asked for is drawn: the page writes its number into the module's memory
 // (kelpExploreLive), where the pool's tasks look, and older work is dropped.
 const FirstBlock = 16, SecondBlock = 4;
-const BandPixels = Math.max(65536, threads * 4 * 4096);
 let live = null;  // the newest view's number, in the module's memory
 let pending = null, running = false;
 
-function posted(job, width, height, first, count, pass) {
-  const at = Module._kelpExplorePixels();
-  const bytes = new Uint8ClampedArray(Module.HEAPU8.slice(at, at + 4 * count * height).buffer);
-  return createImageBitmap(new ImageData(bytes, count, height), { premultiplyAlpha: "none", colorSpaceConversion: "none" }).then((picture) => {
-    postMessage({ id: job.id, view: job.view, width, height, first, count, pass, picture }, [picture]);
-  });
-}
+// The module's memory as it is now: another of its threads may have grown it.
+const heap = () => (Module.HEAPU8.buffer === wasmMemory.buffer ? Module.HEAPU8 : new Uint8Array(wasmMemory.buffer));
 
-// Columns [first, first + count) of the view begun: false when stale.
-function columns(job, first, count) {
-  const done = Module._kelpExploreColumns(first, count);
-  if (done < 0) throw new RangeError("memory");
-  return done === 1;
-}
+// A band of the picture (kelpExploreRun's), copied out of the module's memory at once.
+let job = null, pass = 0, passWidth = 0, passHeight = 0, bands = [];
+self.kelpExploreBandReady = (first, count, at) => {
+  const bytes = new Uint8ClampedArray(heap().slice(at, at + 4 * count * passHeight).buffer);
+  const message = { id: job.id, view: job.view, width: passWidth, height: passHeight, first, count, pass };
+  bands.push(createImageBitmap(new ImageData(bytes, count, passHeight), { premultiplyAlpha: "none", colorSpaceConversion: "none" }).then((picture) => {
+    postMessage({ ...message, picture }, [picture]);
+  }));
+};
 
-async function explore(job) {
+async function explore(given) {
+  job = given;
   const v = job.view;
   const stale = () => Atomics.load(live, 0) !== job.id;
-  const begin = (w, h) => {
-    if (!Module._kelpExploreBegin(v.centreX, v.centreY, v.zoom, v.limit, v.julia ? 1 : 0, v.juliaX, v.juliaY, w, h, threads, job.id)) throw new RangeError("memory");
-  };
   const started = performance.now();
-  for (const size of [FirstBlock, SecondBlock]) {
+  let computeMs = 0;
+  for (const size of [FirstBlock, SecondBlock, 1]) {
     if (stale()) return;
-    const w = Math.ceil(job.width / size), h = Math.ceil(job.height / size);
-    begin(w, h);
-    if (!columns(job, 0, w)) return;
-    await posted(job, w, h, 0, w, size);
+    (pass = size), (passWidth = Math.ceil(job.width / size)), (passHeight = Math.ceil(job.height / size));
+    if (!Module._kelpExploreBegin(v.centreX, v.centreY, v.zoom, v.limit, v.julia ? 1 : 0, v.juliaX, v.juliaY, passWidth, passHeight, threads, job.id))
+      throw new RangeError("memory");
+    const t = performance.now();
+    const done = Module._kelpExploreRun();
+    computeMs += performance.now() - t;
+    if (done < 0) throw new RangeError("memory");
+    const posted = bands;
+    bands = [];
+    await Promise.all(posted);
+    if (done === 0) return;
   }
-  begin(job.width, job.height);
-  const band = Math.max(1, Math.min(job.width, Math.floor(BandPixels / job.height)));
-  for (let first = 0; first < job.width; first += band) {
-    if (stale()) return;
-    const count = Math.min(band, job.width - first);
-    if (!columns(job, first, count)) return;
-    await posted(job, job.width, job.height, first, count, 1);
-  }
-  postMessage({ id: job.id, view: job.view, width: job.width, height: job.height, rest: true, computedMs: performance.now() - started });
+  postMessage({ id: job.id, view: job.view, width: job.width, height: job.height, rest: true, computedMs: performance.now() - started, computeMs });
 }
 
 async function serve() {
@@ -95,7 +90,6 @@ async function poster(data) {
   const picture = await KelpPng.png(width, height, palette, rows, data.texts);
   postMessage({ id, picture, computedMs, totalMs: performance.now() - started });
 }
-
 
 self.onmessage = async ({ data }) => {
   await ready;

@@ -146,11 +146,10 @@ const KelpExplore = (() => {
   const noticeLine = document.getElementById("notice");
   const limitField = document.getElementById("limit");
   // The canvas is the frame: the picture of frameView, or as much of it as is known. A new
-  // view moves and scales it into place at once (the preview); the worker's passes then
-  // paint over it, a band at a time for the last.
+  // view is shown at once moved and scaled from the last whole picture computed (the
+  // preview); the worker's passes then paint over it, a band at a time for the last.
   let frameView = null;
-  const spare = document.createElement("canvas");  // the frame before, for the preview
-  const sg = spare.getContext("2d", { alpha: false });
+  let known = null;  // { picture (an ImageBitmap), view, width, height }
   let live = null;        // the newest view's number, in the worker's memory
   let view = { ...E.StartView };
   let width = 0, height = 0;  // the picture's pixels, the canvas's
@@ -163,7 +162,7 @@ const KelpExplore = (() => {
   // For the page's benchmark: milliseconds from a move to its preview on the canvas (the
   // first move of a frame's), and from the last move to the exact picture.
   // And the pictures drawn, their size and view, for the page's tests.
-  const timings = (self.kelpExploreTimings = { previewMs: [], exactMs: [], pictures: [] });
+  const timings = (self.kelpExploreTimings = { previewMs: [], exactMs: [], workerMs: [], pictures: [] });
 
   const notice = (text) => (noticeLine.textContent = text);
   const same = (a, b) => a && b && a.centreX === b.centreX && a.centreY === b.centreY && a.zoom === b.zoom && a.limit === b.limit &&
@@ -186,9 +185,12 @@ const KelpExplore = (() => {
   const Unknown = "#202020";
 
   // The frame moved and scaled from a picture of `from` at w x h (nearest pixels).
-  function previewFrom(source, from, w, h) {
-    g.fillStyle = Unknown;
-    g.fillRect(0, 0, width, height);
+  // A band of it from column `first` (the blocks' passes) leaves the rest as it is.
+  function previewFrom(source, from, w, h, first = null) {
+    if (first === null) {
+      g.fillStyle = Unknown;
+      g.fillRect(0, 0, width, height);
+    }
     if (!from || from.julia !== view.julia || from.juliaX !== view.juliaX || from.juliaY !== view.juliaY) return;
     const k = E.step(from, w, h) / E.step(view, width, height);
     const [x0, y0] = E.pointAt(from, w, h, 0, 0);
@@ -198,21 +200,20 @@ const KelpExplore = (() => {
     if (!Number.isFinite(k) || !Number.isFinite(tx) || !Number.isFinite(ty)) return;
     g.imageSmoothingEnabled = false;
     g.setTransform(k, 0, 0, k, tx, ty);
-    g.drawImage(source, 0, 0);
+    g.drawImage(source, first ?? 0, 0);
     g.setTransform(1, 0, 0, 1, 0, 0);
   }
 
-  // The frame before, kept aside.
-  function keepFrame() {
-    if (spare.width !== width || spare.height !== height) (spare.width = width), (spare.height = height);
-    sg.drawImage(canvas, 0, 0);
+  function keep(picture, v, w, h) {
+    known?.picture.close();
+    known = { picture, view: v, width: w, height: h };
   }
 
   // Brings the frame to the view, from what it shows.
   function draw() {
     if (!same(frameView, view)) {
-      keepFrame();
-      previewFrom(spare, frameView, width, height);
+      if (known) previewFrom(known.picture, known.view, known.width, known.height);
+      else previewFrom(null, null, 0, 0);
       frameView = view;
     }
     showStatus();
@@ -264,7 +265,7 @@ const KelpExplore = (() => {
     const { view: drawnView, width: w, height: h } = data;
     if (data.rest) {
       lastExactMs = performance.now() - movedAt;
-      if (timings.exactMs.length < 10000) timings.exactMs.push(lastExactMs);
+      if (timings.exactMs.length < 10000) timings.exactMs.push(lastExactMs), timings.workerMs.push([data.computedMs, data.computeMs]);
       if (timings.pictures.length < 10000) timings.pictures.push(`${w}x${h} ${E.line(drawnView)}`);
       exactShown = true;
       showStatus();
@@ -273,14 +274,17 @@ const KelpExplore = (() => {
         document.body.dataset.state = "running";
       }
       restIfStill();
+      // The whole picture, for the next move's preview.
+      createImageBitmap(canvas).then((picture) => (data.id === asked ? keep(picture, drawnView, w, h) : picture.close()));
       return;
     }
     draw();
     if (data.pass === 1) {
       g.drawImage(data.picture, data.first, 0);
     } else {
-      if (timings.pictures.length < 10000) timings.pictures.push(`${w}x${h} ${E.line(drawnView)}`);
-      previewFrom(data.picture, drawnView, w, h);
+      if (timings.pictures.length < 10000 && data.first === 0) timings.pictures.push(`${w}x${h} ${E.line(drawnView)}`);
+      previewFrom(data.picture, drawnView, w, h, data.first);
+      if (data.first === 0 && data.count === w) return keep(data.picture, drawnView, w, h);
     }
     data.picture.close();
   }
@@ -293,12 +297,9 @@ const KelpExplore = (() => {
     canvas.style.width = `${w / ratio}px`;
     canvas.style.height = `${h / ratio}px`;
     if (w === width && h === height) return;
-    const [oldWidth, oldHeight] = [width, height];
-    if (oldWidth > 0) keepFrame();
     canvas.width = width = w;
     canvas.height = height = h;
-    previewFrom(spare, oldWidth > 0 ? frameView : null, oldWidth, oldHeight);
-    frameView = view;
+    frameView = null;
     // A smaller screen may need a shallower zoom or a lower limit (moveTo's drawable).
     moveTo(view, { resized: true });
   }
