@@ -84,7 +84,9 @@ constexpr OptionRow LastRows[] = {
      "(lossless FFV1 in RGB, for checking) or a folder (a name ending in\n"
      ".BR / )\n"
      "of numbered PNG frames, each carrying its view: a new or empty folder, or one that holds\n"
-     "only a movie's frames, which the new ones replace (later ones of an older movie go).",
+     "only a movie's frames, which the new ones replace (later ones of an older movie go). With\n"
+     ".B \\-\\-depth 16\n"
+     "the FFV1 and PNG frames are 16-bit RGB; H.264 and VP9 refuse it.",
      "file:mp4,webm,mkv"},
     {"--crf", "Q", "quality, 0 to 63, lower is better (H.264's default 18, VP9's 31)",
      "Quality, 0 to 63, lower is better (H.264's default 18, VP9's 31).", ""},

@@ -452,6 +452,10 @@ bool assembleMovie(const std::string& dir, const MovieSettings& settings, const 
     l.ok = readPicture(path, *l.picture, l.reason, false);
     if (l.ok) l.reason = faultOfPiece(p, settings.colours, *l.picture), l.ok = l.reason.empty();
     l.ok = l.ok && readPicture(path, *l.picture, l.reason);
+    // Its chunks name the movie's depth: its pixels must have it too.
+    if (l.ok && l.picture->depth != settings.colours.depth)
+      l.ok = false, l.reason = std::to_string(l.picture->depth) + "-bit, not the movie's " +
+                               std::to_string(settings.colours.depth) + "-bit colours";
     if (!l.ok)
       l.reason = printableText(path) + ": " + l.reason +
                  "; remove it, and a run of the movie (or of its share) makes it again";

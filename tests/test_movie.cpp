@@ -16,11 +16,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "movie/encode.h"
+#include "movie/estimate.h"
 #include "movie/path.h"
 #include "movie/picture.h"
 #include "movie/view.h"
@@ -280,6 +282,30 @@ TEST(MoviePath, ADeepZoomsPiecesShareTheReferenceOfItsDeeperEnd) {
   }
 }
 
+// The time left weighs each piece by its cost, learns what a unit of cost takes from the
+// pieces just finished, and goes on into the encoding without starting again.
+TEST(MovieEstimate, EachPieceWeighsItsCostAndTheEncodingFollowsInOneReckoning) {
+  TimeLeft left({1e6, 1e6, 4e6, 4e6}, 100, 1000, 1);
+  const double encoding = left.whileEncoding(0, 0.0);
+  EXPECT_GT(encoding, 0.0);
+  // Nothing finished: the piece's own pace so far stands for all.
+  EXPECT_NEAR(left.whileMaking(0, 0.5, 0.5), 0.5 + 9.0 + encoding, 1e-9);
+  left.pieceDone(0, 1.0);
+  left.pieceDone(1, 1.0);
+  struct Case {
+    size_t piece;
+    double share, seconds, wanted;
+  } cases[] = {
+      {2, 0.0, 0.0, 8.0},  // two pieces of four times the cost: 8 s, not 2 as pieces counted say
+      {2, 0.5, 2.0, 6.0},  // on time
+      {2, 0.5, 4.0, 6.0},  // twice as slow as its cost says: half of it counts already
+      {3, 1.0, 4.0, 0.0},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(left.whileMaking(c.piece, c.share, c.seconds), c.wanted + encoding, 1e-9) << c.piece << " " << c.share;
+  EXPECT_NEAR(left.whileEncoding(10, 5.0), 45.0, 1e-9);
+}
+
 TEST(MovieCommand, ExactFramesAreTheRenderersPicturesAndKeyframedOnesStayClose) {
   const ScratchDir scratch;
   const std::string dir = scratch.path();
@@ -389,6 +415,49 @@ TEST(MovieCommand, TheRenderersColourOptionsColourEveryFrameAsTheyColourItsPictu
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(pictureAt(scratch / "again.png").rgb, pictureAt(scratch / frame).rgb);
   }
+}
+
+// 16 bits a component from the pieces to the frames: an exact frame is the renderer's 16-bit
+// still of its view, draws again alike from its own chunks, and FFV1 keeps every bit.
+TEST(MovieCommand, SixteenBitFramesAreTheRenderersSixteenBitStills) {
+  const ScratchDir scratch;
+  const std::string colours = " --colouring smooth --palette ember --palette-scale 24 --depth 16";
+  const std::string line = Movie + " --to " + Valley + colours + " --seconds 0.5 --fps 8 --size 48x27 --limit 300 -q";
+  RunResult r = runCommand(line + " --exact -o frames/ && " + line + " --exact -o movie.mkv && " + line +
+                               " -o keyed/",
+                           scratch.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = runCommand(Render + " --centre -0.743643887037151,0.131825904205330 --zoom 20000 --limit 300 --size 48x27" +
+                     colours + " -q -o end.png",
+                 scratch.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const MoviePicture end = pictureAt(scratch / "end.png");
+  EXPECT_EQ(end.depth, 16);
+  EXPECT_EQ(pictureAt(scratch / "frames/000003.png").rgb, end.rgb);
+  std::vector<uint8_t> all;
+  for (int f = 0; f < 4; ++f) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frames/%06d.png", f);
+    SCOPED_TRACE(name);
+    const MoviePicture frame = pictureAt(scratch / name);
+    ASSERT_EQ(frame.depth, 16);
+    ASSERT_EQ(frame.rgb.size(), size_t{48} * 27 * 6);
+    all.insert(all.end(), frame.rgb.begin(), frame.rgb.end());
+    r = runCommand(Render + " " + name + " -q -o again.png", scratch.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(pictureAt(scratch / "again.png").rgb, frame.rgb) << "drawn again from its chunks";
+    const MoviePicture keyed = pictureAt(scratch / ("keyed/" + std::string(name).substr(7)));
+    EXPECT_EQ(keyed.depth, 16);
+    // Resampled at 16 bits: smooth steps below one 8-bit code survive.
+    std::set<uint16_t> fine;
+    for (size_t i = 0; i + 1 < keyed.rgb.size(); i += 2)
+      if (keyed.rgb[i + 1] != 0 && keyed.rgb[i + 1] != 0xFF) fine.insert(static_cast<uint16_t>(keyed.rgb[i] << 8 | keyed.rgb[i + 1]));
+    EXPECT_GT(fine.size(), 100u);
+  }
+  const std::string raw = scratch / "decoded.rgb48";
+  r = runCommand("ffmpeg -v error -y -i movie.mkv -f rawvideo -pix_fmt rgb48be " + shellQuoted(raw), scratch.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(readBytes(raw) == all) << "FFV1 keeps every 16-bit frame";
 }
 
 // Without --palette-scale, a smooth movie's scale is fitted along its path: the same at any
@@ -887,7 +956,8 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {to + " -o a.mkv --size 32767x2", 2, "frames are at most 32765 a side without --exact"},
       {to + " -o a.mkv --size 2x32766", 2, "frames are at most 32765 a side without --exact"},
       {to + " -o a.mp4 --fps 0", 2, "--fps"},
-      {to + " -o a.mkv --colouring smooth --depth 16", 2, "--depth 16 is for kelp-orbit-render's stills"},
+      {to + " -o a.mp4 --colouring smooth --depth 16", 2, "--depth 16 is kept only by lossless movies: .mkv"},
+      {to + " -o a.webm --colouring smooth --depth 16", 2, "H.264 and VP9 movies are 8-bit"},
       {to + " -o a.mp4 --ease sometimes", 2, "--ease"},
       {to + " -o a.mp4 --fps 010x", 2, "--fps"},
       {to + " -o a.mp4 --seconds -1", 2, "--seconds"},
