@@ -251,7 +251,7 @@ bool iterate(const DeepTables& t, Pixel& p) {
         }
         following = false;
       } else if (count >= followAt) {
-        followedX = dx, followedY = dy, followedAt = m, followAt = 2 * count;
+        followedX = dx, followedY = dy, followedAt = m, followAt = count + count / 4 + 1;
       }
     }
     // Rebasing: nearer the reference's start than the point of it followed, or at its end.

@@ -132,8 +132,8 @@ int64_t afterCycles(int64_t count, int64_t period, bool stepped, int64_t limit, 
 // The short-cut for a pixel that follows a reference on a cycle (DeepTables' following),
 // where no rebasing ever brings it back: its state (m, delta) at index m at or past the
 // reference's cycleStart behaves as (m + period, delta) does, every table repeating there.
-// Each pixel's delta is compared with one saved there (saved anew at each power of two of
-// its count); where they are equal bit for bit, the same number type, and m has moved on by
+// Each pixel's delta is compared with one saved there (saved anew each time its count has
+// grown by a quarter); where they are equal bit for bit, the same number type, and m has moved on by
 // a multiple of the period, the pass from m round to the same state is made once more as
 // single updates: when it neither escapes, nor rebases, nor leaves its number type, nor
 // comes within cycleRadius2 (so that no bilinear step is taken anywhere on it), and ends on
