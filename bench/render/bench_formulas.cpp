@@ -4,10 +4,19 @@
 // Mandelbrot loop without its bilinear steps, cycle short-cut and vectors, so that the
 // update itself is what is compared). Deep views sit within a few pixels of the edge of
 // the set of their limit, found by direct MPFR iteration (tests/support/direct.h).
+//
+// `bench-formulas deep1e100` (run by hand, once: it takes minutes) draws the burning ship
+// and Mandelbrot's set at 1e100, 1920x1080, limit 100,000, on six threads, each centred on
+// a point of its set's edge found by bisection in MPFR: on a segment crossing the edge,
+// halving it while one end stays inside the set of a limit, to 2^-360.
 #include <mpfr.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,12 +45,16 @@ DirectView directOf(const char* y, const char* zoom, int64_t limit, int32_t w, i
   return v;
 }
 
-std::string edgePoint(const Named& f, int64_t limit, long bits) {
+// A point within 2^-bits of the edge of the set of `limit`, on the segment x + i y for y
+// from `inside` to `outside`.
+std::string edgePoint(const Named& f, int64_t limit, long bits, const char* x = "-0.1", double inside = 0.0,
+                      double outside = 1.5) {
   mpfr_t in, out, mid;
   mpfr_inits2(bits + 16, in, out, mid, static_cast<mpfr_ptr>(nullptr));
-  mpfr_set_ui(in, 0, MPFR_RNDN);
-  mpfr_set_d(out, 1.5, MPFR_RNDN);
+  mpfr_set_d(in, inside, MPFR_RNDN);
+  mpfr_set_d(out, outside, MPFR_RNDN);
   DirectView v = directOf("0", "1e4000", limit, 1, 1, f);
+  v.x = x;
   char* text = nullptr;
   for (long i = 0; i < bits; ++i) {
     mpfr_add(mid, in, out, MPFR_RNDN);
@@ -82,7 +95,66 @@ Measured timed(const Kernel& kernel, const RenderView& view) {
 
 }  // namespace
 
-int main() {
+// The whole picture on `threads` threads, rows dealt out in turn; seconds and updates.
+Measured drawn(const Kernel& kernel, const RenderView& view, int threads) {
+  std::vector<uint32_t> counts(static_cast<size_t>(view.width) * view.height);
+  std::atomic<int32_t> next{0};
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> pool;
+  for (int i = 0; i < threads; ++i)
+    pool.emplace_back([&] {
+      for (int32_t r; (r = next.fetch_add(4)) < view.height;) {
+        KernelRows out;
+        out.counts = counts.data() + static_cast<size_t>(r) * view.width;
+        kernel.countRows(r, std::min(4, view.height - r), out);
+      }
+    });
+  for (std::thread& t : pool) t.join();
+  Measured m;
+  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  uint64_t inside = 0;
+  for (const uint32_t c : counts) m.updates += c - 1, inside += static_cast<int32_t>(c) >= view.limit;
+  std::printf("    %.1f%% of the pixels at the limit\n", 100.0 * static_cast<double>(inside) / static_cast<double>(counts.size()));
+  return m;
+}
+
+int deep1e100(int32_t width, int32_t height) {
+  const Named ship = Formulas[3], mandelbrot = Formulas[0];
+  // The burning ship's edge above its main body, on x = -1.75 (its "ship" at -1.76, -0.03
+  // is its best-known part; y from 0, inside, to -0.1, outside); Mandelbrot's on x = -0.75,
+  // the seahorse valley, from y = 0 to 0.2.
+  const struct {
+    Named f;
+    const char* x;
+    double inside, outside;
+  } views[] = {{ship, "-1.75", 0.0, -0.1}, {mandelbrot, "-0.75", 0.0, 0.2}};
+  for (const auto& v : views) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string y = edgePoint(v.f, 20000, 360, v.x, v.inside, v.outside);
+    const double found = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    DirectView d = directOf(y.c_str(), "1e100", 100000, width, height, v.f);
+    d.x = v.x;
+    const RenderView view = renderViewOf(d);
+    std::printf("%s at 1e100, %dx%d, limit 100000, centre %s,%.40s... (found in %.0f s)\n", v.f.name, width, height,
+                v.x, y.c_str(), found);
+    for (const bool plain : {false, true}) {
+      if (plain && v.f.name != mandelbrot.name) continue;
+      DeepOptions options;
+      if (plain) options.skipping = false, options.cycles = false, options.vectors = false;
+      const auto made = std::chrono::steady_clock::now();
+      const std::unique_ptr<Kernel> kernel = makeKernel(view, options);
+      const double reference = std::chrono::duration<double>(std::chrono::steady_clock::now() - made).count();
+      const Measured m = drawn(*kernel, view, 6);
+      std::printf("    %s: reference %.2f s, picture %.2f s on 6 threads, %.3g updates, %.2f ns an update a thread\n",
+                  kernel->describe().c_str(), reference, m.seconds, m.updates, m.ns() * 6);
+    }
+  }
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "deep1e100") == 0)
+    return deep1e100(argc >= 4 ? std::atoi(argv[2]) : 1920, argc >= 4 ? std::atoi(argv[3]) : 1080);
   std::printf("per-update cost, ns (one thread), and against mandelbrot's in the same run\n");
   std::printf("%-28s %12s %8s %12s %8s\n", "formula", "double path", "ratio", "deep 1e30", "ratio");
   double doubleBase = 0.0, deepBase = 0.0;
