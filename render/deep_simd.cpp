@@ -186,7 +186,89 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
     load(j);
   }
 
+  // Blocks of Unroll updates made without a look at the lanes: where no live lane can reach
+  // the limit, the reference's last index or a place where steps are looked for within the
+  // block (known at its start), a block that neither comes near |z| = 2 nor meets the
+  // rebasing condition at any update is exactly the scalar loop's plain updates. A block
+  // where either shows in any lane is made again from its start, one update at a time.
+  // bound: the first index a lane's block may not reach (past its updates' indices).
+  VI bound[InFlight];
+  const VI unrollI = hn::Set(di, Unroll);
+  const V unrollD = hn::Set(d, static_cast<double>(Unroll));
+  const VI never = hn::Set(di, INT64_MAX);
+  const VI everyI = hn::Set(di, SkipEvery);
+  auto boundOf = [&](int j) {
+    VI b = last;
+    if (skipping) {
+      // The next place where steps are looked for: this one unless its look was had.
+      const VI phase = hn::And(hn::Sub(m[j], first), everyMask);
+      const M here = hn::AndNot(tried[j], hn::RebindMask(d, hn::Eq(phase, zeroI)));
+      const VI look = hn::Add(hn::Sub(m[j], phase), hn::IfThenElse(hn::RebindMask(di, here), zeroI, everyI));
+      b = hn::IfThenElse(hn::Lt(look, b), look, b);
+    }
+    bound[j] = hn::IfThenElse(hn::RebindMask(di, alive[j]), b, never);
+  };
+  auto plainBlocks = [&] {
+    for (int j = 0; j < InFlight; ++j) boundOf(j);
+    for (;;) {
+      bool clear = true;
+      for (int j = 0; j < InFlight; ++j) {
+        const M over = hn::And(alive[j], hn::Gt(hn::Add(n[j], unrollD), limit));
+        clear = clear && hn::AllFalse(di, hn::Gt(hn::Add(m[j], unrollI), bound[j])) && hn::AllFalse(d, over);
+      }
+      if (!clear) return;
+      V bdx[InFlight], bdy[InFlight], bex[InFlight], bey[InFlight];
+      M event[InFlight];
+      for (int j = 0; j < InFlight; ++j) {
+        bdx[j] = dx[j], bdy[j] = dy[j];
+        if constexpr (Extras == FrozenZAndDerivative) bex[j] = ex[j], bey[j] = ey[j];
+        event[j] = hn::FirstN(d, 0);
+      }
+      for (int s = 0; s < Unroll; ++s) {
+        for (int j = 0; j < InFlight; ++j) {
+          const V zx = hn::GatherIndex(d, zxs + s, m[j]);
+          const V zy = hn::GatherIndex(d, zys + s, m[j]);
+          const V x = hn::Add(zx, dx[j]), y = hn::Add(zy, dy[j]);
+          const V zz = hn::Add(hn::Mul(x, x), hn::Mul(y, y));
+          V rr = zz;
+          if (Julia) {
+            const V rx = hn::Add(hn::GatherIndex(d, sxs + s, m[j]), dx[j]);
+            const V ry = hn::Add(hn::GatherIndex(d, sys + s, m[j]), dy[j]);
+            rr = hn::Add(hn::Mul(rx, rx), hn::Mul(ry, ry));
+          }
+          const V dd = hn::Add(hn::Mul(dx[j], dx[j]), hn::Mul(dy[j], dy[j]));
+          // A NaN meets neither test, as in the scalar loop, which then updates as here.
+          event[j] = hn::Or(event[j], hn::Or(hn::Gt(zz, fourBelow), hn::Lt(rr, dd)));
+          if constexpr (Extras == FrozenZAndDerivative) {
+            const V u = hn::Sub(hn::Mul(x, ex[j]), hn::Mul(y, ey[j]));
+            const V v = hn::Add(hn::Mul(x, ey[j]), hn::Mul(y, ex[j]));
+            ex[j] = hn::Add(hn::Add(u, u), eOne), ey[j] = hn::Add(v, v);
+          }
+          const V ax = hn::Add(hn::Add(zx, zx), dx[j]), ay = hn::Add(hn::Add(zy, zy), dy[j]);
+          const V nx = hn::Add(hn::Sub(hn::Mul(ax, dx[j]), hn::Mul(ay, dy[j])), dcx[j]);
+          dy[j] = hn::Add(hn::Add(hn::Mul(ax, dy[j]), hn::Mul(ay, dx[j])), dcy[j]);
+          dx[j] = nx;
+        }
+      }
+      bool met = false;
+      for (int j = 0; j < InFlight; ++j) met = met || !hn::AllFalse(d, hn::And(alive[j], event[j]));
+      if (met) {
+        for (int j = 0; j < InFlight; ++j) {
+          dx[j] = bdx[j], dy[j] = bdy[j];
+          if constexpr (Extras == FrozenZAndDerivative) ex[j] = bex[j], ey[j] = bey[j];
+        }
+        return;
+      }
+      for (int j = 0; j < InFlight; ++j) {
+        m[j] = hn::Add(m[j], hn::IfThenElseZero(hn::RebindMask(di, alive[j]), unrollI));
+        n[j] = hn::Add(n[j], hn::IfThenElseZero(alive[j], unrollD));
+        tried[j] = hn::AndNot(alive[j], tried[j]);  // had its look, and has moved on
+      }
+    }
+  };
+
   for (;;) {
+    plainBlocks();
     for (int s = 0; s < Unroll; ++s) {
       for (int j = 0; j < InFlight; ++j) {
         const V zx = hn::GatherIndex(d, zxs, m[j]);
