@@ -29,6 +29,25 @@ namespace hn = hwy::HWY_NAMESPACE;
 constexpr int InFlight = 2;
 constexpr int Unroll = 4;
 
+// The reference's values of a block of updates, Z[at_l + s] for s < Unroll in lane l, in
+// `of[s]`: on AVX2 one 32-byte load a lane and a transpose, where the gathers cost more.
+template <class D>
+void blockOf(D d, const double* z, hn::Vec<hn::RebindToSigned<D>> at, hn::Vec<D> (&of)[Unroll]) {
+#if HWY_TARGET == HWY_AVX2
+  static_assert(Unroll == 4, "a 4 by 4 transpose");
+  HWY_ALIGN int64_t a[4];
+  hn::Store(at, hn::RebindToSigned<D>(), a);
+  const auto r0 = hn::LoadU(d, z + a[0]), r1 = hn::LoadU(d, z + a[1]);
+  const auto r2 = hn::LoadU(d, z + a[2]), r3 = hn::LoadU(d, z + a[3]);
+  const auto t0 = hn::InterleaveLower(d, r0, r1), t1 = hn::InterleaveUpper(d, r0, r1);
+  const auto t2 = hn::InterleaveLower(d, r2, r3), t3 = hn::InterleaveUpper(d, r2, r3);
+  of[0] = hn::ConcatLowerLower(d, t2, t0), of[1] = hn::ConcatLowerLower(d, t3, t1);
+  of[2] = hn::ConcatUpperUpper(d, t2, t0), of[3] = hn::ConcatUpperUpper(d, t3, t1);
+#else
+  for (int s = 0; s < Unroll; ++s) of[s] = hn::GatherIndex(d, z + s, at);
+#endif
+}
+
 // What the ended lanes hold beyond the count: nothing, z (for the smooth count), or z and E
 // (for the distance).
 enum Extra { CountsOnly = 0, FrozenZ = 1, FrozenZAndDerivative = 2 };
@@ -211,29 +230,35 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
   auto plainBlocks = [&] {
     for (int j = 0; j < InFlight; ++j) boundOf(j);
     for (;;) {
-      bool clear = true;
+      bool clear = true, any = false;
       for (int j = 0; j < InFlight; ++j) {
+        any = any || !hn::AllFalse(d, alive[j]);
         const M over = hn::And(alive[j], hn::Gt(hn::Add(n[j], unrollD), limit));
         clear = clear && hn::AllFalse(di, hn::Gt(hn::Add(m[j], unrollI), bound[j])) && hn::AllFalse(d, over);
       }
-      if (!clear) return;
+      // Some lane goes on (else the rows are done), so the reference holds a block.
+      if (!clear || !any) return;
       V bdx[InFlight], bdy[InFlight], bex[InFlight], bey[InFlight];
       M event[InFlight];
+      // The block's values of the reference; an ended lane reads the start's, which is there.
+      V bzx[InFlight][Unroll], bzy[InFlight][Unroll], bsx[InFlight][Unroll], bsy[InFlight][Unroll];
       for (int j = 0; j < InFlight; ++j) {
+        const VI at = hn::IfThenElseZero(hn::RebindMask(di, alive[j]), m[j]);
+        blockOf(d, zxs, at, bzx[j]), blockOf(d, zys, at, bzy[j]);
+        if (Julia) blockOf(d, sxs, at, bsx[j]), blockOf(d, sys, at, bsy[j]);
         bdx[j] = dx[j], bdy[j] = dy[j];
         if constexpr (Extras == FrozenZAndDerivative) bex[j] = ex[j], bey[j] = ey[j];
         event[j] = hn::FirstN(d, 0);
       }
       for (int s = 0; s < Unroll; ++s) {
         for (int j = 0; j < InFlight; ++j) {
-          const V zx = hn::GatherIndex(d, zxs + s, m[j]);
-          const V zy = hn::GatherIndex(d, zys + s, m[j]);
+          const V zx = bzx[j][s], zy = bzy[j][s];
           const V x = hn::Add(zx, dx[j]), y = hn::Add(zy, dy[j]);
           const V zz = hn::Add(hn::Mul(x, x), hn::Mul(y, y));
           V rr = zz;
           if (Julia) {
-            const V rx = hn::Add(hn::GatherIndex(d, sxs + s, m[j]), dx[j]);
-            const V ry = hn::Add(hn::GatherIndex(d, sys + s, m[j]), dy[j]);
+            const V rx = hn::Add(bsx[j][s], dx[j]);
+            const V ry = hn::Add(bsy[j][s], dy[j]);
             rr = hn::Add(hn::Mul(rx, rx), hn::Mul(ry, ry));
           }
           const V dd = hn::Add(hn::Mul(dx[j], dx[j]), hn::Mul(dy[j], dy[j]));
