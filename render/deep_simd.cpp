@@ -1,8 +1,10 @@
 // The deep kernel's loop across vector lanes, compiled for every instruction set Highway
 // knows here and chosen at run time. Each lane runs the scalar loop's operations in its
 // order (escape test, limit test, rebasing, then the update), with no fused multiply-add,
-// and reads its point of the reference by a gather, so every count equals the scalar
-// loop's. A lane whose pixel is done takes the next one at once and stops counting.
+// so every count equals the scalar loop's. A lane whose pixel is done takes the next one at
+// once and stops counting. Most updates are plain (no escape, no rebasing, no step looked
+// for): those go in blocks whose state stays in registers, with one look at the lanes a
+// block, and a block where anything else happens is made again update by update.
 //
 // Beyond the counts (compiled in only when wanted): a lane keeps z as it was when its
 // sample ended, and with the distance its scaled derivative E beside delta, updated in the
@@ -25,8 +27,8 @@ namespace kelp_deep {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// Two vectors in flight hide the gathers' and multiplies' latency.
-constexpr int InFlight = 2;
+// Three vectors in flight hide the loads' and multiplies' latency (measured: faster than two).
+constexpr int InFlight = 3;
 constexpr int Unroll = 4;
 
 // The reference's values of a block of updates, Z[at_l + s] for s < Unroll in lane l, in
