@@ -148,23 +148,30 @@ TEST(ExploreEngine, AFlightComesToRestOnTheRenderersStillWithTheReferenceItKept)
   EXPECT_EQ(moved.pixels, rendererStill(moved.view, colours, dir));
 }
 
-TEST(ExploreEngine, NewColoursAtRestAreTheStillsWithoutComputingAgain) {
+TEST(ExploreEngine, NewColoursAtRestAreTheStillsComputingOnlyWhatWasNotFound) {
   ExploreEngine engine(2);
   engine.setAutoLimit(false);
   const RenderView view = viewAt("-0.7453", "0.1127", "300", 400, {48, 32});
   engine.show(view);
   atRest(engine);
-  const int64_t rests = engine.status().restCount;
-  for (const int which : {1, 2, 0}) {
-    SCOPED_TRACE(which);
+  int64_t rests = engine.status().restCount;
+  // Bands find the counts alone: the first smooth colouring computes the view again (one
+  // more picture at rest), and after it the smooth counts serve every colouring but
+  // distances, which compute once more.
+  const struct {
+    int colours;
+    bool computes;
+  } steps[] = {{1, true}, {2, false}, {0, false}, {1, false}, {3, true}, {2, false}, {0, false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.colours);
     ScratchDir dir;
-    const ColourOptions colours = coloursOfCase(which);
+    const ColourOptions colours = coloursOfCase(step.colours);
     engine.setColours(colours);
     const RestPicture rest = atRest(engine);
     EXPECT_EQ(rest.pixels, rendererStill(rest.view, colours, dir));
+    rests += step.computes ? 1 : 0;
+    EXPECT_EQ(engine.status().restCount, rests);
   }
-  // Recoloured, not recomputed: no new picture came to rest.
-  EXPECT_EQ(engine.status().restCount, rests);
 }
 
 TEST(ExploreEngine, TheAutomaticLimitRisesWithTheBoundarysCountsAndStaysExact) {
