@@ -173,8 +173,10 @@ struct ExploreEngine::State {
   void previewLocked(const RenderView& to, const ViewShift& shift);
   bool ensureReference(const RenderView& view, uint64_t gen);
   RenderView drawnFrom(const RenderView& view) const;
-  bool computeBlocks(const RenderView& view, int32_t size, Found& out, uint64_t gen, const KernelWants& wants);
-  void paintBlocks(const Found& found, const ColourOptions& options, int32_t limit, uint64_t gen);
+  // One point of each size x size block found and shown: false when stale.
+  // The kernel's time on all threads is added to kernelNs when given.
+  bool paintBlocks(const RenderView& view, int32_t size, Found& out, uint64_t gen, const KernelWants& wants,
+                   const ColourOptions& options, std::atomic<int64_t>* kernelNs = nullptr);
   bool computeExact(const RenderView& view, uint64_t gen, const KernelWants& wants, const ColourOptions& options);
   void paintRows(const uint8_t* bytes, PixelFormat format, int32_t firstRow, int32_t rows, uint64_t gen);
   // The picture at rest in the colours given (a fitted scale fitted to it): the exact pass's
@@ -453,8 +455,9 @@ RenderView ExploreEngine::State::drawnFrom(const RenderView& view) const {
   return v;
 }
 
-bool ExploreEngine::State::computeBlocks(const RenderView& view, int32_t size, Found& out, uint64_t gen,
-                                         const KernelWants& wants) {
+bool ExploreEngine::State::paintBlocks(const RenderView& view, int32_t size, Found& out, uint64_t gen,
+                                       const KernelWants& wants, const ColourOptions& options,
+                                       std::atomic<int64_t>* kernelNs) {
   RenderView coarse = view;
   coarse.width = (view.width + size - 1) / size;
   coarse.height = (view.height + size - 1) / size;
@@ -463,75 +466,77 @@ bool ExploreEngine::State::computeBlocks(const RenderView& view, int32_t size, F
     coarse.referenceXDecimal = decimalOf(reference->view, ViewValue::CentreX);
     coarse.referenceYDecimal = decimalOf(reference->view, ViewValue::CentreY);
     coarse.referencePrecision = static_cast<int32_t>(reference->orbit.bits);
-    DeepOptions options;
-    options.wants = wants;
-    options.shared = reference.get();
-    kernel = makeDeepKernel(coarse, options);
+    DeepOptions deep;
+    deep.wants = wants;
+    deep.shared = reference.get();
+    kernel = makeDeepKernel(coarse, deep);
   } else {
     kernel = makeDoubleKernel(coarse, wants);
   }
   if (!kernel) return false;
   out.resize(coarse.width, coarse.height, wants);
-  const int32_t rowsPerTask =
-      std::clamp<int32_t>(static_cast<int32_t>(TaskPixels / static_cast<size_t>(coarse.width)), 1, coarse.height);
-  const int32_t tasks = (coarse.height + rowsPerTask - 1) / rowsPerTask;
-  return onPool(tasks, gen, [&](int32_t t) {
-    const int32_t first = t * rowsPerTask;
-    kernel->countRows(first, std::min(rowsPerTask, coarse.height - first), out.rowsFrom(first));
-  });
-}
-
-void ExploreEngine::State::paintBlocks(const Found& found, const ColourOptions& options, int32_t limit,
-                                       uint64_t gen) {
-  const std::unique_ptr<Colouring> colouring = colouringOf(options, limit);
-  const size_t n = found.counts.size();
-  std::vector<uint8_t> bytes(n * bytesPerPixel(colouring->format()));
-  KernelRows in;
-  in.counts = const_cast<uint32_t*>(found.counts.data());
-  if (!found.smooth.empty()) in.smooth = const_cast<float*>(found.smooth.data());
-  if (!found.distance.empty()) in.distance = const_cast<float*>(found.distance.data());
-  colouring->colour(in, n, bytes.data());
+  const std::unique_ptr<Colouring> colouring = colouringOf(options, view.limit);
   const ScreenPainter painter(colouring->format());
   // Each of the picture's rows (and columns) takes the nearest block's point: the coarse
   // picture spans the same place with a step `ratio` times as long.
-  const double ratio = static_cast<double>(std::min(drawing.width, drawing.height)) /
-                       static_cast<double>(std::min(found.width, found.height));
-  auto nearest = [ratio](int32_t i, int32_t full, int32_t coarse) {
-    const double at = (i - full / 2.0) / ratio + coarse / 2.0;
-    return std::clamp(static_cast<int32_t>(std::floor(at + 0.5)), 0, coarse - 1);
+  const double ratio = static_cast<double>(std::min(view.width, view.height)) /
+                       static_cast<double>(std::min(coarse.width, coarse.height));
+  auto nearest = [ratio](int32_t i, int32_t full, int32_t part) {
+    const double at = (i - full / 2.0) / ratio + part / 2.0;
+    return std::clamp(static_cast<int32_t>(std::floor(at + 0.5)), 0, part - 1);
   };
-  const ScreenSize size = screenOf(drawing);
-  std::vector<int32_t> rowOf(static_cast<size_t>(drawing.height)), columnOf(static_cast<size_t>(drawing.width));
-  for (int32_t r = 0; r < drawing.height; ++r) rowOf[static_cast<size_t>(r)] = nearest(r, drawing.height, found.height);
-  for (int32_t k = 0; k < drawing.width; ++k) columnOf[static_cast<size_t>(k)] = nearest(k, drawing.width, found.width);
-  std::vector<uint32_t> argb(n);
-  for (size_t i = 0; i < n; ++i) argb[i] = painter.pixel(bytes.data(), i);
-  // Spread on the pool: a whole screen of pixels is more than one thread paints in a frame.
-  // Rows of the same block are the row above again.
-  painted.resize(static_cast<size_t>(size.width) * static_cast<size_t>(size.height));
-  constexpr int32_t RowsPerTask = 16;
-  const int32_t tasks = (size.height + RowsPerTask - 1) / RowsPerTask;
-  const auto w = static_cast<size_t>(size.width);
+  const ScreenSize screenSize = screenOf(view);
+  const auto w = static_cast<size_t>(screenSize.width);
+  std::vector<int32_t> columnOf(w);
+  for (size_t k = 0; k < w; ++k) columnOf[k] = nearest(static_cast<int32_t>(k), view.width, coarse.width);
+  // The screen's rows each coarse row paints, [firstRow[r], firstRow[r + 1]): the nearest
+  // row only grows down the screen.
+  std::vector<int32_t> firstRow(static_cast<size_t>(coarse.height) + 1, view.height);
+  for (int32_t y = view.height - 1; y >= 0; --y) firstRow[static_cast<size_t>(nearest(y, view.height, coarse.height))] = y;
+  for (int32_t r = coarse.height - 1; r >= 0; --r)
+    firstRow[static_cast<size_t>(r)] = std::min(firstRow[static_cast<size_t>(r)], firstRow[static_cast<size_t>(r) + 1]);
+  painted.resize(w * static_cast<size_t>(screenSize.height));
+  // A task finds a few coarse rows and paints the screen's rows they stand for at once: one
+  // round of the pool a pass, a screen's worth of painting spread with it.
+  const auto cw = static_cast<size_t>(coarse.width);
+  const int32_t rowsPerTask = std::clamp<int32_t>(
+      static_cast<int32_t>(TaskPixels / (cw * static_cast<size_t>(size))), 1, coarse.height);
+  const int32_t tasks = (coarse.height + rowsPerTask - 1) / rowsPerTask;
+  const size_t bpp = bytesPerPixel(colouring->format());
   if (!onPool(tasks, gen, [&](int32_t t) {
-        const int32_t top = t * RowsPerTask, last = std::min(size.height, top + RowsPerTask);
-        for (int32_t y = top; y < last; ++y) {
-          uint32_t* line = painted.data() + static_cast<size_t>(y) * w;
-          if (y > top && rowOf[static_cast<size_t>(y)] == rowOf[static_cast<size_t>(y) - 1]) {
-            std::copy(line - w, line, line);
-            continue;
+        const int32_t first = t * rowsPerTask, rows = std::min(rowsPerTask, coarse.height - first);
+        const KernelRows found = out.rowsFrom(first);
+        const auto started = Clock::now();
+        kernel->countRows(first, rows, found);
+        if (kernelNs != nullptr)
+          kernelNs->fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - started).count(),
+                              std::memory_order_relaxed);
+        const size_t n = static_cast<size_t>(rows) * cw;
+        std::vector<uint8_t> bytes(n * bpp);
+        colouring->colour(found, n, bytes.data());
+        std::vector<uint32_t> argb(n);
+        for (size_t i = 0; i < n; ++i) argb[i] = painter.pixel(bytes.data(), i);
+        for (int32_t r = 0; r < rows; ++r) {
+          const uint32_t* from = argb.data() + static_cast<size_t>(r) * cw;
+          const auto at = static_cast<size_t>(first + r);
+          for (int32_t y = firstRow[at]; y < firstRow[at + 1]; ++y) {
+            uint32_t* line = painted.data() + static_cast<size_t>(y) * w;
+            if (y > firstRow[at]) {
+              std::copy(line - w, line, line);  // the row above again
+            } else {
+              for (size_t x = 0; x < w; ++x) line[x] = from[columnOf[x]];
+            }
           }
-          const uint32_t* from = argb.data() + static_cast<size_t>(rowOf[static_cast<size_t>(y)]) *
-                                                   static_cast<size_t>(found.width);
-          for (size_t x = 0; x < w; ++x) line[x] = from[columnOf[x]];
         }
       }))
-    return;
+    return false;
   const std::lock_guard<std::mutex> held(lock);
-  if (gen != generation) return;
+  if (gen != generation) return false;
   screen.swap(painted);
-  screenSize = size;
-  shown = drawing;
+  this->screenSize = screenSize;
+  shown = view;
   ++screenVersion;
+  return true;
 }
 
 void ExploreEngine::State::paintRows(const uint8_t* bytes, PixelFormat format, int32_t firstRow, int32_t rows,
@@ -690,16 +695,22 @@ void ExploreEngine::State::run(RenderView view, uint64_t gen, const ColourOption
         status.deep = deep;
         status.referenceBits = deep ? reference->orbit.bits : 0;
       }
+      const bool settled = !automatic || view.limit >= most;
       if (first) {
-        if (!computeBlocks(drawing, FirstBlock, blocks[0], gen, wants)) return;
-        paintBlocks(blocks[0], options, drawing.limit, gen);
+        std::atomic<int64_t> kernelNs{0};
+        if (!paintBlocks(drawing, FirstBlock, blocks[0], gen, wants, options, &kernelNs)) return;
         setPass(gen, EnginePass::Blocks16);
         first = false;
+        // A picture whose every pixel comes within a couple of frames (from the kernel's time
+        // for one point in 256) is not shown in 4x4 blocks on the way, where nothing of them
+        // decides its limit: they would cost a sixteenth more to be seen for a frame.
+        constexpr double QuickExactNs = 30e6;
+        const double blocksPerPixel = static_cast<double>(FirstBlock) * FirstBlock;
+        if (settled && static_cast<double>(kernelNs.load()) * blocksPerPixel / pool.size() < QuickExactNs) break;
       }
-      if (!computeBlocks(drawing, SecondBlock, blocks[1], gen, wants)) return;
-      paintBlocks(blocks[1], options, drawing.limit, gen);
+      if (!paintBlocks(drawing, SecondBlock, blocks[1], gen, wants, options)) return;
       setPass(gen, EnginePass::Blocks4);
-      if (!automatic || view.limit >= most) break;
+      if (settled) break;
       // Boundary pixels still escaping late: the limit doubles until few are left there.
       // A place where hardly anything has escaped yet has shown no boundary at all (deep
       // views need thousands of iterations before their first pixel leaves), up to a point:
