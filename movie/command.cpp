@@ -19,6 +19,7 @@
 #include "movie/colours.h"
 #include "platform/printable.h"
 #include "movie/encode.h"
+#include "movie/estimate.h"
 #include "movie/optiontable.h"
 #include "render/optiontable.h"
 #include "render/picture.h"
@@ -40,16 +41,18 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// "[=====>    ]  45%  12/166 pieces  3:21 left", redrawn in place.
-void drawBar(double share, const std::string& what, double seconds) {
+// "[=====>    ]  45%  12/166 pieces  0:03:21 left", redrawn in place: the share of the run
+// so far against the time it has left.
+void drawBar(double elapsed, double left, const std::string& what) {
   constexpr int BarWidth = 30;
+  const double share = elapsed + left > 0.0 ? std::clamp(elapsed / (elapsed + left), 0.0, 1.0) : 0.0;
   char bar[BarWidth + 1];
   const int filled = static_cast<int>(share * BarWidth);
   for (int i = 0; i < BarWidth; ++i) bar[i] = i < filled ? '=' : i == filled ? '>' : ' ';
   bar[BarWidth] = 0;
-  const int left = share > 0 ? static_cast<int>(seconds / share - seconds + 0.5) : 0;
+  const int seconds = static_cast<int>(std::min(left, 1e8) + 0.5);
   std::fprintf(stderr, "\r[%s] %3d%%  %s  %d:%02d:%02d left \033[K", bar, static_cast<int>(share * 100),
-               what.c_str(), left / 3600, left / 60 % 60, left % 60);
+               what.c_str(), seconds / 3600, seconds / 60 % 60, seconds % 60);
   std::fflush(stderr);
 }
 
@@ -149,6 +152,18 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   addOptionRow(app, rows, "--fps", fps)->check(whole(1, 240, "a whole number 1 to 240"));
   addOptionRow(app, rows, "--size", size)->check(checkedBy(isSize, "WxH, 1 to 32767 each"));
   addOptionRow(app, rows, "--limit", limit)->check(whole(1, MaxRenderLimit, "a whole number 1 to 100000000"));
+  std::string rotate, stretch, rotateBy;
+  const std::string degrees = "a decimal of degrees from -360000 to 360000";
+  addOptionRow(app, rows, "--rotate", rotate)->check(checkedBy([](const std::string& t) { return isRotation(t); }, degrees));
+  addOptionRow(app, rows, "--stretch", stretch)
+      ->check(checkedBy(
+          [](const std::string& t) {
+            const size_t comma = t.find(',');
+            return comma != std::string::npos && isStretch(t.substr(0, comma)) && isRotation(t.substr(comma + 1));
+          },
+          "A,ANGLE: a decimal from 1/64 to 64 and one of degrees"));
+  addOptionRow(app, rows, "--rotate-by", rotateBy)
+      ->check(checkedBy([](const std::string& t) { return isRotation(t); }, degrees));
   // The renderer's colour options, read by the renderer's own parser below.
   std::vector<std::pair<std::string, std::string>> colourValues;
   for (const OptionRow& row : RenderColourRows) colourValues.emplace_back(std::string(longNameOf(row)), "");
@@ -212,16 +227,16 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
       return code;
     }
   }
-  // Frames are resampled, encoded and written at 8 bits a component: a 16-bit still's
-  // depth would be dropped on the way without a word.
-  if (request.settings.colours.depth == 16)
-    return usage("--depth 16 is for kelp-orbit-render's stills: a movie's frames are 8-bit (H.264, VP9, "
-                 "FFV1 and PNG frames alike)");
   if (request.sharded && !request.workGiven) return usage("--shard needs --work DIR");
   if (request.sharded && !request.output.empty()) return usage("--shard makes pieces only: -o goes with --encode");
   if (!request.plan && !request.sharded && request.output.empty()) return usage("-o OUT is required");
   if (!request.output.empty() && movieFormatOf(request.output) == MovieFormat::Unknown)
     return usage(request.output + ": the movie's name must end in .mp4, .webm or .mkv, or be a folder ending in /");
+  if (!request.output.empty()) {
+    if (const std::string fault = depthFault(movieFormatOf(request.output), request.settings.colours.depth);
+        !fault.empty())
+      return usage(fault);
+  }
   sizeOf(size, request.settings.width, request.settings.height);
   if (!request.settings.exact &&
       std::max(request.settings.width, request.settings.height) > MaxKeyedSide)
@@ -238,7 +253,8 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   if (!from.empty()) sources.push_back(from);
   sources.insert(sources.end(), via.begin(), via.end());
   sources.push_back(to);
-  if (from.empty()) request.settings.stops.push_back(startUpView());
+  std::vector<RenderView>& stops = request.settings.stops;
+  if (from.empty()) stops.push_back(startUpView());
   for (const std::string& source : sources) {
     std::string reason;
     const auto view = readMovieView(source, reason);
@@ -246,7 +262,26 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
       message = std::string(Program) + ": cannot read the view " + printableText(source) + ": " + reason;
       return ExitFileError;
     }
-    request.settings.stops.push_back(*view);
+    stops.push_back(*view);
+  }
+  // The start-up view in place of --from is turned and stretched as the views given are.
+  if (from.empty()) {
+    stops[0].rotationDecimal = stops[1].rotationDecimal;
+    stops[0].stretchDecimal = stops[1].stretchDecimal, stops[0].stretchAngleDecimal = stops[1].stretchAngleDecimal;
+  }
+  for (RenderView& stop : stops) {
+    if (!rotate.empty()) stop.rotationDecimal = rotate;
+    if (const size_t comma = stretch.find(','); comma != std::string::npos)
+      stop.stretchDecimal = stretch.substr(0, comma), stop.stretchAngleDecimal = stretch.substr(comma + 1);
+  }
+  // No turn at all is none: the keyframes stay the frame's shape.
+  if (!rotateBy.empty() && *nearestDouble(rotateBy) != 0.0) request.settings.rotateBy = rotateBy;
+  if (const std::string fault = pathFault(request.settings); !fault.empty()) return usage(fault);
+  if (!request.settings.exact) {
+    const auto [keyWidth, keyHeight] = keyframeSize(request.settings);
+    if (std::max(keyWidth, keyHeight) > MaxRenderSide)
+      return usage("--size " + size + " with --rotate-by: keyframes are squares twice the frame's diagonal and 4 "
+                   "pixels more, at most " + std::to_string(MaxRenderSide) + " a side; a smaller frame, or --exact");
   }
   if (!request.settings.times.empty() && request.settings.times.size() != request.settings.stops.size())
     return usage("--times gives " + std::to_string(request.settings.times.size()) + " times for " +
@@ -330,6 +365,7 @@ int movieCommand(int argc, char** argv) {
   size_t made = 0;
   double renderSeconds = 0.0;
   request.encode.frames = static_cast<int32_t>(plan.frames.size());
+  request.encode.depth = settings.colours.depth;
   request.encode.comment = "kelp-orbit-movie: " + std::to_string(plan.frames.size()) + " frames from " +
                            lineOfView(settings.stops.front()) + " to " + lineOfView(settings.stops.back());
   // The movie's file, folder and encoder are looked at before any piece is drawn: a FIFO in
@@ -337,25 +373,34 @@ int movieCommand(int argc, char** argv) {
   if (!request.output.empty() &&
       !canOpenMovie(request.output, settings.width, settings.height, settings.fps, request.encode, reason))
     return fail(printableText(request.output) + ": " + reason);
+  std::unique_ptr<TimeLeft> estimate = std::make_unique<TimeLeft>(
+      std::vector<double>{}, static_cast<int64_t>(plan.frames.size()), int64_t{settings.width} * settings.height,
+      pool.size());
   if (request.encodeFrom.empty()) {
     if (!prepareWork(request.work, settings, request.sharded ? WorkUse::Share : WorkUse::Whole, claim, reason))
       return fail(reason);
     const std::vector<int32_t> wanted =
         piecesToMake(request.work, plan, settings.colours, request.shard, request.shards);
-    int64_t total = 0, done = 0;
-    for (const int32_t i : wanted) total += static_cast<int64_t>(plan.pieces[static_cast<size_t>(i)].width) *
-                                            plan.pieces[static_cast<size_t>(i)].height;
+    // Each piece weighs its pixels times its limit, the time a unit takes learned as pieces
+    // finish; the frames to encode follow in the same reckoning.
+    std::vector<double> costs;
+    for (const int32_t i : wanted) {
+      const MoviePiece& piece = plan.pieces[static_cast<size_t>(i)];
+      costs.push_back(static_cast<double>(piece.width) * piece.height * std::max(piece.view.limit, 1));
+    }
+    estimate = std::make_unique<TimeLeft>(std::move(costs), request.sharded ? 0 : static_cast<int64_t>(plan.frames.size()),
+                                          int64_t{settings.width} * settings.height, pool.size());
     // The reference orbit of the pieces being made, computed at the first that shares it.
     int32_t sharedIndex = -1;
     std::unique_ptr<SharedReference> shared;
-    for (const int32_t i : wanted) {
-      const MoviePiece& piece = plan.pieces[static_cast<size_t>(i)];
+    for (size_t k = 0; k < wanted.size(); ++k) {
+      const MoviePiece& piece = plan.pieces[static_cast<size_t>(wanted[k])];
       if (piece.reference >= 0 && piece.reference != sharedIndex) {
         ReferenceWatch watch;
         if (bar)
           watch.tick = [&](int64_t n, int64_t most) {
-            drawBar(static_cast<double>(done) / static_cast<double>(total),
-                    "reference orbit " + std::to_string(n) + "/" + std::to_string(most), secondsSince(start));
+            drawBar(secondsSince(start), estimate->whileMaking(k, 0.0, 0.0),
+                    "reference orbit " + std::to_string(n) + "/" + std::to_string(most));
           };
         const RenderView& orbit = plan.references[static_cast<size_t>(piece.reference)];
         try {
@@ -368,18 +413,21 @@ int movieCommand(int argc, char** argv) {
         }
         sharedIndex = piece.reference;
       }
+      const Clock::time_point pieceStart = Clock::now();
+      const double piecePixels = static_cast<double>(piece.width) * piece.height;
       PixelsDone tick;
       if (bar)
         tick = [&](int64_t pixels) {
           const std::string what = std::to_string(made) + "/" + std::to_string(wanted.size()) + " pieces";
-          drawBar(static_cast<double>(done + pixels) / static_cast<double>(total), what, secondsSince(start));
+          drawBar(secondsSince(start),
+                  estimate->whileMaking(k, static_cast<double>(pixels) / piecePixels, secondsSince(pieceStart)), what);
         };
       if (!makePiece(request.work, piece, settings.colours, pool, tick, reason,
                      piece.reference >= 0 ? shared.get() : nullptr)) {
         if (bar) std::fputs("\r\033[K", stderr);
         return fail(reason);
       }
-      done += static_cast<int64_t>(piece.width) * piece.height;
+      estimate->pieceDone(k, secondsSince(pieceStart));
       ++made;
     }
     if (bar) std::fputs("\r\033[K", stderr);
@@ -411,9 +459,8 @@ int movieCommand(int argc, char** argv) {
   std::function<void(int32_t)> tick;
   if (bar)
     tick = [&](int32_t frames) {
-      drawBar(static_cast<double>(frames) / static_cast<double>(plan.frames.size()),
-              "encoding " + std::to_string(frames) + "/" + std::to_string(plan.frames.size()) + " frames",
-              secondsSince(encodeStart));
+      drawBar(secondsSince(start), estimate->whileEncoding(frames, secondsSince(encodeStart)),
+              "encoding " + std::to_string(frames) + "/" + std::to_string(plan.frames.size()) + " frames");
     };
   EncoderTimes encoder;
   const bool ok = assembleMovie(request.work, settings, plan, *writer, pool, tick, reason, &encoder);

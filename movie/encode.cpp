@@ -165,8 +165,11 @@ class VideoWriter final : public MovieWriter {
     codec_->time_base = AVRational{1, fps};
     codec_->framerate = AVRational{fps, 1};
     codec_->thread_count = options.threads;
-    // Lossless RGB keeps every pixel for checking; the others are the 4:2:0 that players take.
-    codec_->pix_fmt = kind == MovieFormat::Mkv ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_YUV420P;
+    // Lossless RGB keeps every pixel for checking, 16 bits a component as packed RGB (which
+    // this FFV1 takes as it is); the others are the 4:2:0 that players take.
+    const bool deep = options.depth == 16;
+    codec_->pix_fmt = kind != MovieFormat::Mkv ? AV_PIX_FMT_YUV420P : deep ? AV_PIX_FMT_RGB48LE : AV_PIX_FMT_BGR0;
+    if (deep) codec_->bits_per_raw_sample = 16;
     codec_->gop_size = kind == MovieFormat::Mkv ? 1 : 10 * fps;
     if (kind != MovieFormat::Mkv) {
       // Full-scale BT.709, said in the stream, as HD players expect.
@@ -222,7 +225,7 @@ class VideoWriter final : public MovieWriter {
     frame_->height = height;
     e = av_frame_get_buffer(frame_, 0);
     if (e < 0) return reason = said_.with(avReason(e)), false;
-    scale_ = sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, codec_->pix_fmt,
+    scale_ = sws_getContext(width, height, deep ? AV_PIX_FMT_RGB48BE : AV_PIX_FMT_RGB24, width, height, codec_->pix_fmt,
                             SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
     if (scale_ == nullptr) return reason = "no colour conversion to the codec's pixels", false;
     if (kind != MovieFormat::Mkv) {
@@ -230,6 +233,7 @@ class VideoWriter final : public MovieWriter {
       sws_setColorspaceDetails(scale_, sws_getCoefficients(SWS_CS_DEFAULT), 1, bt709, 0, 0, 1 << 16, 1 << 16);
     }
     width_ = width;
+    bytesAPixel_ = deep ? 6 : 3;
     return true;
   }
 
@@ -237,7 +241,7 @@ class VideoWriter final : public MovieWriter {
     int e = av_frame_make_writable(frame_);
     if (e < 0) return reason = said_.with(avReason(e)), false;
     const uint8_t* planes[1] = {rgb};
-    const int strides[1] = {width_ * 3};
+    const int strides[1] = {width_ * bytesAPixel_};
     sws_scale(scale_, planes, strides, 0, codec_->height, frame_->data, frame_->linesize);
     frame_->pts = next_++;
     return send(frame_, reason);
@@ -309,6 +313,7 @@ class VideoWriter final : public MovieWriter {
   SwsContext* scale_ = nullptr;
   int64_t next_ = 0;
   int32_t width_ = 0;
+  int32_t bytesAPixel_ = 3;
   AtomicFile file_;
   LibrarySaid said_;
 };
@@ -335,9 +340,9 @@ struct DroppingVideoWriter final : MovieWriter {
 
 class PictureFolderWriter final : public MovieWriter {
  public:
-  PictureFolderWriter(std::string folder, int32_t width, int32_t height, std::vector<int32_t> older,
+  PictureFolderWriter(std::string folder, int32_t width, int32_t height, int32_t depth, std::vector<int32_t> older,
                       std::function<std::vector<std::pair<std::string, std::string>>(int32_t)> textOf)
-      : folder_(std::move(folder)), width_(width), height_(height), older_(std::move(older)),
+      : folder_(std::move(folder)), width_(width), height_(height), depth_(depth), older_(std::move(older)),
         textOf_(std::move(textOf)) {}
   bool add(const uint8_t* rgb, const std::string& viewText, std::string& reason) override {
     const int32_t frame = next_++;
@@ -348,7 +353,7 @@ class PictureFolderWriter final : public MovieWriter {
       const auto more = textOf_(frame);
       text.insert(text.end(), more.begin(), more.end());
     }
-    if (!writeRgbPicture(path, width_, height_, rgb, text, reason)) {
+    if (!writeRgbPicture(path, width_, height_, rgb, text, reason, depth_)) {
       reason = printableText(path) + ": " + reason;
       return false;
     }
@@ -363,7 +368,7 @@ class PictureFolderWriter final : public MovieWriter {
 
  private:
   std::string folder_;
-  int32_t width_, height_;
+  int32_t width_, height_, depth_;
   std::vector<int32_t> older_;  // the numbers of the frames found there
   std::function<std::vector<std::pair<std::string, std::string>>(int32_t)> textOf_;
   int next_ = 0;
@@ -379,6 +384,15 @@ MovieFormat movieFormatOf(const std::string& path) {
   if (endsWithNoCase(path, ".webm")) return MovieFormat::WebM;
   if (endsWithNoCase(path, ".mkv")) return MovieFormat::Mkv;
   return MovieFormat::Unknown;
+}
+
+std::string depthFault(MovieFormat format, int32_t depth) {
+  // H.264 and VP9 would keep 10 bits at most, in 4:2:0 that players take at 8: a 16-bit
+  // movie is a master, kept whole, and a player's copy is made from it.
+  if (depth == 16 && (format == MovieFormat::Mp4 || format == MovieFormat::WebM))
+    return "--depth 16 is kept only by lossless movies: .mkv (FFV1, 16-bit RGB) or a folder of 16-bit PNG "
+           "frames; H.264 and VP9 movies are 8-bit";
+  return "";
 }
 
 bool knownPreset(const std::string& preset) {
@@ -402,7 +416,12 @@ std::unique_ptr<MovieWriter> openMovie(const std::string& path, int32_t width, i
       reason = std::strerror(errno);
       return nullptr;
     }
-    return std::make_unique<PictureFolderWriter>(folder, width, height, std::move(older), options.frameTextOf);
+    return std::make_unique<PictureFolderWriter>(folder, width, height, options.depth, std::move(older),
+                                                 options.frameTextOf);
+  }
+  if (const std::string fault = depthFault(kind, options.depth); !fault.empty()) {
+    reason = fault;
+    return nullptr;
   }
   if ((width % 2 != 0 || height % 2 != 0) && kind != MovieFormat::Mkv) {
     reason = "H.264 and VP9 frames need an even width and height";

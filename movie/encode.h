@@ -20,6 +20,7 @@ struct EncodeOptions {
   int threads = 0;         // the encoder's threads; 0: its own choice
   std::string comment;     // stored in the container's metadata
   int32_t frames = 0;      // the movie's: a folder of frames loses an older movie's past them
+  int32_t depth = 8;       // bits a component of the frames given: 8, or 16 (FFV1 and PNG only)
   // Text a PNG frame (numbered from 0) carries after its view: the colours it was drawn in,
   // key and text.
   std::function<std::vector<std::pair<std::string, std::string>>(int32_t frame)> frameTextOf;
@@ -28,7 +29,8 @@ struct EncodeOptions {
 class MovieWriter {
  public:
   virtual ~MovieWriter() = default;
-  // The next frame, 8-bit RGB rows, with the view it shows as text for formats that carry it.
+  // The next frame, RGB rows of the options' depth (16 bits most significant byte first),
+  // with the view it shows as text for formats that carry it.
   virtual bool add(const uint8_t* rgb, const std::string& viewText, std::string& reason) = 0;
   // After the last frame: the file completed.
   virtual bool finish(std::string& reason) = 0;
@@ -49,5 +51,8 @@ std::unique_ptr<MovieWriter> openMovie(const std::string& path, int32_t width, i
 // would write and the encoder with its size (a folder is not made); false and the reason.
 bool canOpenMovie(const std::string& path, int32_t width, int32_t height, int32_t fps,
                   const EncodeOptions& options, std::string& reason);
+// Why the format cannot hold frames of that depth, or "" when it can: 16 bits a component go
+// into lossless FFV1 and PNG frames only.
+std::string depthFault(MovieFormat format, int32_t depth);
 // Whether an H.264 or VP9 preset name is known.
 bool knownPreset(const std::string& preset);

@@ -36,6 +36,33 @@ constexpr OptionRow FirstRows[] = {
      "Every frame's iteration limit, 1 to 100000000; without it each frame's limit goes from one\n"
      "view's to the next in proportion to the depth (the doublings of the zoom).",
      ""},
+    {"--rotate", "DEGREES", "turn every view DEGREES counter-clockwise, as kelp-orbit-render --rotate does",
+     "Turn every view counter-clockwise by\n"
+     ".I DEGREES\n"
+     "(a decimal from \\-360000 to 360000), as\n"
+     ".B kelp-orbit-render \\-\\-rotate\n"
+     "turns a picture. Without it the views keep their own turn, one for them all: a movie keeps one\n"
+     "turn along its path.",
+     ""},
+    {"--stretch", "A,ANGLE", "stretch every view A times along the direction ANGLE, as kelp-orbit-render --stretch does",
+     "Stretch every view\n"
+     ".I A\n"
+     "times (1/64 to 64) along the direction\n"
+     ".I ANGLE\n"
+     "degrees, as\n"
+     ".B kelp-orbit-render \\-\\-stretch\n"
+     "stretches a picture. Without it the views keep their own stretch, one for them all.",
+     ""},
+    {"--rotate-by", "DEGREES", "turn the picture DEGREES more counter-clockwise over the movie, eased as the zoom is",
+     "Turn the picture counter-clockwise by\n"
+     ".I DEGREES\n"
+     "more over the movie (a decimal; with the views' own turn from \\-360000 to 360000 in all): the\n"
+     "turn follows the path, eased as its zoom is, from the first view's turn at the first frame to\n"
+     "that turn and\n"
+     ".I DEGREES\n"
+     "at the last. Keyframes are then squares twice the frame's diagonal, so that a frame turned any\n"
+     "way lies inside them.",
+     ""},
 };
 // The renderer's colour options, between the limit and the way frames are made.
 constexpr OptionRow LastRows[] = {
@@ -84,7 +111,9 @@ constexpr OptionRow LastRows[] = {
      "(lossless FFV1 in RGB, for checking) or a folder (a name ending in\n"
      ".BR / )\n"
      "of numbered PNG frames, each carrying its view: a new or empty folder, or one that holds\n"
-     "only a movie's frames, which the new ones replace (later ones of an older movie go).",
+     "only a movie's frames, which the new ones replace (later ones of an older movie go). With\n"
+     ".B \\-\\-depth 16\n"
+     "the FFV1 and PNG frames are 16-bit RGB; H.264 and VP9 refuse it.",
      "file:mp4,webm,mkv"},
     {"--crf", "Q", "quality, 0 to 63, lower is better (H.264's default 18, VP9's 31)",
      "Quality, 0 to 63, lower is better (H.264's default 18, VP9's 31).", ""},

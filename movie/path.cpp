@@ -7,9 +7,11 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "movie/picture.h"
 #include "render/deep.h"
+#include "render/mapping.h"
 
 namespace {
 
@@ -130,18 +132,13 @@ class Path {
   // Whether the view's pixels reach the point: at most half the rows and half the columns
   // from its centre.
   bool shows(const RenderView& view, const RenderView& point) const {
-    Real step(bits_), d(bits_), c(bits_);
-    setReal(step, view, ViewValue::Zoom);
-    mpfr_d_div(*step, 0.024 * 180.0 / std::min(view.width, view.height), *step, MPFR_RNDN);
-    auto within = [&](ViewValue which, int32_t pixels) {
-      setReal(d, point, which);
-      setReal(c, view, which);
-      mpfr_sub(*d, *d, *c, MPFR_RNDN);
-      mpfr_abs(*d, *d, MPFR_RNDN);
-      mpfr_mul_d(*c, *step, pixels / 2.0, MPFR_RNDN);
-      return mpfr_lessequal_p(*d, *c) != 0;
-    };
-    return within(ViewValue::CentreX, view.height) && within(ViewValue::CentreY, view.width);
+    Real x(bits_), y(bits_);
+    setReal(x, point, ViewValue::CentreX);
+    setReal(y, point, ViewValue::CentreY);
+    double row = 0.0, column = 0.0;
+    placeOf(view, *x, *y, bits_, row, column);
+    // The centre is at the place (H / 2, W / 2), (0, 0) the top-left pixel's own point.
+    return row >= 0.0 && row <= view.height && column >= 0.0 && column <= view.width;
   }
 
   // The view of segment s at the zoom e doublings from its start (any e, even outside it),
@@ -201,41 +198,13 @@ class Path {
     return withLimit(view, g, t);
   }
 
-  // Where frame pixels fall in a keyframe's pixels: the offsets and the scale.
+  // Where frame pixels fall in a keyframe's pixels.
   FrameSource sourceIn(const RenderView& frame, const MoviePiece& key, double weight) const {
+    const PixelMap m = pixelMapOf(frame, key.view, bits_);
     FrameSource s;
     s.weight = weight;
-    Real fz(bits_), kz(bits_), fs(bits_), ks(bits_), a(bits_), b(bits_);
-    const double shortF = std::min(settings_.width, settings_.height);
-    const double shortK = std::min(key.width, key.height);
-    setReal(fz, frame, ViewValue::Zoom);
-    setReal(kz, key.view, ViewValue::Zoom);
-    // step = (0.024 / zoom) * (180 / S), as the renderer's mapping.
-    auto step = [&](Real& out, const Real& zoom, double shorter) {
-      mpfr_set_d(*out, 0.024, MPFR_RNDN);
-      mpfr_div(*out, *out, *zoom, MPFR_RNDN);
-      mpfr_mul_d(*out, *out, 180.0 / shorter, MPFR_RNDN);
-    };
-    step(fs, fz, shortF);
-    step(ks, kz, shortK);
-    auto origin = [&](Real& out, const RenderView& view, ViewValue centre, const Real& st, int32_t pixels) {
-      setReal(out, view, centre);
-      Real half(bits_);
-      mpfr_mul_d(*half, *st, pixels / 2.0, MPFR_RNDN);
-      mpfr_sub(*out, *out, *half, MPFR_RNDN);
-    };
-    origin(a, frame, ViewValue::CentreX, fs, settings_.height);
-    origin(b, key.view, ViewValue::CentreX, ks, key.height);
-    mpfr_sub(*a, *a, *b, MPFR_RNDN);
-    mpfr_div(*a, *a, *ks, MPFR_RNDN);
-    s.row0 = mpfr_get_d(*a, MPFR_RNDN);
-    origin(a, frame, ViewValue::CentreY, fs, settings_.width);
-    origin(b, key.view, ViewValue::CentreY, ks, key.width);
-    mpfr_sub(*a, *a, *b, MPFR_RNDN);
-    mpfr_div(*a, *a, *ks, MPFR_RNDN);
-    s.column0 = mpfr_get_d(*a, MPFR_RNDN);
-    mpfr_div(*a, *fs, *ks, MPFR_RNDN);
-    s.scale = mpfr_get_d(*a, MPFR_RNDN);
+    s.row0 = m.row0, s.column0 = m.column0;
+    s.scale = m.rowDown, s.rowAcross = m.rowAcross, s.columnDown = m.columnDown, s.columnScale = m.columnAcross;
     return s;
   }
 
@@ -378,13 +347,16 @@ class Path {
 static_assert(2 * MaxKeyedSide + 2 * KeyMargin <= MaxPictureSide, "the widest keyframe is read back");
 static_assert(2 * MaxKeyedSide + 2 * KeyMargin <= MaxRenderSide, "every keyframe can be drawn again as a still");
 
-// Whether every sample of the frame's pixels lies inside the keyframe, neighbours and all.
+// Whether every sample of the frame's pixels lies inside the keyframe, neighbours and all:
+// the frame's corners, half a pixel beyond its outer pixels' points, do.
 bool covers(const FrameSource& s, const MovieSettings& settings, const MoviePiece& key) {
-  auto inside = [&](double origin, int32_t framePixels, int32_t keyPixels) {
-    const double low = origin - 0.5 * s.scale, high = origin + (framePixels - 0.5) * s.scale;
-    return low >= 0.0 && high <= keyPixels - 1.0;
-  };
-  return inside(s.row0, settings.height, key.height) && inside(s.column0, settings.width, key.width);
+  for (const double r : {-0.5, settings.height - 0.5})
+    for (const double k : {-0.5, settings.width - 0.5}) {
+      const double row = s.row0 + r * s.scale + k * s.rowAcross;
+      const double column = s.column0 + r * s.columnDown + k * s.columnScale;
+      if (!(row >= 0.0 && row <= key.height - 1.0 && column >= 0.0 && column <= key.width - 1.0)) return false;
+    }
+  return true;
 }
 
 std::string numbered(const char* kind, size_t n) {
@@ -439,7 +411,56 @@ void shareReferences(const Path& path, MoviePlan& plan, const std::vector<size_t
       frame.view = plan.pieces[static_cast<size_t>(frame.sources[0].piece)].view;
 }
 
+// The turn of the movie at the share of its path: the stops' own and the share of
+// --rotate-by's, formed in MPFR and written with digits to spare.
+std::string turnAt(const MovieSettings& settings, double along) {
+  Real turn(256), by(256);
+  const std::string& base = settings.stops.front().rotationDecimal;
+  mpfr_set_str(*turn, base.empty() ? "0" : base.c_str(), 10, MPFR_RNDN);
+  mpfr_set_str(*by, settings.rotateBy.c_str(), 10, MPFR_RNDN);
+  mpfr_mul_d(*by, *by, along, MPFR_RNDN);
+  mpfr_add(*turn, *turn, *by, MPFR_RNDN);
+  return decimalOf(turn, 20);
+}
+
+// Whether two decimals (empty: none) are one value.
+bool sameValue(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  Real x(4096), y(4096);
+  mpfr_set_str(*x, a.empty() ? "0" : a.c_str(), 10, MPFR_RNDN);
+  mpfr_set_str(*y, b.empty() ? "0" : b.c_str(), 10, MPFR_RNDN);
+  return mpfr_equal_p(*x, *y) != 0;
+}
+
 }  // namespace
+
+std::string pathFault(const MovieSettings& settings) {
+  if (settings.stops.empty()) return "";
+  const RenderView& first = settings.stops.front();
+  for (const RenderView& stop : settings.stops) {
+    if (!sameValue(stop.rotationDecimal, first.rotationDecimal))
+      return "the views are turned differently (rotate " + (first.rotationDecimal.empty() ? "0" : first.rotationDecimal) +
+             " and " + (stop.rotationDecimal.empty() ? "0" : stop.rotationDecimal) +
+             "): a movie keeps one turn along its path (--rotate sets it, --rotate-by turns it on the way)";
+    if (stop.stretchDecimal.empty() != first.stretchDecimal.empty() ||
+        !sameValue(stop.stretchDecimal, first.stretchDecimal) ||
+        !sameValue(stop.stretchAngleDecimal, first.stretchAngleDecimal))
+      return "the views are stretched differently: a movie keeps one stretch along its path (--stretch sets it)";
+  }
+  if (!settings.rotateBy.empty() && !isRotation(turnAt(settings, 1.0)))
+    return "the views' turn and --rotate-by " + settings.rotateBy + " together pass 360000 degrees";
+  return "";
+}
+
+std::pair<int32_t, int32_t> keyframeSize(const MovieSettings& settings) {
+  if (settings.rotateBy.empty())
+    return {2 * settings.width + 2 * KeyMargin, 2 * settings.height + 2 * KeyMargin};
+  // Twice the diagonal: the frame at its keyframe's step, turned any way about the middle.
+  const auto diagonal = static_cast<int32_t>(
+      std::ceil(std::hypot(static_cast<double>(settings.width), static_cast<double>(settings.height))));
+  const int32_t side = 2 * diagonal + 2 * KeyMargin;
+  return {side, side};
+}
 
 double eased(double share) {
   // The speed rises evenly over the first EaseShare of the time, stays, and falls evenly
@@ -474,6 +495,7 @@ MoviePlan planMovie(const MovieSettings& settings) {
     // on the stops.
     size_t s = 0;
     double e = 0.0;
+    double along = f == 0 ? 0.0 : 1.0;  // the share of the movie's path, as its turn follows it
     auto into = [&](double share) { return segments[s].byShare() ? share : segments[s].doublings * share; };
     if (f > 0 && f == frames - 1) {
       s = segments.size() - 1, e = into(1.0);
@@ -484,10 +506,12 @@ MoviePlan planMovie(const MovieSettings& settings) {
         // time is that stop's view exactly.
         const std::vector<double>& times = settings.times;
         const double time = settings.ease ? times.back() * eased(share) : static_cast<double>(f) / settings.fps;
+        along = std::min(time / times.back(), 1.0);
         while (s + 1 < segments.size() && time >= times[s + 1]) ++s;
         e = into(std::clamp((time - times[s]) / segments[s].weight, 0.0, 1.0));
       } else {
-        double at = total * (settings.ease ? eased(share) : share);
+        along = settings.ease ? eased(share) : share;
+        double at = total * along;
         while (s + 1 < segments.size() && at >= segments[s].weight) at -= segments[s].weight, ++s;
         e = into(std::min(at / segments[s].weight, 1.0));
       }
@@ -497,6 +521,7 @@ MoviePlan planMovie(const MovieSettings& settings) {
     frame.view = path.viewAt(g, e);
     frame.view.width = settings.width;
     frame.view.height = settings.height;
+    if (!settings.rotateBy.empty() && along > 0.0) frame.view.rotationDecimal = turnAt(settings, along);
     if (!settings.exact && !g.byShare() && std::fabs(g.doublings) >= 1.0) {
       // Levels count doublings up from the shallower end.
       const double level = g.doublings > 0 ? e : e - g.doublings;
@@ -519,10 +544,12 @@ MoviePlan planMovie(const MovieSettings& settings) {
           // the step of level k; the pixels more keep the samples of its edge inside.
           const double keyLevel = static_cast<double>(k - 1);
           const double shallow = g.doublings > 0 ? 0.0 : g.doublings;
-          key.width = 2 * settings.width + 2 * KeyMargin;
-          key.height = 2 * settings.height + 2 * KeyMargin;
+          std::tie(key.width, key.height) = keyframeSize(settings);
           const int32_t shorter = std::min(settings.width, settings.height);
-          key.view = path.viewAt(g, keyLevel + shallow, 2.0 * shorter / (2 * shorter + 2 * KeyMargin));
+          key.view = path.viewAt(g, keyLevel + shallow, 2.0 * shorter / std::min(key.width, key.height));
+          // Turning over the movie, a keyframe is drawn at the turn of the frame that first
+          // needs it; the frames about it, turned a little more or less, lie inside it still.
+          key.view.rotationDecimal = frame.view.rotationDecimal;
           key.view.limit = path.viewAt(g, keyLevel + 1 + shallow).limit;
           key.view.width = key.width;
           key.view.height = key.height;

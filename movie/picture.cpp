@@ -21,7 +21,7 @@ struct FileCloser {
 };
 
 // libpng reports its faults by a long jump: this frame holds nothing with a destructor.
-bool writeRgbPng(png_structp png, png_infop info, AtomicFile& file, int32_t width, int32_t height,
+bool writeRgbPng(png_structp png, png_infop info, AtomicFile& file, int32_t width, int32_t height, int32_t depth,
                  std::vector<png_text>& chunks, std::vector<png_bytep>& rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(
@@ -33,7 +33,7 @@ bool writeRgbPng(png_structp png, png_infop info, AtomicFile& file, int32_t widt
   // Pictures of smooth colour: the Paeth filter and a fast level keep a 1080p frame small
   // at a fraction of the default's time.
   png_set_compression_level(png, 3);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (!chunks.empty()) png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
   png_write_info(png, info);
@@ -116,15 +116,16 @@ bool readPicture(const std::string& path, MoviePicture& picture, std::string& re
     picture.text.emplace_back(text[i].key, std::string(text[i].text, text[i].text_length));
   if (pixels) {
     png_set_expand(png);
-    png_set_strip_16(png);
     png_set_strip_alpha(png);
     png_set_gray_to_rgb(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(picture.width) * 3) png_error(png, "layout");
-    picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
+    picture.depth = png_get_bit_depth(png, info) == 16 ? 16 : 8;
+    const size_t rowBytes = static_cast<size_t>(picture.width) * 3 * static_cast<size_t>(picture.depth / 8);
+    if (png_get_rowbytes(png, info) != rowBytes) png_error(png, "layout");
+    picture.rgb.resize(rowBytes * static_cast<size_t>(picture.height));
     rows.resize(static_cast<size_t>(picture.height));
     for (int32_t r = 0; r < picture.height; ++r)
-      rows[static_cast<size_t>(r)] = picture.rgb.data() + static_cast<size_t>(r) * picture.width * 3;
+      rows[static_cast<size_t>(r)] = picture.rgb.data() + static_cast<size_t>(r) * rowBytes;
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
   }
@@ -133,7 +134,8 @@ bool readPicture(const std::string& path, MoviePicture& picture, std::string& re
 }
 
 bool writeRgbPicture(const std::string& path, int32_t width, int32_t height, const uint8_t* rgb,
-                     const std::vector<std::pair<std::string, std::string>>& text, std::string& reason) {
+                     const std::vector<std::pair<std::string, std::string>>& text, std::string& reason,
+                     int32_t depth) {
   AtomicFile file;
   FileFault fault;
   if (!beginFile(file, path, fault)) {
@@ -152,8 +154,8 @@ bool writeRgbPicture(const std::string& path, int32_t width, int32_t height, con
   }
   std::vector<png_bytep> rows(static_cast<size_t>(height));
   for (int32_t r = 0; r < height; ++r)
-    rows[static_cast<size_t>(r)] = const_cast<uint8_t*>(rgb) + static_cast<size_t>(r) * width * 3;
-  const bool ok = info != nullptr && writeRgbPng(png, info, file, width, height, chunks, rows);
+    rows[static_cast<size_t>(r)] = const_cast<uint8_t*>(rgb) + static_cast<size_t>(r) * width * 3 * (depth / 8);
+  const bool ok = info != nullptr && writeRgbPng(png, info, file, width, height, depth, chunks, rows);
   png_destroy_write_struct(&png, &info);
   if (!ok) {
     reason = file.error != 0 ? std::strerror(file.error) : "the picture could not be encoded";

@@ -76,6 +76,7 @@ std::string recipeText(const MovieSettings& settings) {
        << settings.height << "\nexact=" << (settings.exact ? 1 : 0) << "\nease=" << (settings.ease ? 1 : 0)
        << "\n";
   if (settings.limit) text << "limit=" << *settings.limit << "\n";
+  if (!settings.rotateBy.empty()) text << "rotate-by=" << settings.rotateBy << "\n";
   for (const RenderView& stop : settings.stops) text << "stop=" << lineOfView(stop) << "\n";
   if (!settings.times.empty()) {
     text << "times=";
@@ -133,6 +134,9 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
       settings.ease = value == "1";
     } else if (key == "limit") {
       settings.limit = whole(value, 1, MaxRenderLimit);
+    } else if (key == "rotate-by") {
+      ok = isRotation(value);
+      settings.rotateBy = value;
     } else if (key == "colour") {
       settings.colourArguments.push_back(value);
     } else if (key == "palette") {
@@ -169,6 +173,14 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
   }
   if (settings.stops.size() < 2) {
     reason = "the recipe names fewer than two views";
+    return std::nullopt;
+  }
+  if (reason = pathFault(settings); !reason.empty()) {
+    reason = "the recipe's " + reason;
+    return std::nullopt;
+  }
+  if (!settings.exact && std::max(keyframeSize(settings).first, keyframeSize(settings).second) > MaxRenderSide) {
+    reason = "the recipe's keyframes are past the " + std::to_string(MaxRenderSide) + " pixels a side the renderer draws";
     return std::nullopt;
   }
   if (!settings.exact && std::max(settings.width, settings.height) > MaxKeyedSide) {
@@ -452,6 +464,10 @@ bool assembleMovie(const std::string& dir, const MovieSettings& settings, const 
     l.ok = readPicture(path, *l.picture, l.reason, false);
     if (l.ok) l.reason = faultOfPiece(p, settings.colours, *l.picture), l.ok = l.reason.empty();
     l.ok = l.ok && readPicture(path, *l.picture, l.reason);
+    // Its chunks name the movie's depth: its pixels must have it too.
+    if (l.ok && l.picture->depth != settings.colours.depth)
+      l.ok = false, l.reason = std::to_string(l.picture->depth) + "-bit, not the movie's " +
+                               std::to_string(settings.colours.depth) + "-bit colours";
     if (!l.ok)
       l.reason = printableText(path) + ": " + l.reason +
                  "; remove it, and a run of the movie (or of its share) makes it again";
