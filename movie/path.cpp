@@ -365,43 +365,51 @@ std::string numbered(const char* kind, size_t n) {
   return name;
 }
 
-// Gives the deep pieces of each zoom the reference at its deeper stop, where they show it.
+// Gives the deep pieces of each zoom the reference at its deeper stop, where they show it. A
+// reference is shared only by the pieces it gives at most twice their own bits: the deepest
+// pieces share one, those under half its depth the next one down, and so on (each costs at
+// most half the one before), and a piece that no reference of the point serves so (where the
+// point's own digits ask more) is drawn from its own centre.
 void shareReferences(const Path& path, MoviePlan& plan, const std::vector<size_t>& segmentOf) {
   const std::vector<Segment>& segments = path.segments();
   for (size_t s = 0; s < segments.size(); ++s) {
     const Segment& g = segments[s];
     if (g.doublings == 0.0) continue;  // a pan has no deeper end (an optimal path's has one)
-    RenderView point = g.doublings > 0 ? *g.b : *g.a;
-    std::vector<size_t> sharing;
-    long bits = 0;
-    int32_t limit = 1;
+    const RenderView& end = g.doublings > 0 ? *g.b : *g.a;
+    std::vector<size_t> left;
     for (size_t i = 0; i < plan.pieces.size(); ++i) {
       const RenderView& view = plan.pieces[i].view;
-      if (segmentOf[i] != s || !drawsDeep(view) || view.julia != point.julia || !path.shows(view, point))
-        continue;
-      sharing.push_back(i);
-      // The depth of each picture, the digits of the point alone (the pictures' own digits
-      // place their pixels, at their own bits).
-      bits = std::max(bits, depthBits(view));
-      limit = std::max(limit, view.limit);
+      if (segmentOf[i] == s && drawsDeep(view) && view.julia == end.julia && path.shows(view, end))
+        left.push_back(i);
     }
-    if (sharing.empty()) continue;
-    bits = std::max(bits, digitBits(point));
-    point.limit = limit;
-    point.referencePrecision = static_cast<int32_t>(bits);
-    const auto index = static_cast<int32_t>(plan.references.size());
-    plan.references.push_back(point);
-    const std::string x = decimalOf(point, ViewValue::CentreX), y = decimalOf(point, ViewValue::CentreY);
-    for (const size_t i : sharing) {
-      MoviePiece& piece = plan.pieces[i];
-      piece.reference = index;
-      // The point's own picture at its own bits needs no reference named: it is the
-      // renderer's picture of that view.
-      if (decimalOf(piece.view, ViewValue::CentreX) == x && decimalOf(piece.view, ViewValue::CentreY) == y &&
-          referenceBits(piece.view) == bits)
-        continue;
-      piece.view.referenceXDecimal = x, piece.view.referenceYDecimal = y;
-      piece.view.referencePrecision = static_cast<int32_t>(bits);
+    while (!left.empty()) {
+      // The depth of the deepest picture left, the digits of the point alone (the pictures'
+      // own digits place their pixels, at their own bits).
+      long bits = digitBits(end);
+      for (const size_t i : left) bits = std::max(bits, depthBits(plan.pieces[i].view));
+      std::vector<size_t> sharing, rest;
+      for (const size_t i : left)
+        (bits <= mostReferenceBits(plan.pieces[i].view) ? sharing : rest).push_back(i);
+      if (sharing.empty()) break;
+      left = std::move(rest);
+      RenderView point = end;
+      point.limit = 1;
+      for (const size_t i : sharing) point.limit = std::max(point.limit, plan.pieces[i].view.limit);
+      point.referencePrecision = static_cast<int32_t>(bits);
+      const auto index = static_cast<int32_t>(plan.references.size());
+      plan.references.push_back(point);
+      const std::string x = decimalOf(point, ViewValue::CentreX), y = decimalOf(point, ViewValue::CentreY);
+      for (const size_t i : sharing) {
+        MoviePiece& piece = plan.pieces[i];
+        piece.reference = index;
+        // The point's own picture at its own bits needs no reference named: it is the
+        // renderer's picture of that view.
+        if (decimalOf(piece.view, ViewValue::CentreX) == x && decimalOf(piece.view, ViewValue::CentreY) == y &&
+            referenceBits(piece.view) == bits)
+          continue;
+        piece.view.referenceXDecimal = x, piece.view.referenceYDecimal = y;
+        piece.view.referencePrecision = static_cast<int32_t>(bits);
+      }
     }
   }
   // A frame that is a piece of its own shows that piece's view.

@@ -58,6 +58,10 @@ long digitBits(const RenderView& view) {
 
 long referenceBits(const RenderView& view) { return std::max(depthBits(view), digitBits(view)); }
 
+long mostReferenceBits(const RenderView& view) {
+  return std::min<long>(2 * referenceBits(view), MaxReferenceBits);
+}
+
 FloatExp pixelStep(const RenderView& view, long bits) {
   Mp step(bits), zoom(bits);
   setDecimal(zoom, view, ViewValue::Zoom);

@@ -62,6 +62,10 @@ long digitBits(const RenderView& view);
 // The most bits a view's reference may be given (a view file's reference bits): what the
 // deepest zoom at the widest side needs, and room beside it.
 constexpr int32_t MaxReferenceBits = 1 << 21;
+// The most bits a reference given with a view may have: twice what the view needs. A
+// reference shared by the pictures of a zoom serves those within that of its depth; more
+// would only spend time (each bit past the need is paid at every step of the orbit).
+long mostReferenceBits(const RenderView& view);
 // The view whose centre is the view's reference point (the view itself when it has none).
 RenderView referenceView(const RenderView& view);
 // The bits the view's reference is computed at: the given ones, or else referenceBits.

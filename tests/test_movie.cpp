@@ -346,35 +346,41 @@ TEST(MoviePath, ADeepZoomsPiecesShareTheReferenceOfItsDeeperEnd) {
     bool exact;
     const char* x;  // the point the deep pieces share, "" for none
     const char* y;
+    size_t references;  // of that point, each at most twice the bits of a piece that shares it
   } cases[] = {
-      {"into c = i", {"centre=0,0 zoom=1 limit=500", "centre=0,1 zoom=1e30 limit=500"}, true, "0", "1"},
+      {"into c = i", {"centre=0,0 zoom=1 limit=500", "centre=0,1 zoom=1e30 limit=500"}, true, "0", "1", 1},
       {"into c = i, keyframes",
        {"centre=0,0 zoom=1 limit=500", "centre=0,1 zoom=1e30 limit=500"},
        false,
        "0",
-       "1"},
-      {"out of c = i", {"centre=0,1 zoom=1e30 limit=500", "centre=0,0 zoom=1 limit=500"}, true, "0", "1"},
+       "1",
+       1},
+      {"out of c = i", {"centre=0,1 zoom=1e30 limit=500", "centre=0,0 zoom=1 limit=500"}, true, "0", "1", 1},
+      {"into c = i at 1e100", {"centre=0,0 zoom=1 limit=500", "centre=0,1 zoom=1e100 limit=500"}, true, "0", "1", 2},
       // A pan has no deeper end: each frame keeps its own centre.
       {"a pan at depth",
        {"centre=0,1 zoom=1e30 limit=500", "centre=1e-29,1 zoom=1e30 limit=500"},
        true,
        "",
-       ""},
+       "",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const MoviePlan plan = planMovie(settingsOf(c.stops, 1.0, 24, c.exact));
-    int32_t bits = 0, shared = 0;
-    for (const MoviePiece& piece : plan.pieces) bits = std::max(bits, piece.view.referencePrecision);
+    int32_t shared = 0;
+    EXPECT_EQ(plan.references.size(), c.references);
     for (const MoviePiece& piece : plan.pieces) {
       const RenderView& v = piece.view;
       if (v.referenceXDecimal.empty()) continue;
       ++shared;
       EXPECT_EQ(v.referenceXDecimal, c.x);
       EXPECT_EQ(v.referenceYDecimal, c.y);
-      // The deepest piece's bits, for every piece.
-      EXPECT_EQ(v.referencePrecision, bits) << piece.name;
+      // Its reference's bits: enough for it, and not so many that its view file is refused.
+      ASSERT_GE(piece.reference, 0) << piece.name;
+      EXPECT_EQ(v.referencePrecision, plan.references[static_cast<size_t>(piece.reference)].referencePrecision);
       EXPECT_GE(v.referencePrecision, depthBits(v)) << piece.name;
+      EXPECT_LE(v.referencePrecision, mostReferenceBits(v)) << piece.name;
     }
     EXPECT_EQ(shared > 5, *c.x != 0) << shared << " pieces share a reference";
     // The deepest stop's own frame names none: it is the renderer's picture of that view.
