@@ -147,6 +147,7 @@ bool copySharedReference(const SharedReference& shared, const RenderView& view, 
   for (const EdgePoint& e : o.edge)
     if (e.index < n) out.edge.push_back(e);
   out.last = n - 1;
+  if (o.period > 0 && o.cycleStart + o.period <= out.last) out.cycleStart = o.cycleStart, out.period = o.period;
   return true;
 }
 
@@ -200,6 +201,19 @@ bool computeReference(const RenderView& view, long bits, bool withExponents, Ref
   std::optional<MpfrArith> formula;
   if (view.formula.kind != FormulaKind::Mandelbrot) formula.emplace(bits);
   int64_t examined = 0;  // the indices whose margin was looked at
+  // Brent's way to see the orbit come back: each Z compared with one saved, saved anew at
+  // each power of two of the index.
+  Mp savedX(bits), savedY(bits);
+  int64_t savedAt = -1, saveAt = 1;
+  auto cameBack = [&](int64_t k) {
+    if (savedAt >= 0 && mpfr_equal_p(x.v, savedX.v) && mpfr_equal_p(y.v, savedY.v) &&
+        mpfr_signbit(x.v) == mpfr_signbit(savedX.v) && mpfr_signbit(y.v) == mpfr_signbit(savedY.v)) {
+      out.cycleStart = savedAt, out.period = k - savedAt;
+      return true;
+    }
+    if (k == saveAt) mpfr_set(savedX.v, x.v, MPFR_RNDN), mpfr_set(savedY.v, y.v, MPFR_RNDN), savedAt = k, saveAt *= 2;
+    return false;
+  };
   for (int64_t n = 0; n + 1 < most; ++n) {
     if (n % WatchEvery == 0) {
       if (watch.cancel != nullptr && watch.cancel->load(std::memory_order_relaxed)) return false;
@@ -214,15 +228,44 @@ bool computeReference(const RenderView& view, long bits, bool withExponents, Ref
     if (mpfr_cmp_ui(sum.v, 4) > 0 && n > 0) break;
     if (formula) {
       formulaUpdateMpfr(view.formula, *formula, x.v, y.v, xx.v, yy.v, cx.v, cy.v);
-      keep();
-      continue;
+    } else {
+      mpfr_mul(xy.v, x.v, y.v, MPFR_RNDN);
+      mpfr_sub(x.v, xx.v, yy.v, MPFR_RNDN);
+      mpfr_add(x.v, x.v, cx.v, MPFR_RNDN);
+      mpfr_mul_2ui(xy.v, xy.v, 1, MPFR_RNDN);
+      mpfr_add(y.v, xy.v, cy.v, MPFR_RNDN);
     }
-    mpfr_mul(xy.v, x.v, y.v, MPFR_RNDN);
-    mpfr_sub(x.v, xx.v, yy.v, MPFR_RNDN);
-    mpfr_add(x.v, x.v, cx.v, MPFR_RNDN);
-    mpfr_mul_2ui(xy.v, xy.v, 1, MPFR_RNDN);
-    mpfr_add(y.v, xy.v, cy.v, MPFR_RNDN);
     keep();
+    if (cameBack(n + 1)) break;
+  }
+  if (out.period > 0) {
+    // The rest is the cycle again, index for index: copied, not computed.
+    const size_t period = static_cast<size_t>(out.period);
+    const size_t repeatFrom = out.x.size();  // Z at repeatFrom - 1 is Z at cycleStart
+    const size_t edgeFrom = out.edge.size();
+    size_t edgeNext = 0;
+    while (edgeNext < edgeFrom && out.edge[edgeNext].index < out.cycleStart) ++edgeNext;
+    auto again = [&](auto& v, size_t i) {
+      if (!v.empty()) v.push_back(v[i - period]);
+    };
+    for (size_t i = repeatFrom - 1; i < static_cast<size_t>(most); ++i) {
+      if (i % (WatchEvery * 4096) == 0 && watch.cancel != nullptr && watch.cancel->load(std::memory_order_relaxed))
+        return false;
+      if (i >= repeatFrom) {
+        again(out.x, i), again(out.y, i), again(out.fx, i), again(out.fy, i);
+        again(out.sx, i), again(out.sy, i), again(out.sfx, i), again(out.sfy, i);
+      }
+      // The margins of index i, those of i - period (edge is in increasing order).
+      while (edgeNext < out.edge.size() && out.edge[edgeNext].index < static_cast<int64_t>(i - period)) ++edgeNext;
+      if (edgeNext < out.edge.size() && out.edge[edgeNext].index == static_cast<int64_t>(i - period)) {
+        EdgePoint e = out.edge[edgeNext];
+        e.index = static_cast<int64_t>(i);
+        out.edge.push_back(e);
+      }
+    }
+    out.last = static_cast<int64_t>(out.x.size()) - 1;
+    if (watch.tick) watch.tick(most, most);
+    return true;
   }
   out.last = static_cast<int64_t>(out.x.size()) - 1;
   if (examined == out.last) {

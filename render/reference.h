@@ -39,6 +39,10 @@ struct ReferenceOrbit {
   std::vector<EdgePoint> edge;
   int64_t last = 0;
   long bits = 0;                  // the precision it was computed at
+  // An orbit that comes back to an earlier value bit for bit (in MPFR, at these bits) goes
+  // round that cycle for ever: Z_n+period = Z_n for every n >= cycleStart up to last, and
+  // every table above repeats with it. period 0: no cycle was seen.
+  int64_t cycleStart = 0, period = 0;
 };
 // The entry of index m, or nothing where |Z_m|^2 is not near 4.
 const EdgePoint* edgeAt(const ReferenceOrbit& orbit, int64_t m);
