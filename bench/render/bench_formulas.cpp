@@ -47,8 +47,10 @@ DirectView directOf(const char* y, const char* zoom, int64_t limit, int32_t w, i
 
 // A point within 2^-bits of the edge of the set of `limit`, on the segment x + i y for y
 // from `inside` to `outside`.
+// Each count at bits + spare bits (the tests' two an update by default; a bench view needs a
+// point near the edge, not the exact edge of the limit's set).
 std::string edgePoint(const Named& f, int64_t limit, long bits, const char* x = "-0.1", double inside = 0.0,
-                      double outside = 1.5) {
+                      double outside = 1.5, long spare = -1) {
   mpfr_t in, out, mid;
   mpfr_inits2(bits + 16, in, out, mid, static_cast<mpfr_ptr>(nullptr));
   mpfr_set_d(in, inside, MPFR_RNDN);
@@ -62,7 +64,7 @@ std::string edgePoint(const Named& f, int64_t limit, long bits, const char* x = 
     mpfr_asprintf(&text, "%.*Re", static_cast<int>(bits / 3 + 10), mid);
     v.y = text;
     mpfr_free_str(text);
-    if (directCount(v, 0, 0, bits + 2 * limit + 64) >= limit)
+    if (directCount(v, 0, 0, bits + (spare < 0 ? 2 * limit + 64 : spare)) >= limit)
       mpfr_set(in, mid, MPFR_RNDN);
     else
       mpfr_set(out, mid, MPFR_RNDN);
@@ -119,6 +121,7 @@ Measured drawn(const Kernel& kernel, const RenderView& view, int threads) {
 }
 
 int deep1e100(int32_t width, int32_t height) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const Named ship = Formulas[3], mandelbrot = Formulas[0];
   // The burning ship's edge above its main body, on x = -1.75 (its "ship" at -1.76, -0.03
   // is its best-known part; y from 0, inside, to -0.1, outside); Mandelbrot's on x = -0.75,
@@ -130,7 +133,7 @@ int deep1e100(int32_t width, int32_t height) {
   } views[] = {{ship, "-1.75", 0.0, -0.1}, {mandelbrot, "-0.75", 0.0, 0.2}};
   for (const auto& v : views) {
     const auto start = std::chrono::steady_clock::now();
-    const std::string y = edgePoint(v.f, 20000, 360, v.x, v.inside, v.outside);
+    const std::string y = edgePoint(v.f, 20000, 360, v.x, v.inside, v.outside, 200);
     const double found = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     DirectView d = directOf(y.c_str(), "1e100", 100000, width, height, v.f);
     d.x = v.x;
