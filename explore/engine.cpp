@@ -518,7 +518,7 @@ void ExploreEngine::State::paintRows(const uint8_t* bytes, PixelFormat format, i
 
 bool ExploreEngine::State::computeExact(const RenderView& view, uint64_t gen, const KernelWants& wants,
                                         const ColourOptions& options) {
-  // The renderer's kernel of the view, as kelp-orbit-render makes it (pipeline.h's kernelFor).
+  // The renderer's kernel of the view, as kelp-orbit-render makes it (draw.h's kernelFor).
   DeepOptions deep;
   deep.wants = wants;
   if (drawsDeep(view)) deep.shared = reference.get();

@@ -464,9 +464,7 @@ namespace {
 
 // The pixel step against the larger of 1, |X| and |Y|.
 double relativeStep(const RenderView& view) {
-  const double shorter = static_cast<double>(std::min(view.width, view.height));
-  const double step = (0.024 / view.zoom) * (180.0 / shorter);
-  return step / std::max({1.0, std::fabs(view.centreX), std::fabs(view.centreY)});
+  return pixelStep(view) / std::max({1.0, std::fabs(view.centreX), std::fabs(view.centreY)});
 }
 bool pastDoubles(const RenderView& view) { return !(relativeStep(view) >= 0x1p-40); }
 // Past the program's own limit a pixel's long orbit in doubles carries the rounding of its

@@ -16,7 +16,7 @@
 
 #include "render/decimal.h"
 #include "render/deep.h"
-#include "render/pipeline.h"
+#include "render/draw.h"
 #include "render/reference.h"
 #include "tests/support/deep_view.h"
 #include "tests/support/direct.h"

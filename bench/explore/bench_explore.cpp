@@ -11,7 +11,7 @@
 #include "explore/engine.h"
 #include "explore/engine_view.h"
 #include "render/deep.h"
-#include "render/pipeline.h"
+#include "render/draw.h"
 #include "render/pool.h"
 
 namespace {
