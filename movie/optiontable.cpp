@@ -51,8 +51,14 @@ constexpr OptionRow LastRows[] = {
      "Render every frame, each the very picture\n"
      ".BR kelp-orbit-render (6)\n"
      "makes of its view (the first is START's, the last END's). Without it a keyframe is rendered\n"
-     "at each doubling of the zoom, twice the frame's size each way, and every frame resampled\n"
-     "from the two nearest: about (frames a doubling) / 4 times cheaper.",
+     "at each doubling of the zoom where the zoom takes 5 or more frames a doubling (3 under\n"
+     "640x360, 4 under 960x540: there they pay), twice the frame's size each way, and those frames resampled from the two nearest:\n"
+     "about (frames a doubling) / 4 times cheaper; where the zoom is faster each frame is\n"
+     "rendered, as it is with this option. The plan and the summary say which frames are which.",
+     ""},
+    {"--keyframes", "", "keyframes wherever they serve a zoom, even where it is too fast for them to pay",
+     "Keyframes wherever they serve a zoom, even where the zoom takes fewer than 5 frames a\n"
+     "doubling (3 under 640x360, 4 under 960x540) and rendering each frame would cost less (the frames are then a little softer).",
      ""},
     {"--work", "DIR", "the folder of finished pieces (default: OUT.work, removed when the movie is made)",
      "The folder of finished pieces (keyframes or frames), each a PNG that carries its view, named\n"
