@@ -103,7 +103,10 @@ bool sameJulia(const RenderView& a, const RenderView& b) {
 // Whether an orbit of refView (its centre, limit) at bits serves the view: the same set,
 // enough bits and iterations, and its point on the view's picture.
 bool serves(const RenderView& refView, long bits, const RenderView& view) {
-  if (!sameJulia(refView, view) || bits < referenceBits(view) || refView.limit < view.limit) return false;
+  // Too many bits would be paid at every step, and a view saved with them would not load.
+  if (!sameJulia(refView, view) || bits < referenceBits(view) || bits > mostReferenceBits(view) ||
+      refView.limit < view.limit)
+    return false;
   RenderView at = view;
   setViewValue(at, ViewValue::CentreX, decimalOf(refView, ViewValue::CentreX));
   setViewValue(at, ViewValue::CentreY, decimalOf(refView, ViewValue::CentreY));
@@ -515,7 +518,7 @@ void ExploreEngine::State::paintRows(const uint8_t* bytes, PixelFormat format, i
 
 bool ExploreEngine::State::computeExact(const RenderView& view, uint64_t gen, const KernelWants& wants,
                                         const ColourOptions& options) {
-  // The renderer's kernel of the view, as kelp-orbit-render makes it (pipeline.h's kernelFor).
+  // The renderer's kernel of the view, as kelp-orbit-render makes it (draw.h's kernelFor).
   DeepOptions deep;
   deep.wants = wants;
   if (drawsDeep(view)) deep.shared = reference.get();

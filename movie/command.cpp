@@ -152,6 +152,18 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   addOptionRow(app, rows, "--fps", fps)->check(whole(1, 240, "a whole number 1 to 240"));
   addOptionRow(app, rows, "--size", size)->check(checkedBy(isSize, "WxH, 1 to 32767 each"));
   addOptionRow(app, rows, "--limit", limit)->check(whole(1, MaxRenderLimit, "a whole number 1 to 100000000"));
+  std::string rotate, stretch, rotateBy;
+  const std::string degrees = "a decimal of degrees from -360000 to 360000";
+  addOptionRow(app, rows, "--rotate", rotate)->check(checkedBy([](const std::string& t) { return isRotation(t); }, degrees));
+  addOptionRow(app, rows, "--stretch", stretch)
+      ->check(checkedBy(
+          [](const std::string& t) {
+            const size_t comma = t.find(',');
+            return comma != std::string::npos && isStretch(t.substr(0, comma)) && isRotation(t.substr(comma + 1));
+          },
+          "A,ANGLE: a decimal from 1/64 to 64 and one of degrees"));
+  addOptionRow(app, rows, "--rotate-by", rotateBy)
+      ->check(checkedBy([](const std::string& t) { return isRotation(t); }, degrees));
   // The renderer's colour options, read by the renderer's own parser below.
   std::vector<std::pair<std::string, std::string>> colourValues;
   for (const OptionRow& row : RenderColourRows) colourValues.emplace_back(std::string(longNameOf(row)), "");
@@ -244,7 +256,8 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   if (!from.empty()) sources.push_back(from);
   sources.insert(sources.end(), via.begin(), via.end());
   sources.push_back(to);
-  if (from.empty()) request.settings.stops.push_back(startUpView());
+  std::vector<RenderView>& stops = request.settings.stops;
+  if (from.empty()) stops.push_back(startUpView());
   for (const std::string& source : sources) {
     std::string reason;
     const auto view = readMovieView(source, reason);
@@ -252,7 +265,26 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
       message = std::string(Program) + ": cannot read the view " + printableText(source) + ": " + reason;
       return ExitFileError;
     }
-    request.settings.stops.push_back(*view);
+    stops.push_back(*view);
+  }
+  // The start-up view in place of --from is turned and stretched as the views given are.
+  if (from.empty()) {
+    stops[0].rotationDecimal = stops[1].rotationDecimal;
+    stops[0].stretchDecimal = stops[1].stretchDecimal, stops[0].stretchAngleDecimal = stops[1].stretchAngleDecimal;
+  }
+  for (RenderView& stop : stops) {
+    if (!rotate.empty()) stop.rotationDecimal = rotate;
+    if (const size_t comma = stretch.find(','); comma != std::string::npos)
+      stop.stretchDecimal = stretch.substr(0, comma), stop.stretchAngleDecimal = stretch.substr(comma + 1);
+  }
+  // No turn at all is none: the keyframes stay the frame's shape.
+  if (!rotateBy.empty() && *nearestDouble(rotateBy) != 0.0) request.settings.rotateBy = rotateBy;
+  if (const std::string fault = pathFault(request.settings); !fault.empty()) return usage(fault);
+  if (!request.settings.exact) {
+    const auto [keyWidth, keyHeight] = keyframeSize(request.settings);
+    if (std::max(keyWidth, keyHeight) > MaxRenderSide)
+      return usage("--size " + size + " with --rotate-by: keyframes are squares twice the frame's diagonal and 4 "
+                   "pixels more, at most " + std::to_string(MaxRenderSide) + " a side; a smaller frame, or --exact");
   }
   if (!request.settings.times.empty() && request.settings.times.size() != request.settings.stops.size())
     return usage("--times gives " + std::to_string(request.settings.times.size()) + " times for " +
@@ -273,7 +305,7 @@ std::string howMade(const MoviePlan& plan, const MovieSettings& settings) {
   const size_t frames = plan.frames.size();
   const size_t own = frames - static_cast<size_t>(plan.keyedFrames);
   const size_t fast = static_cast<size_t>(plan.fastFrames);
-  const std::string pay = std::to_string(keyframesPayAt(settings.width, settings.height));
+  const std::string pay = std::to_string(keyframesPayAt(settings));
   std::string text = std::to_string(frames) + " frames: ";
   if (settings.exact) return text + "every one rendered (--exact)";
   if (plan.keyedFrames > 0)

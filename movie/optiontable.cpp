@@ -36,6 +36,33 @@ constexpr OptionRow FirstRows[] = {
      "Every frame's iteration limit, 1 to 100000000; without it each frame's limit goes from one\n"
      "view's to the next in proportion to the depth (the doublings of the zoom).",
      ""},
+    {"--rotate", "DEGREES", "turn every view DEGREES counter-clockwise, as kelp-orbit-render --rotate does",
+     "Turn every view counter-clockwise by\n"
+     ".I DEGREES\n"
+     "(a decimal from \\-360000 to 360000), as\n"
+     ".B kelp-orbit-render \\-\\-rotate\n"
+     "turns a picture. Without it the views keep their own turn, one for them all: a movie keeps one\n"
+     "turn along its path.",
+     ""},
+    {"--stretch", "A,ANGLE", "stretch every view A times along the direction ANGLE, as kelp-orbit-render --stretch does",
+     "Stretch every view\n"
+     ".I A\n"
+     "times (1/64 to 64) along the direction\n"
+     ".I ANGLE\n"
+     "degrees, as\n"
+     ".B kelp-orbit-render \\-\\-stretch\n"
+     "stretches a picture. Without it the views keep their own stretch, one for them all.",
+     ""},
+    {"--rotate-by", "DEGREES", "turn the picture DEGREES more counter-clockwise over the movie, eased as the zoom is",
+     "Turn the picture counter-clockwise by\n"
+     ".I DEGREES\n"
+     "more over the movie (a decimal; with the views' own turn from \\-360000 to 360000 in all): the\n"
+     "turn follows the path, eased as its zoom is, from the first view's turn at the first frame to\n"
+     "that turn and\n"
+     ".I DEGREES\n"
+     "at the last. Keyframes are then squares twice the frame's diagonal, so that a frame turned any\n"
+     "way lies inside them.",
+     ""},
 };
 // The renderer's colour options, between the limit and the way frames are made.
 constexpr OptionRow LastRows[] = {
@@ -50,15 +77,16 @@ constexpr OptionRow LastRows[] = {
     {"--exact", "", "render every frame, not keyframes at each doubling of the zoom",
      "Render every frame, each the very picture\n"
      ".BR kelp-orbit-render (6)\n"
-     "makes of its view (the first is START's, the last END's). Without it a keyframe is rendered\n"
-     "at each doubling of the zoom where the zoom takes 5 or more frames a doubling (3 under\n"
-     "640x360, 4 under 960x540: there they pay), twice the frame's size each way, and those frames resampled from the two nearest:\n"
-     "about (frames a doubling) / 4 times cheaper; where the zoom is faster each frame is\n"
-     "rendered, as it is with this option. The plan and the summary say which frames are which.",
+     "makes of its view (the first is START's, the last END's). Without it a keyframe is\n"
+     "rendered at each doubling of the zoom where the zoom takes 5 or more frames a doubling (4\n"
+     "under 960x540, 3 under 640x360: there they pay), twice the frame's size each way, and\n"
+     "those frames resampled from the two nearest, about (frames a doubling) / 4 times cheaper;\n"
+     "where the zoom is faster each frame is rendered, as with this option. The plan and the\n"
+     "summary say which frames are which.",
      ""},
     {"--keyframes", "", "keyframes wherever they serve a zoom, even where it is too fast for them to pay",
-     "Keyframes wherever they serve a zoom, even where the zoom takes fewer than 5 frames a\n"
-     "doubling (3 under 640x360, 4 under 960x540) and rendering each frame would cost less (the frames are then a little softer).",
+     "Keyframes wherever they serve a zoom, even where it takes fewer frames a doubling than\n"
+     "they pay at and rendering each frame would cost less (the frames are a little softer).",
      ""},
     {"--work", "DIR", "the folder of finished pieces (default: OUT.work, removed when the movie is made)",
      "The folder of finished pieces (keyframes or frames), each a PNG that carries its view, named\n"

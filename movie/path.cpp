@@ -7,9 +7,11 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "movie/picture.h"
 #include "render/deep.h"
+#include "render/mapping.h"
 
 namespace {
 
@@ -43,6 +45,13 @@ std::string decimalOf(const Real& value, int digits) {
 // The value of the view's decimal, rounded to the number's precision.
 void setReal(Real& out, const RenderView& view, ViewValue which) {
   mpfr_set_str(*out, decimalOf(view, which).c_str(), 10, MPFR_RNDN);
+}
+
+// b + (a - b) w: the share w of the way back from b to a, at the bits of out.
+void towards(Real& out, const Real& a, const Real& b, const Real& w) {
+  mpfr_sub(*out, *a, *b, MPFR_RNDN);
+  mpfr_mul(*out, *out, *w, MPFR_RNDN);
+  mpfr_add(*out, *out, *b, MPFR_RNDN);
 }
 
 // A stop's numbers at the movie's precision.
@@ -130,18 +139,13 @@ class Path {
   // Whether the view's pixels reach the point: at most half the rows and half the columns
   // from its centre.
   bool shows(const RenderView& view, const RenderView& point) const {
-    Real step(bits_), d(bits_), c(bits_);
-    setReal(step, view, ViewValue::Zoom);
-    mpfr_d_div(*step, 0.024 * 180.0 / std::min(view.width, view.height), *step, MPFR_RNDN);
-    auto within = [&](ViewValue which, int32_t pixels) {
-      setReal(d, point, which);
-      setReal(c, view, which);
-      mpfr_sub(*d, *d, *c, MPFR_RNDN);
-      mpfr_abs(*d, *d, MPFR_RNDN);
-      mpfr_mul_d(*c, *step, pixels / 2.0, MPFR_RNDN);
-      return mpfr_lessequal_p(*d, *c) != 0;
-    };
-    return within(ViewValue::CentreX, view.height) && within(ViewValue::CentreY, view.width);
+    Real x(bits_), y(bits_);
+    setReal(x, point, ViewValue::CentreX);
+    setReal(y, point, ViewValue::CentreY);
+    double row = 0.0, column = 0.0;
+    placeOf(view, *x, *y, bits_, row, column);
+    // The centre is at the place (H / 2, W / 2), (0, 0) the top-left pixel's own point.
+    return row >= 0.0 && row <= view.height && column >= 0.0 && column <= view.width;
   }
 
   // The view of segment s at the zoom e doublings from its start (any e, even outside it),
@@ -174,74 +178,24 @@ class Path {
       powerLessOne(v, g.doublings);
       mpfr_div(*u, *u, *v, MPFR_RNDN);
     }
-    // a + (b - a) w, at the bits of a and b.
-    auto between = [&](Real& out, const Real& a, const Real& b, const Real& w) {
-      mpfr_sub(*out, *a, *b, MPFR_RNDN);
-      mpfr_mul(*out, *out, *w, MPFR_RNDN);
-      mpfr_add(*out, *out, *b, MPFR_RNDN);
-    };
-    between(cx, g.pa->x, g.pb->x, u);
-    between(cy, g.pa->y, g.pb->y, u);
-    // Digits enough for the pixels of this depth, and some.
-    const int digits = 20 + std::max(0, static_cast<int>(std::ceil(std::log10(2.0) * mpfr_get_exp(*z))));
-    RenderView view = *g.a;
-    setViewValue(view, ViewValue::CentreX, decimalOf(cx, digits));
-    setViewValue(view, ViewValue::CentreY, decimalOf(cy, digits));
-    mpfr_mul_d(*z, *z, zoomFactor, MPFR_RNDN);
-    setViewValue(view, ViewValue::Zoom, decimalOf(z, 20));
-    if (g.a->julia || g.b->julia) {
-      Real jx(bits_), jy(bits_), w(bits_);
-      mpfr_set_d(*w, 1.0 - t, MPFR_RNDN);
-      between(jx, g.pa->jx, g.pb->jx, w);
-      between(jy, g.pa->jy, g.pb->jy, w);
-      view.julia = true;
-      setViewValue(view, ViewValue::JuliaX, decimalOf(jx, digits));
-      setViewValue(view, ViewValue::JuliaY, decimalOf(jy, digits));
-    }
-    return withLimit(view, g, t);
+    towards(cx, g.pa->x, g.pb->x, u);
+    towards(cy, g.pa->y, g.pb->y, u);
+    return viewThere(g, cx, cy, z, zoomFactor, t);
   }
 
-  // Where frame pixels fall in a keyframe's pixels: the offsets and the scale.
+  // Where frame pixels fall in a keyframe's pixels.
   FrameSource sourceIn(const RenderView& frame, const MoviePiece& key, double weight) const {
+    const PixelMap m = pixelMapOf(frame, key.view, bits_);
     FrameSource s;
     s.weight = weight;
-    Real fz(bits_), kz(bits_), fs(bits_), ks(bits_), a(bits_), b(bits_);
-    const double shortF = std::min(settings_.width, settings_.height);
-    const double shortK = std::min(key.width, key.height);
-    setReal(fz, frame, ViewValue::Zoom);
-    setReal(kz, key.view, ViewValue::Zoom);
-    // step = (0.024 / zoom) * (180 / S), as the renderer's mapping.
-    auto step = [&](Real& out, const Real& zoom, double shorter) {
-      mpfr_set_d(*out, 0.024, MPFR_RNDN);
-      mpfr_div(*out, *out, *zoom, MPFR_RNDN);
-      mpfr_mul_d(*out, *out, 180.0 / shorter, MPFR_RNDN);
-    };
-    step(fs, fz, shortF);
-    step(ks, kz, shortK);
-    auto origin = [&](Real& out, const RenderView& view, ViewValue centre, const Real& st, int32_t pixels) {
-      setReal(out, view, centre);
-      Real half(bits_);
-      mpfr_mul_d(*half, *st, pixels / 2.0, MPFR_RNDN);
-      mpfr_sub(*out, *out, *half, MPFR_RNDN);
-    };
-    origin(a, frame, ViewValue::CentreX, fs, settings_.height);
-    origin(b, key.view, ViewValue::CentreX, ks, key.height);
-    mpfr_sub(*a, *a, *b, MPFR_RNDN);
-    mpfr_div(*a, *a, *ks, MPFR_RNDN);
-    s.row0 = mpfr_get_d(*a, MPFR_RNDN);
-    origin(a, frame, ViewValue::CentreY, fs, settings_.width);
-    origin(b, key.view, ViewValue::CentreY, ks, key.width);
-    mpfr_sub(*a, *a, *b, MPFR_RNDN);
-    mpfr_div(*a, *a, *ks, MPFR_RNDN);
-    s.column0 = mpfr_get_d(*a, MPFR_RNDN);
-    mpfr_div(*a, *fs, *ks, MPFR_RNDN);
-    s.scale = mpfr_get_d(*a, MPFR_RNDN);
+    s.row0 = m.row0, s.column0 = m.column0;
+    s.scale = m.rowDown, s.rowAcross = m.rowAcross, s.columnDown = m.columnDown, s.columnScale = m.columnAcross;
     return s;
   }
 
  private:
   // The span of the shorter side of a view of that zoom.
-  static void spanOf(Real& out, const Real& zoom) { mpfr_d_div(*out, 0.024 * 180.0, *zoom, MPFR_RNDN); }
+  static void spanOf(Real& out, const Real& zoom) { shorterSpanOf(*zoom, *out); }
 
   void optimalOf(const Segment& g, Optimal& o) const {
     const bool inwards = g.doublings >= 0.0;
@@ -325,14 +279,16 @@ class Path {
     // The centre: H's moved the share u / u1 of the way to D's.
     mpfr_div(*u, *u, *o.u1, MPFR_RNDN);
     Real cx(bits_), cy(bits_);
-    auto between = [&](Real& out, const Real& from, const Real& to) {
-      mpfr_sub(*out, *to, *from, MPFR_RNDN);
-      mpfr_mul(*out, *out, *u, MPFR_RNDN);
-      mpfr_add(*out, *out, *from, MPFR_RNDN);
-    };
-    between(cx, h.x, d.x);
-    between(cy, h.y, d.y);
-    mpfr_d_div(*z, 0.024 * 180.0, *w, MPFR_RNDN);
+    towards(cx, d.x, h.x, u);
+    towards(cy, d.y, h.y, u);
+    zoomOfShorterSpan(*w, *z);
+    return viewThere(g, cx, cy, z, zoomFactor, t);
+  }
+
+  // The segment's view with that centre and zoom (times the factor), its Julia constant the
+  // share t of the way, each decimal with digits enough for the pixels of its depth and some.
+  RenderView viewThere(const Segment& g, const Real& cx, const Real& cy, Real& z, double zoomFactor,
+                       double t) const {
     const int digits = 20 + std::max(0, static_cast<int>(std::ceil(std::log10(2.0) * mpfr_get_exp(*z))));
     RenderView view = *g.a;
     setViewValue(view, ViewValue::CentreX, decimalOf(cx, digits));
@@ -340,15 +296,10 @@ class Path {
     mpfr_mul_d(*z, *z, zoomFactor, MPFR_RNDN);
     setViewValue(view, ViewValue::Zoom, decimalOf(z, 20));
     if (g.a->julia || g.b->julia) {
-      Real jx(bits_), jy(bits_), wt(bits_);
-      mpfr_set_d(*wt, 1.0 - t, MPFR_RNDN);
-      auto mix = [&](Real& out, const Real& p, const Real& q) {
-        mpfr_sub(*out, *p, *q, MPFR_RNDN);
-        mpfr_mul(*out, *out, *wt, MPFR_RNDN);
-        mpfr_add(*out, *out, *q, MPFR_RNDN);
-      };
-      mix(jx, g.pa->jx, g.pb->jx);
-      mix(jy, g.pa->jy, g.pb->jy);
+      Real jx(bits_), jy(bits_), w(bits_);
+      mpfr_set_d(*w, 1.0 - t, MPFR_RNDN);
+      towards(jx, g.pa->jx, g.pb->jx, w);
+      towards(jy, g.pa->jy, g.pb->jy, w);
       view.julia = true;
       setViewValue(view, ViewValue::JuliaX, decimalOf(jx, digits));
       setViewValue(view, ViewValue::JuliaY, decimalOf(jy, digits));
@@ -378,13 +329,16 @@ class Path {
 static_assert(2 * MaxKeyedSide + 2 * KeyMargin <= MaxPictureSide, "the widest keyframe is read back");
 static_assert(2 * MaxKeyedSide + 2 * KeyMargin <= MaxRenderSide, "every keyframe can be drawn again as a still");
 
-// Whether every sample of the frame's pixels lies inside the keyframe, neighbours and all.
+// Whether every sample of the frame's pixels lies inside the keyframe, neighbours and all:
+// the frame's corners, half a pixel beyond its outer pixels' points, do.
 bool covers(const FrameSource& s, const MovieSettings& settings, const MoviePiece& key) {
-  auto inside = [&](double origin, int32_t framePixels, int32_t keyPixels) {
-    const double low = origin - 0.5 * s.scale, high = origin + (framePixels - 0.5) * s.scale;
-    return low >= 0.0 && high <= keyPixels - 1.0;
-  };
-  return inside(s.row0, settings.height, key.height) && inside(s.column0, settings.width, key.width);
+  for (const double r : {-0.5, settings.height - 0.5})
+    for (const double k : {-0.5, settings.width - 0.5}) {
+      const double row = s.row0 + r * s.scale + k * s.rowAcross;
+      const double column = s.column0 + r * s.columnDown + k * s.columnScale;
+      if (!(row >= 0.0 && row <= key.height - 1.0 && column >= 0.0 && column <= key.width - 1.0)) return false;
+    }
+  return true;
 }
 
 std::string numbered(const char* kind, size_t n) {
@@ -393,43 +347,51 @@ std::string numbered(const char* kind, size_t n) {
   return name;
 }
 
-// Gives the deep pieces of each zoom the reference at its deeper stop, where they show it.
+// Gives the deep pieces of each zoom the reference at its deeper stop, where they show it. A
+// reference is shared only by the pieces it gives at most twice their own bits: the deepest
+// pieces share one, those under half its depth the next one down, and so on (each costs at
+// most half the one before), and a piece that no reference of the point serves so (where the
+// point's own digits ask more) is drawn from its own centre.
 void shareReferences(const Path& path, MoviePlan& plan, const std::vector<size_t>& segmentOf) {
   const std::vector<Segment>& segments = path.segments();
   for (size_t s = 0; s < segments.size(); ++s) {
     const Segment& g = segments[s];
     if (g.doublings == 0.0) continue;  // a pan has no deeper end (an optimal path's has one)
-    RenderView point = g.doublings > 0 ? *g.b : *g.a;
-    std::vector<size_t> sharing;
-    long bits = 0;
-    int32_t limit = 1;
+    const RenderView& end = g.doublings > 0 ? *g.b : *g.a;
+    std::vector<size_t> left;
     for (size_t i = 0; i < plan.pieces.size(); ++i) {
       const RenderView& view = plan.pieces[i].view;
-      if (segmentOf[i] != s || !drawsDeep(view) || view.julia != point.julia || !path.shows(view, point))
-        continue;
-      sharing.push_back(i);
-      // The depth of each picture, the digits of the point alone (the pictures' own digits
-      // place their pixels, at their own bits).
-      bits = std::max(bits, depthBits(view));
-      limit = std::max(limit, view.limit);
+      if (segmentOf[i] == s && drawsDeep(view) && view.julia == end.julia && path.shows(view, end))
+        left.push_back(i);
     }
-    if (sharing.empty()) continue;
-    bits = std::max(bits, digitBits(point));
-    point.limit = limit;
-    point.referencePrecision = static_cast<int32_t>(bits);
-    const auto index = static_cast<int32_t>(plan.references.size());
-    plan.references.push_back(point);
-    const std::string x = decimalOf(point, ViewValue::CentreX), y = decimalOf(point, ViewValue::CentreY);
-    for (const size_t i : sharing) {
-      MoviePiece& piece = plan.pieces[i];
-      piece.reference = index;
-      // The point's own picture at its own bits needs no reference named: it is the
-      // renderer's picture of that view.
-      if (decimalOf(piece.view, ViewValue::CentreX) == x && decimalOf(piece.view, ViewValue::CentreY) == y &&
-          referenceBits(piece.view) == bits)
-        continue;
-      piece.view.referenceXDecimal = x, piece.view.referenceYDecimal = y;
-      piece.view.referencePrecision = static_cast<int32_t>(bits);
+    while (!left.empty()) {
+      // The depth of the deepest picture left, the digits of the point alone (the pictures'
+      // own digits place their pixels, at their own bits).
+      long bits = digitBits(end);
+      for (const size_t i : left) bits = std::max(bits, depthBits(plan.pieces[i].view));
+      std::vector<size_t> sharing, rest;
+      for (const size_t i : left)
+        (bits <= mostReferenceBits(plan.pieces[i].view) ? sharing : rest).push_back(i);
+      if (sharing.empty()) break;
+      left = std::move(rest);
+      RenderView point = end;
+      point.limit = 1;
+      for (const size_t i : sharing) point.limit = std::max(point.limit, plan.pieces[i].view.limit);
+      point.referencePrecision = static_cast<int32_t>(bits);
+      const auto index = static_cast<int32_t>(plan.references.size());
+      plan.references.push_back(point);
+      const std::string x = decimalOf(point, ViewValue::CentreX), y = decimalOf(point, ViewValue::CentreY);
+      for (const size_t i : sharing) {
+        MoviePiece& piece = plan.pieces[i];
+        piece.reference = index;
+        // The point's own picture at its own bits needs no reference named: it is the
+        // renderer's picture of that view.
+        if (decimalOf(piece.view, ViewValue::CentreX) == x && decimalOf(piece.view, ViewValue::CentreY) == y &&
+            referenceBits(piece.view) == bits)
+          continue;
+        piece.view.referenceXDecimal = x, piece.view.referenceYDecimal = y;
+        piece.view.referencePrecision = static_cast<int32_t>(bits);
+      }
     }
   }
   // A frame that is a piece of its own shows that piece's view.
@@ -439,7 +401,56 @@ void shareReferences(const Path& path, MoviePlan& plan, const std::vector<size_t
       frame.view = plan.pieces[static_cast<size_t>(frame.sources[0].piece)].view;
 }
 
+// The turn of the movie at the share of its path: the stops' own and the share of
+// --rotate-by's, formed in MPFR and written with digits to spare.
+std::string turnAt(const MovieSettings& settings, double along) {
+  Real turn(256), by(256);
+  const std::string& base = settings.stops.front().rotationDecimal;
+  mpfr_set_str(*turn, base.empty() ? "0" : base.c_str(), 10, MPFR_RNDN);
+  mpfr_set_str(*by, settings.rotateBy.c_str(), 10, MPFR_RNDN);
+  mpfr_mul_d(*by, *by, along, MPFR_RNDN);
+  mpfr_add(*turn, *turn, *by, MPFR_RNDN);
+  return decimalOf(turn, 20);
+}
+
+// Whether two decimals (empty: none) are one value.
+bool sameValue(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  Real x(4096), y(4096);
+  mpfr_set_str(*x, a.empty() ? "0" : a.c_str(), 10, MPFR_RNDN);
+  mpfr_set_str(*y, b.empty() ? "0" : b.c_str(), 10, MPFR_RNDN);
+  return mpfr_equal_p(*x, *y) != 0;
+}
+
 }  // namespace
+
+std::string pathFault(const MovieSettings& settings) {
+  if (settings.stops.empty()) return "";
+  const RenderView& first = settings.stops.front();
+  for (const RenderView& stop : settings.stops) {
+    if (!sameValue(stop.rotationDecimal, first.rotationDecimal))
+      return "the views are turned differently (rotate " + (first.rotationDecimal.empty() ? "0" : first.rotationDecimal) +
+             " and " + (stop.rotationDecimal.empty() ? "0" : stop.rotationDecimal) +
+             "): a movie keeps one turn along its path (--rotate sets it, --rotate-by turns it on the way)";
+    if (stop.stretchDecimal.empty() != first.stretchDecimal.empty() ||
+        !sameValue(stop.stretchDecimal, first.stretchDecimal) ||
+        !sameValue(stop.stretchAngleDecimal, first.stretchAngleDecimal))
+      return "the views are stretched differently: a movie keeps one stretch along its path (--stretch sets it)";
+  }
+  if (!settings.rotateBy.empty() && !isRotation(turnAt(settings, 1.0)))
+    return "the views' turn and --rotate-by " + settings.rotateBy + " together pass 360000 degrees";
+  return "";
+}
+
+std::pair<int32_t, int32_t> keyframeSize(const MovieSettings& settings) {
+  if (settings.rotateBy.empty())
+    return {2 * settings.width + 2 * KeyMargin, 2 * settings.height + 2 * KeyMargin};
+  // Twice the diagonal: the frame at its keyframe's step, turned any way about the middle.
+  const auto diagonal = static_cast<int32_t>(
+      std::ceil(std::hypot(static_cast<double>(settings.width), static_cast<double>(settings.height))));
+  const int32_t side = 2 * diagonal + 2 * KeyMargin;
+  return {side, side};
+}
 
 double eased(double share) {
   // The speed rises evenly over the first EaseShare of the time, stays, and falls evenly
@@ -451,9 +462,13 @@ double eased(double share) {
   return top * (share - EaseShare / 2.0);
 }
 
-int32_t keyframesPayAt(int32_t width, int32_t height) {
-  const int64_t pixels = int64_t{width} * height;
-  return pixels < int64_t{640} * 360 ? 3 : pixels < int64_t{960} * 540 ? 4 : 5;
+int32_t keyframesPayAt(const MovieSettings& settings) {
+  const int64_t pixels = int64_t{settings.width} * settings.height;
+  const int32_t unturned = pixels < int64_t{640} * 360 ? 3 : pixels < int64_t{960} * 540 ? 4 : 5;
+  // A turning movie's keyframes are squares over the frame's diagonal: they pay later.
+  const auto [w, h] = keyframeSize(settings);
+  const double more = static_cast<double>(w) * h / (4.0 * static_cast<double>(pixels));
+  return std::max<int32_t>(unturned, static_cast<int32_t>(std::lround(unturned * more)));
 }
 
 int32_t frameCount(const MovieSettings& settings) {
@@ -477,18 +492,20 @@ MoviePlan planMovie(const MovieSettings& settings) {
   struct Place {
     size_t s = 0;
     double e = 0.0;
+    double along = 0.0;
     bool keyable = false;
     long level = 0;
   };
   std::vector<Place> places;
   std::map<std::pair<size_t, long>, int32_t> framesAt;  // (segment, level) -> frames
-  const int32_t payAt = keyframesPayAt(settings.width, settings.height);
+  const int32_t payAt = keyframesPayAt(settings);
   for (int32_t f = 0; f < frames; ++f) {
     // The frame's place: a segment and the doublings into it (for a pan, whose zoom does
     // not change, the share of it, as viewAt takes it); the first and last frames exactly
     // on the stops.
     size_t s = 0;
     double e = 0.0;
+    double along = f == 0 ? 0.0 : 1.0;  // the share of the movie's path, as its turn follows it
     auto into = [&](double share) { return segments[s].byShare() ? share : segments[s].doublings * share; };
     if (f > 0 && f == frames - 1) {
       s = segments.size() - 1, e = into(1.0);
@@ -499,16 +516,18 @@ MoviePlan planMovie(const MovieSettings& settings) {
         // time is that stop's view exactly.
         const std::vector<double>& times = settings.times;
         const double time = settings.ease ? times.back() * eased(share) : static_cast<double>(f) / settings.fps;
+        along = std::min(time / times.back(), 1.0);
         while (s + 1 < segments.size() && time >= times[s + 1]) ++s;
         e = into(std::clamp((time - times[s]) / segments[s].weight, 0.0, 1.0));
       } else {
-        double at = total * (settings.ease ? eased(share) : share);
+        along = settings.ease ? eased(share) : share;
+        double at = total * along;
         while (s + 1 < segments.size() && at >= segments[s].weight) at -= segments[s].weight, ++s;
         e = into(std::min(at / segments[s].weight, 1.0));
       }
     }
     const Segment& g = segments[s];
-    Place place{s, e, !settings.exact && !g.byShare() && std::fabs(g.doublings) >= 1.0, 0};
+    Place place{s, e, along, !settings.exact && !g.byShare() && std::fabs(g.doublings) >= 1.0, 0};
     // Levels count doublings up from the shallower end; a frame on a doubling needs that
     // keyframe alone, which the frames below it need too.
     if (place.keyable) {
@@ -522,11 +541,13 @@ MoviePlan planMovie(const MovieSettings& settings) {
   for (int32_t f = 0; f < frames; ++f) {
     const size_t s = places[static_cast<size_t>(f)].s;
     const double e = places[static_cast<size_t>(f)].e;
+    const double along = places[static_cast<size_t>(f)].along;
     const Segment& g = segments[s];
     MovieFrame frame;
     frame.view = path.viewAt(g, e);
     frame.view.width = settings.width;
     frame.view.height = settings.height;
+    if (!settings.rotateBy.empty() && along > 0.0) frame.view.rotationDecimal = turnAt(settings, along);
     bool keyed = places[static_cast<size_t>(f)].keyable;
     // Where the zoom passes a doubling in fewer frames than a keyframe costs, each frame is
     // cheaper drawn on its own.
@@ -554,10 +575,12 @@ MoviePlan planMovie(const MovieSettings& settings) {
           // the step of level k; the pixels more keep the samples of its edge inside.
           const double keyLevel = static_cast<double>(k - 1);
           const double shallow = g.doublings > 0 ? 0.0 : g.doublings;
-          key.width = 2 * settings.width + 2 * KeyMargin;
-          key.height = 2 * settings.height + 2 * KeyMargin;
+          std::tie(key.width, key.height) = keyframeSize(settings);
           const int32_t shorter = std::min(settings.width, settings.height);
-          key.view = path.viewAt(g, keyLevel + shallow, 2.0 * shorter / (2 * shorter + 2 * KeyMargin));
+          key.view = path.viewAt(g, keyLevel + shallow, 2.0 * shorter / std::min(key.width, key.height));
+          // Turning over the movie, a keyframe is drawn at the turn of the frame that first
+          // needs it; the frames about it, turned a little more or less, lie inside it still.
+          key.view.rotationDecimal = frame.view.rotationDecimal;
           key.view.limit = path.viewAt(g, keyLevel + 1 + shallow).limit;
           key.view.width = key.width;
           key.view.height = key.height;

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "movie/view.h"
@@ -44,19 +45,26 @@ struct MovieSettings {
   // its own time. Empty: the legs share the movie's seconds by their doublings.
   std::vector<double> times;
   std::optional<int32_t> limit;  // every frame's; otherwise interpolated in depth between stops
+  // A turn in degrees spread over the movie as its path is (eased alike), added to the
+  // stops' own turn, as a decimal; empty: none. The stops share one turn and one stretch.
+  std::string rotateBy;
   // The renderer's colour options as given (--colouring smooth ...), and what they make.
   std::vector<std::string> colourArguments;
   ColourOptions colours;
 };
 
 // Where a frame takes its pixels from a keyframe: frame pixel (r, k) is keyframe pixel
-// (row0 + r * scale, column0 + k * scale), weighted.
+// (row0 + r * scale + k * rowAcross, column0 + r * columnDown + k * columnScale),
+// weighted. A keyframe of the frame's own turn has rowAcross = columnDown = 0 and
+// columnScale = scale; one of another turn (--rotate-by) is read along slanting lines.
 struct FrameSource {
   int32_t piece = -1;
   double weight = 0.0;
   double row0 = 0.0;
   double column0 = 0.0;
   double scale = 1.0;
+  double rowAcross = 0.0, columnDown = 0.0, columnScale = 1.0;
+  bool slanting() const { return rowAcross != 0.0 || columnDown != 0.0 || columnScale != scale; }
 };
 
 struct MoviePiece {
@@ -83,7 +91,8 @@ struct MovieFrame {
 // cost of its own (its file, its start) that weighs most on small frames (measured with
 // bench/movie/crossover.sh: keyframes win from 3 frames a doubling at 320x180, from 4 at
 // 640x360, while at 960x540 rendering every frame still wins at 4).
-int32_t keyframesPayAt(int32_t width, int32_t height);
+// A turning movie's keyframes hold more pixels, and pay from more frames in proportion.
+int32_t keyframesPayAt(const MovieSettings& settings);
 
 struct MoviePlan {
   std::vector<MoviePiece> pieces;
@@ -105,6 +114,14 @@ constexpr int32_t MaxKeyedSide = (MaxRenderSide - 2 * KeyMargin) / 2;
 // The most frames a movie has (over nine hours at 30 frames a second): a plan of that many
 // holds half a gigabyte and takes half a minute.
 constexpr int32_t MaxMovieFrames = 1000000;
+
+// Why the stops cannot make one movie, or "": they differ in their turn or stretch (a
+// movie's are one along its path: --rotate-by turns it), or the turn with --rotate-by's
+// leaves -360000 to 360000 degrees.
+std::string pathFault(const MovieSettings& settings);
+// The size of the movie's keyframes: twice the frame's and KeyMargin more on every side;
+// with a turn over the movie a square around the frame turned any way, twice its diagonal.
+std::pair<int32_t, int32_t> keyframeSize(const MovieSettings& settings);
 
 // The share of the path at the share of the movie's time, with the ease of its start and end.
 double eased(double share);

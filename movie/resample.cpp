@@ -106,11 +106,63 @@ Axis axisOf(double origin, double scale, int32_t pixels, int taps, int32_t keyPi
   return axis;
 }
 
+// The linear value between a component's four codes: a and the one nextPixel on in the row,
+// d and the one after it in the next row; fc the weight across, fr down, in a fixed order.
+template <int Bytes>
+float bilinear(const Codes<Bytes>& l, const uint8_t* a, const uint8_t* d, size_t nextPixel, float fr, float fc) {
+  const float top = l.linear(a) + (l.linear(a + nextPixel) - l.linear(a)) * fc;
+  const float bottom = l.linear(d) + (l.linear(d + nextPixel) - l.linear(d)) * fc;
+  return top + (bottom - top) * fr;
+}
+
 template <int Bytes>
 void resampleAt(const MovieFrame& frame, const std::vector<const MoviePicture*>& pictures, int32_t width,
                 int32_t height, ThreadPool& pool, std::vector<uint8_t>& out) {
   constexpr size_t Pixel = 3 * Bytes;
   const Codes<Bytes> l;
+  bool slanting = false;
+  for (const FrameSource& s : frame.sources) slanting = slanting || s.slanting();
+  if (slanting) {
+    // Keyframes turned otherwise than the frame: each tap's place formed on its own, the
+    // taps a quarter of the frame's pixel from its centre along the frame's rows and columns,
+    // each sample bilinear in the same order as below.
+    std::atomic<int32_t> nextRow{0};
+    pool.run([&](int) {
+      for (int32_t r; (r = nextRow.fetch_add(1)) < height;) {
+        uint8_t* line = out.data() + static_cast<size_t>(r) * width * Pixel;
+        for (int32_t k = 0; k < width; ++k) {
+          float mixed[3] = {0, 0, 0};
+          for (size_t i = 0; i < frame.sources.size(); ++i) {
+            const FrameSource& s = frame.sources[i];
+            const MoviePicture& p = *pictures[i];
+            const size_t stride = static_cast<size_t>(p.width) * Pixel;
+            const size_t nextRowBytes = p.height > 1 ? stride : 0, nextPixel = p.width > 1 ? Pixel : 0;
+            const double finer = std::sqrt(std::fabs(s.scale * s.columnScale - s.rowAcross * s.columnDown));
+            const int taps = finer > 1.0 ? 2 : 1;
+            float sum[3] = {0, 0, 0};
+            for (int dr = 0; dr < taps; ++dr)
+              for (int dc = 0; dc < taps; ++dc) {
+                const double down = r + (taps == 1 ? 0.0 : dr == 0 ? -0.25 : 0.25);
+                const double across = k + (taps == 1 ? 0.0 : dc == 0 ? -0.25 : 0.25);
+                const double atRow = s.row0 + down * s.scale + across * s.rowAcross;
+                const double atColumn = s.column0 + down * s.columnDown + across * s.columnScale;
+                const int32_t pr = std::clamp(static_cast<int32_t>(std::floor(atRow)), 0, std::max(p.height - 2, 0));
+                const int32_t pc = std::clamp(static_cast<int32_t>(std::floor(atColumn)), 0, std::max(p.width - 2, 0));
+                const float fr = p.height < 2 ? 0.0f : static_cast<float>(std::clamp(atRow - pr, 0.0, 1.0));
+                const float fc = p.width < 2 ? 0.0f : static_cast<float>(std::clamp(atColumn - pc, 0.0, 1.0));
+                const uint8_t* a = p.rgb.data() + static_cast<size_t>(pr) * stride + static_cast<size_t>(pc) * Pixel;
+                const uint8_t* d = a + nextRowBytes;
+                for (int c = 0; c < 3; ++c) sum[c] += bilinear(l, a + c * Bytes, d + c * Bytes, nextPixel, fr, fc);
+              }
+            const float weight = static_cast<float>(s.weight) / static_cast<float>(taps * taps);
+            for (int c = 0; c < 3; ++c) mixed[c] += sum[c] * weight;
+          }
+          for (int c = 0; c < 3; ++c) l.put(mixed[c], line + k * Pixel + c * Bytes);
+        }
+      }
+    });
+    return;
+  }
   // Each axis's taps, once a frame: rows and columns are independent.
   struct Source {
     const MoviePicture* picture;
@@ -146,13 +198,7 @@ void resampleAt(const MovieFrame& frame, const std::vector<const MoviePicture*>&
               const float fc = s.columns.towards[ci];
               const uint8_t* a = row + static_cast<size_t>(s.columns.first[ci]) * Pixel;
               const uint8_t* d = a + nextRowBytes;
-              for (int c = 0; c < 3; ++c) {
-                const uint8_t* ac = a + c * Bytes;
-                const uint8_t* dc2 = d + c * Bytes;
-                const float top = l.linear(ac) + (l.linear(ac + nextPixel) - l.linear(ac)) * fc;
-                const float bottom = l.linear(dc2) + (l.linear(dc2 + nextPixel) - l.linear(dc2)) * fc;
-                sum[c] += top + (bottom - top) * fr;
-              }
+              for (int c = 0; c < 3; ++c) sum[c] += bilinear(l, a + c * Bytes, d + c * Bytes, nextPixel, fr, fc);
             }
           }
           for (int c = 0; c < 3; ++c) mixed[c] += sum[c] * s.weight;
@@ -171,7 +217,7 @@ void resampleFrame(const MovieFrame& frame, const std::vector<const MoviePicture
   out.resize(static_cast<size_t>(width) * height * 3 * static_cast<size_t>(depth / 8));
   const FrameSource& first = frame.sources[0];
   if (frame.sources.size() == 1 && first.scale == 1.0 && first.row0 == 0.0 && first.column0 == 0.0 &&
-      pictures[0]->width == width && pictures[0]->height == height) {
+      !first.slanting() && pictures[0]->width == width && pictures[0]->height == height) {
     std::memcpy(out.data(), pictures[0]->rgb.data(), out.size());
     return;
   }

@@ -62,6 +62,14 @@ std::optional<RenderView> viewOfLine(const std::string& line, std::string& reaso
     } else if (key == "zoom" && zoomIsPositive(value)) {
       setViewValue(view, ViewValue::Zoom, value);
       zoom = true;
+    } else if (key == "formula" && formulaOf(value)) {
+      view.formula = *formulaOf(value);
+    } else if (key == "rotate" && isRotation(value)) {
+      view.rotationDecimal = value;
+    } else if (key == "stretch" && value.find(',') != std::string::npos &&
+               isStretch(value.substr(0, value.find(','))) && isRotation(value.substr(value.find(',') + 1))) {
+      view.stretchDecimal = value.substr(0, value.find(','));
+      view.stretchAngleDecimal = value.substr(value.find(',') + 1);
     } else if (key == "limit" && !value.empty() && value.size() < 10 &&
                value.find_first_not_of("0123456789") == std::string::npos && std::stol(value) >= 1 &&
                std::stol(value) <= MaxRenderLimit) {
@@ -69,7 +77,8 @@ std::optional<RenderView> viewOfLine(const std::string& line, std::string& reaso
     } else {
       reason = "'" + printableText(word) + "' is not centre=X,Y, zoom=Z (1e-300 to 1e" +
                std::to_string(MaxZoomPower) + "), limit=N (1 to " + std::to_string(MaxRenderLimit) +
-               ") or julia=X,Y";
+               "), julia=X,Y, formula=NAME (" + formulaNames() + "), rotate=DEGREES (-360000 to 360000) "
+               "or stretch=A,ANGLE (A 1/64 to 64)";
       return std::nullopt;
     }
   }
@@ -84,6 +93,9 @@ std::string lineOfView(const RenderView& view) {
   std::string line = "centre=" + decimalOf(view, ViewValue::CentreX) + "," + decimalOf(view, ViewValue::CentreY) +
                      " zoom=" + decimalOf(view, ViewValue::Zoom) + " limit=" + std::to_string(view.limit);
   if (view.julia) line += " julia=" + decimalOf(view, ViewValue::JuliaX) + "," + decimalOf(view, ViewValue::JuliaY);
+  if (view.formula != Formula{}) line += " formula=" + nameOf(view.formula);
+  if (!view.rotationDecimal.empty()) line += " rotate=" + view.rotationDecimal;
+  if (!view.stretchDecimal.empty()) line += " stretch=" + view.stretchDecimal + "," + view.stretchAngleDecimal;
   return line;
 }
 
@@ -92,12 +104,6 @@ std::optional<RenderView> readMovieView(const std::string& source, std::string& 
     return viewOfLine(source, reason);
   RenderView view = startUpView();
   if (!readViewSource(source, view, reason)) return std::nullopt;
-  // A movie's frames are resampled from its keyframes along unturned rows and columns.
-  if (quarterTurns(view) != 0) {
-    reason = "a turned view (rotate = \"" + view.rotationDecimal + "\"): a movie's views are unturned";
-    return std::nullopt;
-  }
-  view.rotationDecimal.clear();
   // A frame's reference belongs to its movie: a stop's frames choose their own.
   view.referenceXDecimal.clear(), view.referenceYDecimal.clear(), view.referencePrecision = 0;
   return view;

@@ -9,8 +9,8 @@
 
 // The program's start-up view.
 RenderView startUpView();
-// The view one line of text gives: "centre=X,Y zoom=Z limit=N [julia=X,Y]", as --plan prints
-// it; nullopt and the reason otherwise.
+// The view one line of text gives: "centre=X,Y zoom=Z limit=N [julia=X,Y] [formula=NAME]
+// [rotate=DEGREES] [stretch=A,ANGLE]", as --plan prints it; nullopt and the reason otherwise.
 std::optional<RenderView> viewOfLine(const std::string& line, std::string& reason);
 // The one-line form of a view, every decimal as it is, as viewOfLine reads it.
 std::string lineOfView(const RenderView& view);

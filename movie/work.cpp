@@ -76,6 +76,7 @@ std::string recipeText(const MovieSettings& settings) {
        << settings.height << "\nexact=" << (settings.exact ? 1 : 0) << "\nease=" << (settings.ease ? 1 : 0)
        << "\nkeyframes=" << (settings.keyframes ? "all" : "paying") << "\n";
   if (settings.limit) text << "limit=" << *settings.limit << "\n";
+  if (!settings.rotateBy.empty()) text << "rotate-by=" << settings.rotateBy << "\n";
   for (const RenderView& stop : settings.stops) text << "stop=" << lineOfView(stop) << "\n";
   if (!settings.times.empty()) {
     text << "times=";
@@ -137,6 +138,9 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
       settings.keyframes = value == "all";
     } else if (key == "limit") {
       settings.limit = whole(value, 1, MaxRenderLimit);
+    } else if (key == "rotate-by") {
+      ok = isRotation(value);
+      settings.rotateBy = value;
     } else if (key == "colour") {
       settings.colourArguments.push_back(value);
     } else if (key == "palette") {
@@ -173,6 +177,14 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
   }
   if (settings.stops.size() < 2) {
     reason = "the recipe names fewer than two views";
+    return std::nullopt;
+  }
+  if (reason = pathFault(settings); !reason.empty()) {
+    reason = "the recipe's " + reason;
+    return std::nullopt;
+  }
+  if (!settings.exact && std::max(keyframeSize(settings).first, keyframeSize(settings).second) > MaxRenderSide) {
+    reason = "the recipe's keyframes are past the " + std::to_string(MaxRenderSide) + " pixels a side the renderer draws";
     return std::nullopt;
   }
   if (!settings.exact && std::max(settings.width, settings.height) > MaxKeyedSide) {

@@ -153,6 +153,52 @@ bool skip(const DeepTables& t, T& dx, T& dy, const FloatExp& dcx, const FloatExp
   return true;
 }
 
+template <typename T>
+T cycleRadius2Of(const DeepTables& t);
+template <>
+double cycleRadius2Of<double>(const DeepTables& t) {
+  return t.cycleRadius2Double;
+}
+template <>
+FloatExp cycleRadius2Of<FloatExp>(const DeepTables& t) {
+  return t.cycleRadius2;
+}
+
+// The pass of `length` updates from index m with difference (dx, dy), made as iterate makes
+// single updates: true when it comes back to (dx, dy) bit for bit having neither escaped,
+// rebased, left number type T nor come where a bilinear step could be taken
+// (deep_tables.h's followsCycle).
+template <typename T, bool Switching>
+bool comesBack(const DeepTables& t, int64_t m, const T dx0, const T dy0, const T dcx, const T dcy, int64_t length) {
+  const T* zx = refX<T>(t);
+  const T* zy = refY<T>(t);
+  const T* sx = fromStartX<T>(t);
+  const T* sy = fromStartY<T>(t);
+  const T r2 = cycleRadius2Of<T>(t);
+  T dx = dx0, dy = dy0;
+  for (const int64_t end = m + length; m < end; ++m) {
+    const T x = zx[m] + dx, y = zy[m] + dy;
+    const double xd = asDouble(x), yd = asDouble(y);
+    if (escapes(t, m, xd * xd + yd * yd, dx, dy)) return false;
+    const T rx = sx[m] + dx, ry = sy[m] + dy;
+    const T norm = dx * dx + dy * dy;
+    if (m == t.orbit.last || less(rx * rx + ry * ry, norm)) return false;
+    if (t.skipping && less(norm, r2)) return false;
+    const T ax = (zx[m] + zx[m]) + dx, ay = (zy[m] + zy[m]) + dy;
+    const T nx = (ax * dx - ay * dy) + dcx;
+    dy = (ax * dy + ay * dx) + dcy;
+    dx = nx;
+    if constexpr (Switching) {
+      if constexpr (std::is_same_v<T, double>) {
+        if (tooSmall(dx, dy)) return false;
+      } else {
+        if (largeEnough(dx, dy)) return false;
+      }
+    }
+  }
+  return same(dx, dx0) && same(dy, dy0);
+}
+
 // Iterates the pixel in number type T until its count is known (true) or, with Switching,
 // until its difference leaves the range that T is the right type for (false).
 // With WithDerivative, E follows z: E <- 2 z E + step from the same z the escape test saw.
@@ -186,11 +232,28 @@ bool iterate(const DeepTables& t, Pixel& p) {
   bool saved = p.savedCount >= 0 && p.savedExponents == Exponents;
   bool stepped = p.stepped;
   int64_t savedCount = p.savedCount, rebasings = p.rebasings, nextSave = p.nextSave;
+  // The pixel's own return on a reference's cycle (deep_tables.h's followsCycle), looked
+  // for afresh in each number type.
+  bool following = followsCycle(t);
+  const int64_t period = t.orbit.period, cycleStart = t.orbit.cycleStart;
+  T followedX{}, followedY{};
+  int64_t followedAt = INT64_MAX, followAt = count;
   for (;;) {
     const T x = zx[m] + dx, y = zy[m] + dy;
     const double xd = asDouble(x), yd = asDouble(y);
     if (escapes(t, m, xd * xd + yd * yd, dx, dy)) break;
     if (count >= limit) break;
+    if (following && m >= cycleStart) {
+      if (m > followedAt && same(dx, followedX) && same(dy, followedY) && (m - followedAt) % period == 0) {
+        if (comesBack<T, Switching>(t, m, dx, dy, dcx, dcy, m - followedAt)) {
+          count = limit;
+          break;
+        }
+        following = false;
+      } else if (count >= followAt) {
+        followedX = dx, followedY = dy, followedAt = m, followAt = count + count / 4 + 1;
+      }
+    }
     // Rebasing: nearer the reference's start than the point of it followed, or at its end.
     const T rx = sx[m] + dx, ry = sy[m] + dy;
     if (m == last || less(rx * rx + ry * ry, dx * dx + dy * dy)) {
@@ -319,7 +382,7 @@ class DeepKernel final : public Kernel {
   DeepKernel(std::unique_ptr<DeepTables> t, bool vectors, std::string why)
       : t_(std::move(t)), vectors_(vectors), why_(std::move(why)) {}
   void countRows(int32_t firstRow, int32_t rows, const KernelRows& out) const override {
-    if (vectors_)
+    if (vectors_ && !t_->following)
       simdDeepRows(*t_, firstRow, rows, out);
     else
       scalarDeepRows(*t_, firstRow, rows, out);
@@ -332,7 +395,9 @@ class DeepKernel final : public Kernel {
     if (!t_->view.referenceXDecimal.empty()) how += " at the view's reference point";
     if (t_->exponents) how += ", extended exponent";
     if (t_->skipping) how += ", bilinear steps";
-    how += vectors_ ? std::string(", ") + simdTargetName() : ", scalar";
+    how += vectors_ && !t_->following ? std::string(", ") + simdTargetName() : ", scalar";
+    if (t_->following)
+      how += ", the reference on a cycle of period " + std::to_string(t_->orbit.period) + " that attracts";
     return how + why_;
   }
 
@@ -399,9 +464,7 @@ namespace {
 
 // The pixel step against the larger of 1, |X| and |Y|.
 double relativeStep(const RenderView& view) {
-  const double shorter = static_cast<double>(std::min(view.width, view.height));
-  const double step = (0.024 / view.zoom) * (180.0 / shorter);
-  return step / std::max({1.0, std::fabs(view.centreX), std::fabs(view.centreY)});
+  return pixelStep(view) / std::max({1.0, std::fabs(view.centreX), std::fabs(view.centreY)});
 }
 bool pastDoubles(const RenderView& view) { return !(relativeStep(view) >= 0x1p-40); }
 // Past the program's own limit a pixel's long orbit in doubles carries the rounding of its
@@ -417,6 +480,21 @@ constexpr int32_t MostExactDoubleLimit = 256;
 bool moreExactDeep(const RenderView& view) {
   return view.formula.kind == FormulaKind::Mandelbrot && view.limit > MostExactDoubleLimit &&
          !(relativeStep(view) >= 0x1p-20);
+}
+
+// Whether the orbit ends on a cycle that attracts (|the product of 2 Z round it| < 1): the
+// reference is inside a minibrot or the cardioid, and so are most pixels beside it.
+bool attractingCycle(const ReferenceOrbit& orbit) {
+  if (orbit.period <= 0) return false;
+  const bool exponents = !orbit.fx.empty();
+  FloatExp product = toFloatExp(1.0);
+  for (int64_t k = orbit.cycleStart; k < orbit.cycleStart + orbit.period; ++k) {
+    const size_t i = static_cast<size_t>(k);
+    const FloatExp zx = exponents ? orbit.fx[i] : toFloatExp(orbit.x[i]);
+    const FloatExp zy = exponents ? orbit.fy[i] : toFloatExp(orbit.y[i]);
+    product = product * squareRoot(zx * zx + zy * zy) * toFloatExp(2.0);
+  }
+  return lessPositive(product, toFloatExp(1.0));
 }
 
 }  // namespace
@@ -482,6 +560,15 @@ std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions
     t->table = buildBilinearTable(t->orbit, view.julia, view.julia ? FloatExp{} : corner, reach);
   }
   if (otherFormula) return makeFormulaDeepKernel(std::move(t));
+  t->following = t->cycles && attractingCycle(t->orbit);
+  if (t->following && t->skipping && !t->table.levels.empty()) {
+    const std::vector<BilinearStep>& shortest = t->table.levels.front();
+    for (size_t j = 0; j < shortest.size(); ++j) {
+      if (t->table.first + 2 * static_cast<int64_t>(j) < t->orbit.cycleStart) continue;
+      if (lessPositive(t->cycleRadius2, shortest[j].radius2)) t->cycleRadius2 = shortest[j].radius2;
+      t->cycleRadius2Double = std::max(t->cycleRadius2Double, shortest[j].radius2Double);
+    }
+  }
   const bool vectors = options.vectors && !t->exponents;
   const char* why = pastDoubles(view)     ? " (the pixels are finer than doubles resolve)"
                     : moreExactDeep(view) ? " (more exact than doubles past limit 256)"

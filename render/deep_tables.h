@@ -33,6 +33,14 @@ struct DeepTables {
   // step), near |z| ln|z| / (distance in pixels) at the escape whatever the depth.
   FloatExp step;
   double stepDouble = 0.0;
+  // A reference on an attracting cycle of its own (ReferenceOrbit's period; its pixels
+  // inside follow it and never rebase): the scalar loop, which looks for each pixel's own
+  // return (followsCycle), draws the picture. cycleRadius2 is the largest radius of the
+  // shortest bilinear steps from the cycle's start on (0 without steps): a difference at
+  // least that large takes no step there at any index.
+  bool following = false;
+  FloatExp cycleRadius2;
+  double cycleRadius2Double = 0.0;
 };
 
 // The escape test |Z_m + delta|^2 > 4. Where the doubles' square zz of z is this near 4 its
@@ -121,6 +129,17 @@ bool bilinearSteps(const DeepTables& t, double& dx, double& dy, double dcx, doub
 // With the derivative kept (distance) and a step since the save, no periods are skipped: the
 // pixel may yet escape in the last stretch, and its derivative must have made every pass.
 int64_t afterCycles(int64_t count, int64_t period, bool stepped, int64_t limit, bool derivative);
+// The short-cut for a pixel that follows a reference on a cycle (DeepTables' following),
+// where no rebasing ever brings it back: its state (m, delta) at index m at or past the
+// reference's cycleStart behaves as (m + period, delta) does, every table repeating there.
+// Each pixel's delta is compared with one saved there (saved anew each time its count has
+// grown by a quarter); where they are equal bit for bit, the same number type, and m has moved on by
+// a multiple of the period, the pass from m round to the same state is made once more as
+// single updates: when it neither escapes, nor rebases, nor leaves its number type, nor
+// comes within cycleRadius2 (so that no bilinear step is taken anywhere on it), and ends on
+// delta bit for bit, the pixel goes round it until the limit. Else the pixel goes on as
+// ever and looks no more.
+inline bool followsCycle(const DeepTables& t) { return t.following && t.orbit.period > 0; }
 // The deep kernel of a formula other than Mandelbrot's (render/deep_formula.cpp), from its
 // tables: no bilinear steps, the counts and smooth values.
 std::unique_ptr<Kernel> makeFormulaDeepKernel(std::unique_ptr<DeepTables> tables);

@@ -7,28 +7,9 @@
 #include <utility>
 
 #include "render/reference.h"
+#include "render/mpnumber.h"
 
 namespace {
-
-// An MPFR number that frees itself.
-struct Mp {
-  mpfr_t v;
-  explicit Mp(long bits) { mpfr_init2(v, bits); }
-  ~Mp() { mpfr_clear(v); }
-  Mp(const Mp&) = delete;
-  Mp& operator=(const Mp&) = delete;
-};
-
-void setDecimal(mpfr_t to, const RenderView& view, ViewValue which) {
-  mpfr_set_str(to, decimalOf(view, which).c_str(), 10, MPFR_RNDN);
-}
-
-FloatExp floatExpOf(const mpfr_t v) {
-  if (mpfr_zero_p(v)) return {};
-  long e = 0;
-  const double d = mpfr_get_d_2exp(&e, v, MPFR_RNDN);  // 0.5 <= |d| < 1
-  return floatexp::normalised(2.0 * d, e - 1);
-}
 
 // The step, the matrix T from (down, across) to (real, imaginary) by columns (what a step
 // down the rows adds to x and to y, and a step across), and the middle of the pixels less
@@ -38,15 +19,6 @@ struct Frame {
   explicit Frame(long bits)
       : step(bits), downX(bits), downY(bits), acrossX(bits), acrossY(bits), middleX(bits), middleY(bits) {}
 };
-
-void stepOf(const RenderView& view, mpfr_t step) {
-  Mp zoom(mpfr_get_prec(step));
-  setDecimal(zoom.v, view, ViewValue::Zoom);
-  mpfr_set_str(step, "0.024", 10, MPFR_RNDN);
-  mpfr_div(step, step, zoom.v, MPFR_RNDN);
-  mpfr_mul_ui(step, step, 180, MPFR_RNDN);
-  mpfr_div_ui(step, step, static_cast<unsigned long>(std::min(view.width, view.height)), MPFR_RNDN);
-}
 
 // The cosine and sine of a decimal of degrees; exact at whole quarter turns.
 void cosineSine(const std::string& degrees, mpfr_t cosine, mpfr_t sine) {
@@ -147,7 +119,54 @@ void turnedParts(const RenderView& view, int32_t samples, const Frame& f, long b
   }
 }
 
+// (u, v) = T^-1 (x, y) / step: the place in steps, down and across, of an offset (x, y).
+void unturned(const Frame& f, const mpfr_t x, const mpfr_t y, mpfr_t u, mpfr_t v) {
+  const long bits = mpfr_get_prec(u);
+  Mp det(bits), t(bits), a(bits), b(bits);
+  mpfr_mul(det.v, f.downX.v, f.acrossY.v, MPFR_RNDN);
+  mpfr_mul(t.v, f.acrossX.v, f.downY.v, MPFR_RNDN);
+  mpfr_sub(det.v, det.v, t.v, MPFR_RNDN);
+  mpfr_mul(det.v, det.v, f.step.v, MPFR_RNDN);
+  mpfr_mul(a.v, f.acrossY.v, x, MPFR_RNDN);
+  mpfr_mul(t.v, f.acrossX.v, y, MPFR_RNDN);
+  mpfr_sub(a.v, a.v, t.v, MPFR_RNDN);
+  mpfr_mul(b.v, f.downX.v, y, MPFR_RNDN);
+  mpfr_mul(t.v, f.downY.v, x, MPFR_RNDN);
+  mpfr_sub(b.v, b.v, t.v, MPFR_RNDN);
+  mpfr_div(u, a.v, det.v, MPFR_RNDN);
+  mpfr_div(v, b.v, det.v, MPFR_RNDN);
+}
+
+bool sameMatrix(const Frame& a, const Frame& b) {
+  return mpfr_equal_p(a.downX.v, b.downX.v) && mpfr_equal_p(a.downY.v, b.downY.v) &&
+         mpfr_equal_p(a.acrossX.v, b.acrossX.v) && mpfr_equal_p(a.acrossY.v, b.acrossY.v);
+}
+
 }  // namespace
+
+void stepOf(const RenderView& view, mpfr_t step) {
+  Mp zoom(mpfr_get_prec(step));
+  setDecimal(zoom.v, view, ViewValue::Zoom);
+  mpfr_set_str(step, "0.024", 10, MPFR_RNDN);
+  mpfr_div(step, step, zoom.v, MPFR_RNDN);
+  mpfr_mul_ui(step, step, 180, MPFR_RNDN);
+  mpfr_div_ui(step, step, static_cast<unsigned long>(std::min(view.width, view.height)), MPFR_RNDN);
+}
+
+// 0.024 x 180, exactly.
+constexpr char ShorterSpanTimesZoom[] = "4.32";
+
+void shorterSpanOf(const mpfr_t zoom, mpfr_t span) {
+  Mp k(mpfr_get_prec(span) + 8);
+  mpfr_set_str(k.v, ShorterSpanTimesZoom, 10, MPFR_RNDN);
+  mpfr_div(span, k.v, zoom, MPFR_RNDN);
+}
+
+void zoomOfShorterSpan(const mpfr_t span, mpfr_t zoom) {
+  Mp k(mpfr_get_prec(zoom) + 8);
+  mpfr_set_str(k.v, ShorterSpanTimesZoom, 10, MPFR_RNDN);
+  mpfr_div(zoom, k.v, span, MPFR_RNDN);
+}
 
 RenderPoints mapPoints(const RenderView& view, int32_t samples) {
   samples = std::max(samples, 1);
@@ -232,4 +251,43 @@ void pointAt(const RenderView& view, double row, double column, long bits, mpfr_
   mpfr_add(y, f.middleY.v, part.v, MPFR_RNDN);
   mpfr_mul(part.v, v.v, f.acrossY.v, MPFR_RNDN);
   mpfr_add(y, y, part.v, MPFR_RNDN);
+}
+
+void placeOf(const RenderView& view, const mpfr_t x, const mpfr_t y, long bits, double& row, double& column) {
+  Frame f(bits);
+  frameOf(view, f, nullptr, nullptr);
+  Mp dx(bits), dy(bits), u(bits), v(bits);
+  mpfr_sub(dx.v, x, f.middleX.v, MPFR_RNDN);
+  mpfr_sub(dy.v, y, f.middleY.v, MPFR_RNDN);
+  unturned(f, dx.v, dy.v, u.v, v.v);
+  mpfr_add_d(u.v, u.v, (view.height - 1) / 2.0, MPFR_RNDN);
+  mpfr_add_d(v.v, v.v, (view.width - 1) / 2.0, MPFR_RNDN);
+  row = mpfr_get_d(u.v, MPFR_RNDN), column = mpfr_get_d(v.v, MPFR_RNDN);
+}
+
+PixelMap pixelMapOf(const RenderView& from, const RenderView& onto, long bits) {
+  PixelMap m;
+  Mp x(bits), y(bits);
+  pointAt(from, 0.0, 0.0, bits, x.v, y.v);
+  placeOf(onto, x.v, y.v, bits, m.row0, m.column0);
+  Frame a(bits), b(bits);
+  frameOf(from, a, nullptr, nullptr);
+  frameOf(onto, b, nullptr, nullptr);
+  Mp ratio(bits), u(bits), v(bits), dx(bits), dy(bits);
+  mpfr_div(ratio.v, a.step.v, b.step.v, MPFR_RNDN);
+  if (sameMatrix(a, b)) {
+    m.rowDown = m.columnAcross = mpfr_get_d(ratio.v, MPFR_RNDN);
+    m.rowAcross = m.columnDown = 0.0;
+    return m;
+  }
+  // A step down `from`'s rows and one across, as places on `onto`.
+  auto along = [&](const mpfr_t stepX, const mpfr_t stepY, double& down, double& across) {
+    mpfr_mul(dx.v, stepX, a.step.v, MPFR_RNDN);
+    mpfr_mul(dy.v, stepY, a.step.v, MPFR_RNDN);
+    unturned(b, dx.v, dy.v, u.v, v.v);
+    down = mpfr_get_d(u.v, MPFR_RNDN), across = mpfr_get_d(v.v, MPFR_RNDN);
+  };
+  along(a.downX.v, a.downY.v, m.rowDown, m.columnDown);
+  along(a.acrossX.v, a.acrossY.v, m.rowAcross, m.columnAcross);
+  return m;
 }

@@ -42,3 +42,27 @@ PointOffsets offsetsOf(const RenderView& view, int32_t samples, const FloatExp& 
 // The exact point of the place (row, column) in pixels, (0, 0) the top-left pixel's own
 // point, into x and y at their precisions (the step and the turn at bits).
 void pointAt(const RenderView& view, double row, double column, long bits, mpfr_t x, mpfr_t y);
+
+// The step between the pixels, (0.024 / zoom) (180 / S), exact from the decimals and
+// rounded once to step's precision.
+void stepOf(const RenderView& view, mpfr_t step);
+
+// The span of a picture's shorter side at the zoom, 0.024 x 180 / zoom (the step times the
+// shorter side's pixels), and the zoom whose shorter side spans the span: each rounded once
+// at the precision of its result.
+void shorterSpanOf(const mpfr_t zoom, mpfr_t span);
+void zoomOfShorterSpan(const mpfr_t span, mpfr_t zoom);
+
+// Where the pixels of one picture lie on another's, formed at bits: pixel (r, k) of `from`
+// lies at (row0 + r rowDown + k rowAcross, column0 + r columnDown + k columnAcross) in
+// `onto`'s pixels, (0, 0) the top-left pixel's own point. Of two views of one turn and
+// stretch rows go to rows and columns to columns: rowAcross and columnDown are then 0
+// and columnAcross is rowDown, exactly.
+struct PixelMap {
+  double row0 = 0.0, column0 = 0.0;
+  double rowDown = 1.0, rowAcross = 0.0, columnDown = 0.0, columnAcross = 1.0;
+};
+PixelMap pixelMapOf(const RenderView& from, const RenderView& onto, long bits);
+// The place of the point (x, y) in the view's pixels, (0, 0) the top-left pixel's own
+// point, formed at bits: pointAt's inverse.
+void placeOf(const RenderView& view, const mpfr_t x, const mpfr_t y, long bits, double& row, double& column);

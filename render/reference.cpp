@@ -9,28 +9,10 @@
 
 #include "render/decimal.h"
 #include "render/formula_mpfr.h"
+#include "render/mapping.h"
+#include "render/mpnumber.h"
 
 namespace {
-
-// An MPFR number that frees itself.
-struct Mp {
-  mpfr_t v;
-  explicit Mp(long bits) { mpfr_init2(v, bits); }
-  ~Mp() { mpfr_clear(v); }
-  Mp(const Mp&) = delete;
-  Mp& operator=(const Mp&) = delete;
-};
-
-void setDecimal(Mp& to, const RenderView& view, ViewValue which) {
-  mpfr_set_str(to.v, decimalOf(view, which).c_str(), 10, MPFR_RNDN);
-}
-
-FloatExp floatExpOf(const mpfr_t v) {
-  if (mpfr_zero_p(v)) return {};
-  long e = 0;
-  const double d = mpfr_get_d_2exp(&e, v, MPFR_RNDN);  // 0.5 <= |d| < 1
-  return floatexp::normalised(2.0 * d, e - 1);
-}
 
 // Updates between two looks at the watch.
 constexpr int64_t WatchEvery = 256;
@@ -58,13 +40,13 @@ long digitBits(const RenderView& view) {
 
 long referenceBits(const RenderView& view) { return std::max(depthBits(view), digitBits(view)); }
 
+long mostReferenceBits(const RenderView& view) {
+  return std::min<long>(2 * referenceBits(view), MaxReferenceBits);
+}
+
 FloatExp pixelStep(const RenderView& view, long bits) {
-  Mp step(bits), zoom(bits);
-  setDecimal(zoom, view, ViewValue::Zoom);
-  mpfr_set_str(step.v, "0.024", 10, MPFR_RNDN);
-  mpfr_div(step.v, step.v, zoom.v, MPFR_RNDN);
-  mpfr_mul_ui(step.v, step.v, 180, MPFR_RNDN);
-  mpfr_div_ui(step.v, step.v, static_cast<unsigned long>(std::min(view.width, view.height)), MPFR_RNDN);
+  Mp step(bits);
+  stepOf(view, step.v);
   return floatExpOf(step.v);
 }
 
@@ -88,7 +70,7 @@ bool offsetsFromReference(const RenderView& view, int32_t samples, std::vector<F
   if (view.referenceXDecimal.empty()) return false;
   // The view's own bits resolve its pixels whatever the reference was computed at.
   const long bits = std::max(referenceBitsOf(view), referenceBits(view));
-  Mp dx(bits), dy(bits), point(bits), step(bits), zoom(bits), at(bits), within(bits);
+  Mp dx(bits), dy(bits), point(bits), step(bits), at(bits), within(bits);
   setDecimal(dx, view, ViewValue::CentreX);
   mpfr_set_str(point.v, view.referenceXDecimal.c_str(), 10, MPFR_RNDN);
   mpfr_sub(dx.v, dx.v, point.v, MPFR_RNDN);
@@ -96,11 +78,7 @@ bool offsetsFromReference(const RenderView& view, int32_t samples, std::vector<F
   mpfr_set_str(point.v, view.referenceYDecimal.c_str(), 10, MPFR_RNDN);
   mpfr_sub(dy.v, dy.v, point.v, MPFR_RNDN);
   if (mpfr_zero_p(dx.v) && mpfr_zero_p(dy.v)) return false;
-  setDecimal(zoom, view, ViewValue::Zoom);
-  mpfr_set_str(step.v, "0.024", 10, MPFR_RNDN);
-  mpfr_div(step.v, step.v, zoom.v, MPFR_RNDN);
-  mpfr_mul_ui(step.v, step.v, 180, MPFR_RNDN);
-  mpfr_div_ui(step.v, step.v, static_cast<unsigned long>(std::min(view.width, view.height)), MPFR_RNDN);
+  stepOf(view, step.v);
   auto fill = [&](std::vector<FloatExp>& out, int32_t n, const Mp& from) {
     out.resize(static_cast<size_t>(n) * static_cast<size_t>(samples));
     for (size_t i = 0; i < out.size(); ++i) {
@@ -143,6 +121,7 @@ bool copySharedReference(const SharedReference& shared, const RenderView& view, 
   for (const EdgePoint& e : o.edge)
     if (e.index < n) out.edge.push_back(e);
   out.last = n - 1;
+  if (o.period > 0 && o.cycleStart + o.period <= out.last) out.cycleStart = o.cycleStart, out.period = o.period;
   return true;
 }
 
@@ -196,6 +175,19 @@ bool computeReference(const RenderView& view, long bits, bool withExponents, Ref
   std::optional<MpfrArith> formula;
   if (view.formula.kind != FormulaKind::Mandelbrot) formula.emplace(bits);
   int64_t examined = 0;  // the indices whose margin was looked at
+  // Brent's way to see the orbit come back: each Z compared with one saved, saved anew at
+  // each power of two of the index.
+  Mp savedX(bits), savedY(bits);
+  int64_t savedAt = -1, saveAt = 1;
+  auto cameBack = [&](int64_t k) {
+    if (savedAt >= 0 && mpfr_equal_p(x.v, savedX.v) && mpfr_equal_p(y.v, savedY.v) &&
+        mpfr_signbit(x.v) == mpfr_signbit(savedX.v) && mpfr_signbit(y.v) == mpfr_signbit(savedY.v)) {
+      out.cycleStart = savedAt, out.period = k - savedAt;
+      return true;
+    }
+    if (k == saveAt) mpfr_set(savedX.v, x.v, MPFR_RNDN), mpfr_set(savedY.v, y.v, MPFR_RNDN), savedAt = k, saveAt *= 2;
+    return false;
+  };
   for (int64_t n = 0; n + 1 < most; ++n) {
     if (n % WatchEvery == 0) {
       if (watch.cancel != nullptr && watch.cancel->load(std::memory_order_relaxed)) return false;
@@ -210,15 +202,44 @@ bool computeReference(const RenderView& view, long bits, bool withExponents, Ref
     if (mpfr_cmp_ui(sum.v, 4) > 0 && n > 0) break;
     if (formula) {
       formulaUpdateMpfr(view.formula, *formula, x.v, y.v, xx.v, yy.v, cx.v, cy.v);
-      keep();
-      continue;
+    } else {
+      mpfr_mul(xy.v, x.v, y.v, MPFR_RNDN);
+      mpfr_sub(x.v, xx.v, yy.v, MPFR_RNDN);
+      mpfr_add(x.v, x.v, cx.v, MPFR_RNDN);
+      mpfr_mul_2ui(xy.v, xy.v, 1, MPFR_RNDN);
+      mpfr_add(y.v, xy.v, cy.v, MPFR_RNDN);
     }
-    mpfr_mul(xy.v, x.v, y.v, MPFR_RNDN);
-    mpfr_sub(x.v, xx.v, yy.v, MPFR_RNDN);
-    mpfr_add(x.v, x.v, cx.v, MPFR_RNDN);
-    mpfr_mul_2ui(xy.v, xy.v, 1, MPFR_RNDN);
-    mpfr_add(y.v, xy.v, cy.v, MPFR_RNDN);
     keep();
+    if (cameBack(n + 1)) break;
+  }
+  if (out.period > 0) {
+    // The rest is the cycle again, index for index: copied, not computed.
+    const size_t period = static_cast<size_t>(out.period);
+    const size_t repeatFrom = out.x.size();  // Z at repeatFrom - 1 is Z at cycleStart
+    const size_t edgeFrom = out.edge.size();
+    size_t edgeNext = 0;
+    while (edgeNext < edgeFrom && out.edge[edgeNext].index < out.cycleStart) ++edgeNext;
+    auto again = [&](auto& v, size_t i) {
+      if (!v.empty()) v.push_back(v[i - period]);
+    };
+    for (size_t i = repeatFrom - 1; i < static_cast<size_t>(most); ++i) {
+      if (i % (WatchEvery * 4096) == 0 && watch.cancel != nullptr && watch.cancel->load(std::memory_order_relaxed))
+        return false;
+      if (i >= repeatFrom) {
+        again(out.x, i), again(out.y, i), again(out.fx, i), again(out.fy, i);
+        again(out.sx, i), again(out.sy, i), again(out.sfx, i), again(out.sfy, i);
+      }
+      // The margins of index i, those of i - period (edge is in increasing order).
+      while (edgeNext < out.edge.size() && out.edge[edgeNext].index < static_cast<int64_t>(i - period)) ++edgeNext;
+      if (edgeNext < out.edge.size() && out.edge[edgeNext].index == static_cast<int64_t>(i - period)) {
+        EdgePoint e = out.edge[edgeNext];
+        e.index = static_cast<int64_t>(i);
+        out.edge.push_back(e);
+      }
+    }
+    out.last = static_cast<int64_t>(out.x.size()) - 1;
+    if (watch.tick) watch.tick(most, most);
+    return true;
   }
   out.last = static_cast<int64_t>(out.x.size()) - 1;
   if (examined == out.last) {

@@ -39,6 +39,10 @@ struct ReferenceOrbit {
   std::vector<EdgePoint> edge;
   int64_t last = 0;
   long bits = 0;                  // the precision it was computed at
+  // An orbit that comes back to an earlier value bit for bit (in MPFR, at these bits) goes
+  // round that cycle for ever: Z_n+period = Z_n for every n >= cycleStart up to last, and
+  // every table above repeats with it. period 0: no cycle was seen.
+  int64_t cycleStart = 0, period = 0;
 };
 // The entry of index m, or nothing where |Z_m|^2 is not near 4.
 const EdgePoint* edgeAt(const ReferenceOrbit& orbit, int64_t m);
@@ -62,6 +66,10 @@ long digitBits(const RenderView& view);
 // The most bits a view's reference may be given (a view file's reference bits): what the
 // deepest zoom at the widest side needs, and room beside it.
 constexpr int32_t MaxReferenceBits = 1 << 21;
+// The most bits a reference given with a view may have: twice what the view needs. A
+// reference shared by the pictures of a zoom serves those within that of its depth; more
+// would only spend time (each bit past the need is paid at every step of the orbit).
+long mostReferenceBits(const RenderView& view);
 // The view whose centre is the view's reference point (the view itself when it has none).
 RenderView referenceView(const RenderView& view);
 // The bits the view's reference is computed at: the given ones, or else referenceBits.

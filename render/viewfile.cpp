@@ -556,6 +556,11 @@ bool readViewFileText(std::string_view text, RenderView& view, ViewColours& colo
       return false;
     }
   }
+  if (!read.referenceXDecimal.empty() && read.referencePrecision > mostReferenceBits(read)) {
+    reason = "reference bits " + std::to_string(read.referencePrecision) + " are more than twice the " +
+             std::to_string(referenceBits(read)) + " this view needs";
+    return false;
+  }
   view = read;
   colours = readColours;
   return true;

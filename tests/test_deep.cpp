@@ -16,7 +16,7 @@
 
 #include "render/decimal.h"
 #include "render/deep.h"
-#include "render/pipeline.h"
+#include "render/draw.h"
 #include "render/reference.h"
 #include "tests/support/deep_view.h"
 #include "tests/support/direct.h"
@@ -36,6 +36,11 @@ constexpr char FixedPoint[] =
     "391137484754088075386891752126633862223536931793180060766726354433389086595939582905638322661319"
     "928290267880675208766892501711696207032221043216269548626296313614438149758701220340805887954454"
     "749246185695364864449241044320771344947049565846788510";
+
+// The nucleus of the period-3 bulb above the cardioid: an orbit that comes back to 0 bit for
+// bit within a period of its start.
+constexpr char Period3X[] = "-0.12256116687665361997524555182073565405269669111360342800535801467695967";
+constexpr char Period3Y[] = "0.74486176661974423659317042860439236724016308490682457420184759215441522";
 
 DirectView directOf(const char* x, const char* y, const char* zoom, int64_t limit, int32_t w, int32_t h) {
   DirectView v;
@@ -170,6 +175,11 @@ TEST(DeepZoom, SampledPixelsEqualDirectIteration) {
       // Half the pixels inside, each caught on its cycle at a rebasing, past doubles.
       {"Julia set of c = -1 beside its fixed point at 1e310",
        juliaOf(directOf(FixedPoint, "2e-311", "1e310", 15000, 32, 24), "-1", "0"), 60},
+      // The reference on a cycle that attracts: every pixel caught on its own cycle, by single
+      // updates and (deeper) beside bilinear steps.
+      {"inside the cardioid at 1e15", directOf("0.24", "0.0001", "1e15", 4000, 48, 36), 100},
+      {"inside the cardioid at 1e17", directOf("0.24", "0.0001", "1e17", 4000, 48, 36), 100},
+      {"at a period-3 nucleus at 1e13", directOf(Period3X, Period3Y, "1e13", 4000, 48, 36), 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -421,6 +431,12 @@ const std::vector<LoopsCase>& loopsCases() {
       // On |z| = 2, where lanes take the exact escape test.
       {renderViewOf(directOf("-2", "0", "1e30", 3000, 37, 29)), 3},
       {renderViewOf(juliaOf(directOf("2", "0", "1e30", 3000, 29, 37), "-2", "0")), 3},
+      // A reference on a cycle that attracts, its pixels caught on cycles of their own: by
+      // single updates, beside bilinear steps, of period 3, and in a Julia set's basin.
+      {renderViewOf(directOf("0.24", "0.0001", "1e15", 3000, 37, 29)), 3},
+      {renderViewOf(directOf("0.24", "0.0001", "1e17", 3000, 29, 23)), 1},
+      {renderViewOf(directOf(Period3X, Period3Y, "1e13", 3000, 29, 23)), 1},
+      {renderViewOf(juliaOf(directOf("0.1", "0.05", "1e16", 3000, 29, 23), "-1", "0")), 1},
   };
   return cases;
 }
@@ -663,6 +679,52 @@ TEST(DeepZoom, TheProgressBarShowsTheReferenceOrbit) {
   EXPECT_NE(r.out.find("reference orbit 0/300000"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("100%  reference orbit 300000/300000"), std::string::npos) << r.out;
   EXPECT_NE(readText(scratch / "summary.txt").find("perturbation"), std::string::npos);
+}
+
+TEST(DeepZoom, AReferenceThatComesBackIsCopiedRoundItsCycle) {
+  // The period the MPFR orbit comes back after bit for bit, and whether the deep kernel
+  // follows it (attracting cycles only: a Misiurewicz point's repels).
+  const struct {
+    const char* what;
+    DirectView view;
+    int64_t period;
+    bool follows;
+  } cases[] = {
+      {"c = -1", directOf("-1", "0", "1e30", 1000, 8, 8), 2, true},
+      {"inside the cardioid", directOf("0.24", "0.0001", "1e15", 1000, 8, 8), 1, true},
+      {"a period-3 nucleus", directOf(Period3X, Period3Y, "1e20", 1000, 8, 8), 3, true},
+      {"c = i", directOf("0", "1", "1e20", 1000, 8, 8), 2, false},
+      {"the seahorse valley", directOf(SeahorseX, SeahorseY, "1e20", 1000, 8, 8), 0, false},
+      {"the Julia set of -1 from 0.1", juliaOf(directOf("0.1", "0", "1e20", 1000, 8, 8), "-1", "0"), 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RenderView view = renderViewOf(c.view);
+    ReferenceOrbit o;
+    ASSERT_TRUE(computeReference(view, referenceBits(view), true, o));
+    EXPECT_EQ(o.period, c.period);
+    if (o.period > 0) {
+      EXPECT_EQ(o.last, 999);
+      for (int64_t k = o.cycleStart; k + o.period <= o.last; ++k) {
+        const auto i = static_cast<size_t>(k), j = static_cast<size_t>(k + o.period);
+        ASSERT_TRUE(o.x[i] == o.x[j] && o.y[i] == o.y[j] && o.fx[i].m == o.fx[j].m && o.fx[i].e == o.fx[j].e &&
+                    o.fy[i].m == o.fy[j].m && o.fy[i].e == o.fy[j].e)
+            << k;
+        if (view.julia) {
+          ASSERT_TRUE(o.sx[i] == o.sx[j] && o.sy[i] == o.sy[j]) << k;
+        }
+      }
+    }
+    const std::string how = makeDeepKernel(view)->describe();
+    EXPECT_EQ(how.find("that attracts") != std::string::npos, c.follows) << how;
+  }
+  // The edge's margins repeat with it: c = -2 sits on |Z| = 2 from its first index on.
+  const RenderView tip = renderViewOf(directOf("-2", "0", "1e30", 100, 8, 8));
+  ReferenceOrbit o;
+  ASSERT_TRUE(computeReference(tip, referenceBits(tip), false, o));
+  EXPECT_GT(o.period, 0);
+  ASSERT_EQ(o.edge.size(), 99u);
+  for (size_t i = 0; i < o.edge.size(); ++i) EXPECT_EQ(o.edge[i].index, static_cast<int64_t>(i) + 1);
 }
 
 TEST(DeepZoom, ACancelledReferenceMakesNoKernel) {

@@ -15,6 +15,8 @@
 #include "render/decimal.h"
 #include "render/picture.h"
 #include "render/pool.h"
+#include "render/reference.h"
+#include "render/viewfile.h"
 #include "tests/support/png.h"
 #include "tests/support/scratch.h"
 
@@ -146,6 +148,18 @@ TEST(ExploreEngine, AFlightComesToRestOnTheRenderersStillWithTheReferenceItKept)
   const RestPicture moved = atRest(engine);
   EXPECT_EQ(moved.view.referenceXDecimal, decimalOf(view, ViewValue::CentreX));
   EXPECT_EQ(moved.pixels, rendererStill(moved.view, colours, dir));
+  // Far out of the reference's depth it is made anew too, with the bits the view needs: a
+  // view saved there names no more than a view file may.
+  engine.show(viewAt("0", "1", "1e60", 500, screen));
+  const RestPicture deep = atRest(engine);
+  engine.show(viewAt("0", "1", "1e20", 500, screen));
+  const RestPicture out = atRest(engine);
+  EXPECT_LT(out.view.referencePrecision, deep.view.referencePrecision);
+  RenderView saved;
+  std::string reason;
+  EXPECT_TRUE(readViewFileText(viewFileText(out.view), saved, reason)) << reason;
+  EXPECT_EQ(saved, out.view);
+  EXPECT_EQ(out.pixels, rendererStill(out.view, colours, dir));
 }
 
 TEST(ExploreEngine, NewColoursAtRestAreTheStillsWithoutComputingAgain) {

@@ -26,7 +26,9 @@
 #include "movie/path.h"
 #include "movie/picture.h"
 #include "movie/view.h"
+#include "movie/work.h"
 #include "render/decimal.h"
+#include "render/mapping.h"
 #include "render/reference.h"
 #include "tests/support/run.h"
 #include "tests/support/scratch.h"
@@ -101,6 +103,33 @@ MoviePicture pictureAt(const std::string& path) {
   std::string reason;
   EXPECT_TRUE(readPicture(path, picture, reason)) << path << ": " << reason;
   return picture;
+}
+
+// How far a keyframed frame is from the exact one, softened: the mean difference of blocks
+// of 6x6 pixels in linear light, where much of the exact frame's speckle averages out.
+double softDifference(const MoviePicture& exact, const MoviePicture& keyed) {
+  EXPECT_EQ(exact.rgb.size(), keyed.rgb.size());
+  if (exact.rgb.size() != keyed.rgb.size()) return INFINITY;
+  auto linear = [](uint8_t c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  constexpr int Block = 6;
+  const int w = exact.width, h = exact.height;
+  double difference = 0;
+  int blocks = 0;
+  for (int by = 0; by + Block <= h; by += Block)
+    for (int bx = 0; bx + Block <= w; bx += Block, ++blocks)
+      for (int c = 0; c < 3; ++c) {
+        double a = 0, b = 0;
+        for (int y = by; y < by + Block; ++y)
+          for (int x = bx; x < bx + Block; ++x) {
+            a += linear(exact.rgb[static_cast<size_t>((y * w + x) * 3 + c)]);
+            b += linear(keyed.rgb[static_cast<size_t>((y * w + x) * 3 + c)]);
+          }
+        difference += std::fabs(a - b) / (Block * Block);
+      }
+  return difference / (blocks * 3);
 }
 
 TEST(MoviePath, FirstAndLastFramesAreTheStopsAndTheZoomGrowsByTheSameFactorEachFrame) {
@@ -262,6 +291,82 @@ TEST(MoviePath, KeyframesGoOnlyWhereTheZoomIsSlowEnoughForThemToPay) {
   }
 }
 
+// Turned and stretched stops keep their turn and stretch along the path; --rotate-by adds
+// its turn as the path goes, eased alike. Each keyframe serves its frames point for point:
+// a frame's corner pixels are, on the keyframe's pixels, where the keyframe shows their
+// points, whatever the two turns.
+TEST(MoviePath, TurnedFramesAreServedByKeyframesPointForPoint) {
+  const struct Case {
+    std::vector<std::string> stops;
+    const char* rotateBy;
+    const char* lastTurn;  // the last frame's
+  } cases[] = {
+      {{"centre=0,0 zoom=1 limit=50 rotate=90", "centre=0,1 zoom=1024 limit=50 rotate=90"}, "", "90"},
+      {{"centre=0,0 zoom=1 limit=50 rotate=30 stretch=2,45", "centre=0,1 zoom=1024 limit=50 rotate=30 stretch=2,45"},
+       "",
+       "30"},
+      {{"centre=0,0 zoom=1 limit=50", "centre=-0.75,0.1 zoom=1e6 limit=50"}, "90", "90"},
+      {{"centre=0,0 zoom=1 limit=50 rotate=10", "centre=0,1 zoom=1024 limit=50 rotate=10"}, "-720.5", "-710.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stops.back() + " --rotate-by " + c.rotateBy);
+    MovieSettings settings = settingsOf(c.stops, 2.0, 30);
+    settings.rotateBy = c.rotateBy;
+    settings.keyframes = true;  // a turning movie's keyframes pay only at slower zooms
+    ASSERT_EQ(pathFault(settings), "");
+    const MoviePlan plan = planMovie(settings);
+    EXPECT_EQ(plan.frames.front().view.rotationDecimal, settings.stops.front().rotationDecimal);
+    EXPECT_EQ(plan.frames.back().view.rotationDecimal, c.lastTurn);
+    size_t keyed = 0;
+    const double sign = *c.rotateBy == '-' ? -1.0 : 1.0;
+    double turnBefore = -INFINITY;
+    for (const MovieFrame& frame : plan.frames) {
+      EXPECT_EQ(frame.view.stretchDecimal, settings.stops[0].stretchDecimal);
+      // The turn moves one way, as the path does.
+      const double turn = sign * (frame.view.rotationDecimal.empty() ? 0.0 : *nearestDouble(frame.view.rotationDecimal));
+      EXPECT_GE(turn, turnBefore) << lineOfView(frame.view);
+      turnBefore = turn;
+      for (const FrameSource& source : frame.sources) {
+        const MoviePiece& piece = plan.pieces[static_cast<size_t>(source.piece)];
+        if (!piece.keyframe) continue;
+        ++keyed;
+        for (const double r : {0.0, settings.height - 1.0})
+          for (const double k : {0.0, settings.width - 1.0}) {
+            Big fx, fy, kx, ky, step;
+            pointAt(frame.view, r, k, 4000, fx.v, fy.v);
+            pointAt(piece.view, source.row0 + r * source.scale + k * source.rowAcross,
+                    source.column0 + r * source.columnDown + k * source.columnScale, 4000, kx.v, ky.v);
+            stepOf(piece.view, step.v);
+            mpfr_sub(fx.v, fx.v, kx.v, MPFR_RNDN), mpfr_sub(fy.v, fy.v, ky.v, MPFR_RNDN);
+            mpfr_hypot(fx.v, fx.v, fy.v, MPFR_RNDN);
+            mpfr_div(fx.v, fx.v, step.v, MPFR_RNDN);
+            EXPECT_LT(mpfr_get_d(fx.v, MPFR_RNDN), 1e-6) << piece.name << " for " << lineOfView(frame.view);
+          }
+      }
+    }
+    // Keyframes serve nearly every frame.
+    EXPECT_GT(keyed, plan.frames.size()) << plan.pieces.size() << " pieces";
+  }
+  // A movie keeps one turn and one stretch along its path: views of one value alike in
+  // their decimals make one, others none.
+  const struct Pair {
+    std::string a, b;
+    const char* says;  // "" for none
+  } pairs[] = {
+      {"rotate=90", "rotate=90.00", ""},
+      {"rotate=90", "", "turned differently (rotate 90 and 0)"},
+      {"rotate=90", "rotate=-270", "turned differently"},
+      {"stretch=2,0", "", "stretched differently"},
+      {"stretch=2,0", "stretch=2,0.5", "stretched differently"},
+      {"stretch=2,45 rotate=1", "stretch=2.0,45 rotate=1e0", ""},
+  };
+  for (const Pair& p : pairs) {
+    const std::string fault = pathFault(settingsOf({"centre=0,0 zoom=1 " + p.a, "centre=0,1 zoom=4 " + p.b}, 1.0, 10));
+    EXPECT_NE(fault.find(p.says), std::string::npos) << p.a << " / " << p.b << ": " << fault;
+    EXPECT_EQ(fault.empty(), *p.says == 0) << p.a << " / " << p.b << ": " << fault;
+  }
+}
+
 TEST(MoviePath, ADeepZoomsPiecesShareTheReferenceOfItsDeeperEnd) {
   const struct Case {
     const char* what;
@@ -269,35 +374,41 @@ TEST(MoviePath, ADeepZoomsPiecesShareTheReferenceOfItsDeeperEnd) {
     bool exact;
     const char* x;  // the point the deep pieces share, "" for none
     const char* y;
+    size_t references;  // of that point, each at most twice the bits of a piece that shares it
   } cases[] = {
-      {"into c = i", {"centre=0,0 zoom=1 limit=500", "centre=0,1 zoom=1e30 limit=500"}, true, "0", "1"},
+      {"into c = i", {"centre=0,0 zoom=1 limit=500", "centre=0,1 zoom=1e30 limit=500"}, true, "0", "1", 1},
       {"into c = i, keyframes",
        {"centre=0,0 zoom=1 limit=500", "centre=0,1 zoom=1e30 limit=500"},
        false,
        "0",
-       "1"},
-      {"out of c = i", {"centre=0,1 zoom=1e30 limit=500", "centre=0,0 zoom=1 limit=500"}, true, "0", "1"},
+       "1",
+       1},
+      {"out of c = i", {"centre=0,1 zoom=1e30 limit=500", "centre=0,0 zoom=1 limit=500"}, true, "0", "1", 1},
+      {"into c = i at 1e100", {"centre=0,0 zoom=1 limit=500", "centre=0,1 zoom=1e100 limit=500"}, true, "0", "1", 2},
       // A pan has no deeper end: each frame keeps its own centre.
       {"a pan at depth",
        {"centre=0,1 zoom=1e30 limit=500", "centre=1e-29,1 zoom=1e30 limit=500"},
        true,
        "",
-       ""},
+       "",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const MoviePlan plan = planMovie(settingsOf(c.stops, 1.0, 24, c.exact));
-    int32_t bits = 0, shared = 0;
-    for (const MoviePiece& piece : plan.pieces) bits = std::max(bits, piece.view.referencePrecision);
+    int32_t shared = 0;
+    EXPECT_EQ(plan.references.size(), c.references);
     for (const MoviePiece& piece : plan.pieces) {
       const RenderView& v = piece.view;
       if (v.referenceXDecimal.empty()) continue;
       ++shared;
       EXPECT_EQ(v.referenceXDecimal, c.x);
       EXPECT_EQ(v.referenceYDecimal, c.y);
-      // The deepest piece's bits, for every piece.
-      EXPECT_EQ(v.referencePrecision, bits) << piece.name;
+      // Its reference's bits: enough for it, and not so many that its view file is refused.
+      ASSERT_GE(piece.reference, 0) << piece.name;
+      EXPECT_EQ(v.referencePrecision, plan.references[static_cast<size_t>(piece.reference)].referencePrecision);
       EXPECT_GE(v.referencePrecision, depthBits(v)) << piece.name;
+      EXPECT_LE(v.referencePrecision, mostReferenceBits(v)) << piece.name;
     }
     EXPECT_EQ(shared > 5, *c.x != 0) << shared << " pieces share a reference";
     // The deepest stop's own frame names none: it is the renderer's picture of that view.
@@ -356,39 +467,70 @@ TEST(MovieCommand, ExactFramesAreTheRenderersPicturesAndKeyframedOnesStayClose) 
   r = runCommand(Render + " exact/000011.png -q -o again.png", dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(pictureAt(dir + "/again.png").rgb, pictureAt(dir + "/exact/000011.png").rgb);
-  // A keyframed frame is the exact one, softened: compared in blocks of 6x6 pixels in linear
-  // light, where much of the exact frame's speckle averages out. Measured here: 0.021 on
+  // A keyframed frame is the exact one, softened (softDifference). Measured here: 0.021 on
   // average over the frames, at most 0.039; keyframes misplaced by one of their pixels give
   // 0.030 and 0.052, by two 0.046 and 0.072.
   double sum = 0;
-  auto linear = [](uint8_t c) {
-    const double v = c / 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
   for (int f = 0; f < 24; ++f) {
     char name[32];
     std::snprintf(name, sizeof name, "/%06d.png", f);
-    const MoviePicture exact = pictureAt(dir + "/exact" + name), keyed = pictureAt(dir + "/keyed" + name);
-    ASSERT_EQ(exact.rgb.size(), keyed.rgb.size());
-    constexpr int Block = 6;
-    double difference = 0;
-    int blocks = 0;
-    for (int by = 0; by + Block <= 54; by += Block)
-      for (int bx = 0; bx + Block <= 96; bx += Block, ++blocks)
-        for (int c = 0; c < 3; ++c) {
-          double a = 0, b = 0;
-          for (int y = by; y < by + Block; ++y)
-            for (int x = bx; x < bx + Block; ++x) {
-              a += linear(exact.rgb[static_cast<size_t>((y * 96 + x) * 3 + c)]);
-              b += linear(keyed.rgb[static_cast<size_t>((y * 96 + x) * 3 + c)]);
-            }
-          difference += std::fabs(a - b) / (Block * Block);
-        }
-    EXPECT_LT(difference / (blocks * 3), 0.045) << "frame " << f;
-    sum += difference / (blocks * 3);
+    const double difference = softDifference(pictureAt(dir + "/exact" + name), pictureAt(dir + "/keyed" + name));
+    EXPECT_LT(difference, 0.045) << "frame " << f;
+    sum += difference;
   }
   EXPECT_LT(sum / 24, 0.025);
   EXPECT_FALSE(exists(dir + "/exact.work")) << "the default work folder goes when the movie is made";
+}
+
+// Turned and stretched movies: every --exact frame is the renderer's still of the view it
+// carries, byte for byte, the last the end's view with the whole turn; keyframed frames
+// stay close to them, keyframes turned otherwise than their frames too.
+TEST(MovieCommand, TurnedFramesAreTheStillsOfTheirViews) {
+  const ScratchDir scratch;
+  const std::string dir = scratch.path();
+  {
+    const std::string text = "centre = [\"-0.743643887037151\", \"0.131825904205330\"]\nzoom = \"20000\"\nlimit = 300\n"
+                             "rotate = \"90\"\n";
+    writeBytes(dir + "/turned.toml", std::vector<uint8_t>(text.begin(), text.end()));
+  }
+  const struct Case {
+    std::string args;
+    const char* lastView;  // the --plan line of the last frame
+  } cases[] = {
+      {"--to turned.toml", "centre=-0.743643887037151,0.131825904205330 zoom=20000 limit=300 rotate=90"},
+      {"--to " + std::string(Valley) + " --rotate 30 --stretch 1.5,60",
+       "centre=-0.743643887037151,0.131825904205330 zoom=20000 limit=300 rotate=30 stretch=1.5,60"},
+      {"--to " + std::string(Valley) + " --rotate-by 120",
+       "centre=-0.743643887037151,0.131825904205330 zoom=20000 limit=300 rotate=120"},
+      {"--from 'centre=0,0 zoom=1 limit=300 rotate=45' --to 'centre=0,1 zoom=1e20 limit=300 rotate=45' --rotate-by -45",
+       "centre=0,1 zoom=1e20 limit=300 rotate=0"},
+  };
+  const std::string common = " --seconds 1 --fps 12 --size 48x30 -q";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    RunResult r = runCommand(Movie + " " + c.args + common + " --plan", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\n11 " + std::string(c.lastView) + "\n"), std::string::npos) << r.out;
+    r = runCommand(Movie + " " + c.args + common + " --exact -o exact/ && " + Movie + " " + c.args + common +
+                       " -o keyed/",
+                   dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    double sum = 0;
+    for (int f = 0; f < 12; ++f) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/%06d.png", f);
+      const MoviePicture exact = pictureAt(dir + "/exact" + name);
+      if (f % 5 == 1 || f == 11) {
+        r = runCommand(Render + " exact" + name + " -q -o still.png", dir);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(pictureAt(dir + "/still.png").rgb, exact.rgb) << "frame " << f;
+      }
+      sum += softDifference(exact, pictureAt(dir + "/keyed" + name));
+    }
+    // Measured: 0.006 to 0.023 on average; keyframes read with their turn mirrored, 0.044.
+    EXPECT_LT(sum / 12, 0.032);
+    fs::remove_all(dir + "/exact"), fs::remove_all(dir + "/keyed"), fs::remove(dir + "/still.png");
+  }
 }
 
 TEST(MovieCommand, DeepFramesShareTheEndsReferenceAndEachIsTheStillOfItsView) {
@@ -718,6 +860,25 @@ TEST(MovieCommand, AnInterruptedEncodingLeavesNoFile) {
   }
 }
 
+// A view line carries a view's formula, turn and stretch, and a recipe its movie's turn:
+// each read back as it was written.
+TEST(MovieView, ALineAndARecipeCarryTheFormulaTurnAndStretch) {
+  for (const char* line : {"centre=0,1 zoom=4 limit=20",
+                           "centre=-1.76,-0.028 zoom=20 limit=50 formula=burning-ship rotate=90",
+                           "centre=0,0 zoom=1 limit=15 julia=-0.75,-0.35 formula=multibrot:4 stretch=2,30",
+                           "centre=0,0 zoom=1e30 limit=15 rotate=-0.5 stretch=0.25,-90"}) {
+    const RenderView view = viewOf(line);
+    EXPECT_EQ(lineOfView(view), line);
+    MovieSettings settings = settingsOf({line, line}, 1.0, 10);
+    settings.rotateBy = "-12.5";
+    std::string reason;
+    const auto again = settingsOfRecipe(recipeText(settings), reason);
+    ASSERT_TRUE(again.has_value()) << reason;
+    EXPECT_EQ(again->rotateBy, "-12.5");
+    EXPECT_EQ(again->stops[1], view);
+  }
+}
+
 TEST(MovieCommand, PlanPrintsEveryFramesViewAndRendersNothing) {
   const RunResult r = runCommandInScratch(Movie + " --to " + Valley + " --seconds 2 --fps 5 --plan");
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -1007,6 +1168,16 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {"--to 'centre=0,0 zoom=2 zoom=4' -o a.mp4", 1, "cannot read the view centre=0,0 zoom=2 zoom=4: 'zoom' is given twice in the view line"},
       {"--to 'centre=0,0 centre=1,0 zoom=4' -o a.mp4", 1, "'centre' is given twice"},
       {"--to 'centre=0,0 zoom=9.99e300000' -o a.mp4", 1, "'zoom=9.99e300000' is not centre=X,Y"},
+      {"--to 'centre=0,0 zoom=2 rotate=90x' -o a.mp4", 1, "'rotate=90x' is not centre=X,Y"},
+      {"--to 'centre=0,0 zoom=2 stretch=65,0' -o a.mp4", 1, "'stretch=65,0' is not centre=X,Y"},
+      {"--to 'centre=0,0 zoom=2 formula=ship' -o a.mp4", 1, "'formula=ship' is not centre=X,Y"},
+      {"--from 'centre=0,0 zoom=1 rotate=90'" + to + " -o a.mp4", 2, "the views are turned differently (rotate 90 and 0)"},
+      {"--from 'centre=0,0 zoom=1 stretch=2,0'" + to + " -o a.mp4", 2, "the views are stretched differently"},
+      {to + " -o a.mp4 --rotate 400000", 2, "--rotate"},
+      {to + " -o a.mp4 --rotate-by 1e9", 2, "--rotate-by"},
+      {to + " -o a.mp4 --rotate 350000 --rotate-by 20000", 2, "together pass 360000 degrees"},
+      {to + " -o a.mp4 --stretch 2", 2, "--stretch"},
+      {to + " -o a.mkv --size 30000x14000 --rotate-by 10", 2, "keyframes are squares twice the frame's diagonal"},
       {to + " --seconds 0.5 --work other -o a.mp4", 1, "another movie"},
       {to + " -o a.mp4 --bogus", 2, "unknown option '--bogus'"},
       // Whatever is quoted back reaches the terminal as text: arguments, names, the recipe's lines.

@@ -23,6 +23,7 @@
 #include "render/colouring.h"
 #include "render/command.h"
 #include "render/deep.h"
+#include "render/draw.h"
 #include "render/kernel.h"
 #include "render/exactmath.h"
 #include "render/picture.h"
@@ -611,6 +612,10 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
                                                {PaletteTextKey, "0 #\x1b]0;PWNED\x07\n"}}));
   writeBytes(dir + "/WORDS.png",
              pngWithTexts({{ViewTextKey, view}, {ColouringTextKey, "--colouring smooth --samples \x1b[2J"}}));
+  // 200 bytes whose reference, at 2^21 bits, would take seconds a step of its orbit.
+  const std::string costly = "centre = [\"-1.5\", \"0\"]\nzoom = \"1e300\"\nlimit = 2000\n"
+                             "reference = { point = [\"-1.5\", \"0\"], bits = \"2097152\" }\n";
+  writeBytes(dir + "/COSTLY.toml", Bytes(costly.begin(), costly.end()));
   const std::vector<std::string> fixtures = namesIn(dir);
   struct Case {
     std::string args;
@@ -618,6 +623,7 @@ TEST(RenderCommand, BadInputGetsOneClearLineAndLeavesNothing) {
     const char* says;  // a part of the one line on standard error
   } cases[] = {
       {"", 2, "--output is required"},
+      {"COSTLY.toml -o a.png", 1, "cannot read COSTLY.toml: reference bits 2097152 are more than twice the 1069 this view needs"},
       {"--size 100", 2, "--output is required"},
       {"-o a.png --size 0", 2, "--size"},
       {"-o a.png --size 65536", 2, "--size"},

@@ -9,6 +9,7 @@
 
 #include "render/command.h"
 #include "render/decimal.h"
+#include "render/reference.h"
 #include "render/viewfile.h"
 #include "tests/support/run.h"
 #include "tests/support/scratch.h"
@@ -154,6 +155,9 @@ TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
       {"reference = { point = [\"0\", \"1\"], bits = 63 }",
        "reference bits is not a whole number 64 to 2097152"},
       {"reference = { point = [\"0\", \"1\"], bits = \"2097153\" }", "reference bits is not a whole number"},
+      // A reference's bits are paid at every step of its orbit: at most twice the view's own.
+      {"zoom = \"1e300\"\nreference = { point = [\"0\", \"1\"], bits = \"2097152\" }",
+       "reference bits 2097152 are more than twice the"},
       {"formula = \"multibrot:2\"", "formula is not one of mandelbrot, multibrot:D"},
       {"formula = 3", "formula is not one of"},
       {"stretch = \"2\"", "stretch is not a pair"},
@@ -183,6 +187,19 @@ TEST(ViewFile, BadFilesAreRefusedWithAReasonAndChangeNothing) {
     EXPECT_EQ(reason.find_first_of("\n\x1b\x07"), std::string::npos) << reason;
     EXPECT_EQ(view, deepView());
   }
+  // Twice the view's own bits is the most, wherever in the file the keys that decide them are.
+  RenderView view = deepView();
+  const long most = mostReferenceBits(view);
+  std::string reason;
+  const auto with = [](long bits) {
+    return "reference = { point = [\"0\", \"1\"], bits = \"" + std::to_string(bits) + "\" }\nlimit = 5\n";
+  };
+  EXPECT_TRUE(readViewFileText(with(most), view, reason)) << reason;
+  EXPECT_EQ(view.referencePrecision, most);
+  view = deepView();
+  EXPECT_FALSE(readViewFileText(with(most + 1), view, reason));
+  EXPECT_EQ(reason, "reference bits " + std::to_string(most + 1) + " are more than twice the " +
+                        std::to_string(most / 2) + " this view needs");
 }
 
 TEST(ViewFile, CommentsHoldAnyCharacter) {

@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "explore/engine.h"
 #include "explore/engine_view.h"
 #include "render/deep.h"
-#include "render/pipeline.h"
+#include "render/draw.h"
 #include "render/pool.h"
 
 namespace {
@@ -61,7 +62,31 @@ struct Named {
 
 }  // namespace
 
-int main() {
+// bench-explore --rest X Y ZOOM LIMIT WxH: the engine's time from a view to its picture at rest
+// (the median of three, each view one pixel from the last), for the page's benchmark to set
+// beside its own on the same screen.
+int restOnly(char** argv) {
+  int32_t width = 0, height = 0;
+  if (std::sscanf(argv[6], "%dx%d", &width, &height) != 2 || width < 1 || height < 1) {
+    std::fprintf(stderr, "bench-explore: the size is WIDTHxHEIGHT\n");
+    return 2;
+  }
+  ExploreEngine engine(coreCount());
+  engine.setAutoLimit(false);
+  const RenderView view = viewAt(argv[2], argv[3], argv[4], std::atoi(argv[5]), {width, height});
+  std::vector<double> times;
+  for (int i = 0; i < 3; ++i) {
+    engine.show(viewAt("0", "0", "1", 16, {64, 64}));
+    engine.waitForRest(std::chrono::minutes(1));
+    times.push_back(restMs(engine, panned(view, i, 0).view));
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("rest_ms %.2f\n", times[1]);
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc == 7 && std::string(argv[1]) == "--rest") return restOnly(argv);
   const ScreenSize hd{1920, 1080};
   const int threads = std::min(coreCount(), 15);
   std::printf("kelp-orbit-explore figures, 1920x1080, %d threads\n\n", threads);
