@@ -1,7 +1,9 @@
 // Frame sinks: where a picture goes. The pipeline begins a sink with the frame's size,
 // format and palette, hands it bands of whole rows to encode (on any thread, several at
 // once, in any order) and to write (strictly in order, one at a time), and ends it.
-// A PNG, a PCX, a counts file or a video encoder are sinks of one kind.
+// A PNG, a PCX and a counts file are sinks of one kind. A movie's encoder is not one:
+// movie/encode.h's MovieWriter takes whole frames one after the other, each resampled from
+// pictures that went through sinks of their own (or copied from one), never bands.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,13 @@ class FrameSink {
   // Encodes rows [firstRow, firstRow + rows) of pixels (width * bytesPerPixel bytes a row).
   virtual void encode(const uint8_t* pixels, int32_t firstRow, int32_t rows, SinkScratch& scratch,
                       std::vector<uint8_t>& out) const = 0;
+  // The same, given the row above firstRow too (the band before's last; null at the top),
+  // for encoders that code a row by its difference from the one above.
+  virtual void encodeBelow(const uint8_t* above, const uint8_t* pixels, int32_t firstRow, int32_t rows,
+                           SinkScratch& scratch, std::vector<uint8_t>& out) const {
+    (void)above;
+    encode(pixels, firstRow, rows, scratch, out);
+  }
   // Writes one encoded band, in order; false stops the picture.
   virtual bool write(const std::vector<uint8_t>& encoded, int32_t firstRow, int32_t rows) = 0;
   // After the last band was written; false when the picture could not be finished.
