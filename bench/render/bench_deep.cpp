@@ -382,11 +382,13 @@ void interior(int threads) {
     const RenderView view = renderViewOf(directOf("0.24", "0", zoom, 100000, 640, 360));
     const auto start = Clock::now();
     const std::unique_ptr<Kernel> kernel = makeKernel(view);
+    const double made = since(start);
     double seconds = 0;
     countsOf(*kernel, view, threads, seconds);
     const double all = since(start);
     if (first == 0) first = all;
-    std::printf("zoom %-5s %.3f s, %.1fx the first  (%s)\n", zoom, all, all / first, kernel->describe().c_str());
+    std::printf("zoom %-5s %.3f s (reference and tables %.3f s), %.1fx the first  (%s)\n", zoom, all, made,
+                all / first, kernel->describe().c_str());
     std::fflush(stdout);
   }
 }
