@@ -382,7 +382,7 @@ class DeepKernel final : public Kernel {
   DeepKernel(std::unique_ptr<DeepTables> t, bool vectors, std::string why)
       : t_(std::move(t)), vectors_(vectors), why_(std::move(why)) {}
   void countRows(int32_t firstRow, int32_t rows, const KernelRows& out) const override {
-    if (vectors_)
+    if (vectors_ && !t_->following)
       simdDeepRows(*t_, firstRow, rows, out);
     else
       scalarDeepRows(*t_, firstRow, rows, out);
@@ -395,7 +395,7 @@ class DeepKernel final : public Kernel {
     if (!t_->view.referenceXDecimal.empty()) how += " at the view's reference point";
     if (t_->exponents) how += ", extended exponent";
     if (t_->skipping) how += ", bilinear steps";
-    how += vectors_ ? std::string(", ") + simdTargetName() : ", scalar";
+    how += vectors_ && !t_->following ? std::string(", ") + simdTargetName() : ", scalar";
     if (t_->following)
       how += ", the reference on a cycle of period " + std::to_string(t_->orbit.period) + " that attracts";
     return how + why_;
@@ -432,10 +432,6 @@ void finishDeep(const DeepTables& t, const EscapeState& state, int32_t r, int32_
   // Else E itself, in pixel widths already. Its update E <- 2 z E + step loses the added
   // step below 2^-400 of the rest, so the finishing steps run as a Julia picture's.
   finishEscape(state, cx, cy, v.limit, true, 1.0, smooth, distance);
-}
-
-bool followedRound(const DeepTables& t, int64_t m, double dx, double dy, double dcx, double dcy, int64_t length) {
-  return comesBack<double, false>(t, m, dx, dy, dcx, dcy, length);
 }
 
 bool bilinearSteps(const DeepTables& t, double& dx, double& dy, double dcx, double dcy, int64_t& m,

@@ -13,9 +13,6 @@
 // The short-cut for cycles (deep_tables.h) looks at lanes where they rebase, as the scalar
 // loop does, out of the vectors' way: rebasing is rare.
 
-#include <cstdint>
-#include <limits>
-
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE KELP_DEEP_SIMD_SOURCE
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -36,7 +33,7 @@ constexpr int Unroll = 4;
 // (for the distance).
 enum Extra { CountsOnly = 0, FrozenZ = 1, FrozenZAndDerivative = 2 };
 
-template <bool Julia, int Extras, bool Follow>
+template <bool Julia, int Extras>
 void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const KernelRows& out) {
   const hn::ScalableTag<double> d;
   const hn::RebindToSigned<decltype(d)> di;
@@ -82,16 +79,6 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
   // code takes between two looks; and lanes that have had theirs there.
   M hold[InFlight], tried[InFlight];
   V fzx[InFlight], fzy[InFlight], ex[InFlight], ey[InFlight];  // with Extras
-  // With Follow, each lane's own return on the reference's cycle (deep_tables.h's
-  // followsCycle), looked at between turns: the difference saved, its index, the count at
-  // which it is saved anew, and whether the lane still looks.
-  V fdx[InFlight], fdy[InFlight], fat[InFlight];
-  VI fm[InFlight];
-  M looking[InFlight];
-  HWY_ALIGN double fdxs[MaxLanes] = {}, fdys[MaxLanes] = {}, fats[MaxLanes] = {}, lookings[MaxLanes] = {};
-  HWY_ALIGN int64_t fms[MaxLanes] = {};
-  const VI cycleStart = hn::Set(di, t.orbit.cycleStart - 1);
-  const int64_t period = t.orbit.period;
   const V eOne = hn::Set(d, Julia ? 0.0 : t.stepDouble);
   const bool skipping = t.skipping;
   const bool cycles = t.cycles;
@@ -126,10 +113,6 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
     ns[l] = 1.0;
     live[l] = 1.0;
     trieds[l] = 0.0;
-    if constexpr (Follow) {
-      fdxs[l] = fdys[l] = std::numeric_limits<double>::quiet_NaN();  // equal to nothing
-      fms[l] = INT64_MAX, fats[l] = 1.0, lookings[l] = 1.0;
-    }
     pixel = next++;
     if (samples == 1) {
       if (++nextColumn == width) nextColumn = 0, ++nextRow;
@@ -155,11 +138,6 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
     hold[j] = hn::FirstN(d, 0);
     if constexpr (Extras != CountsOnly) fzx[j] = zero, fzy[j] = zero;
     if constexpr (Extras == FrozenZAndDerivative) ex[j] = hn::Load(d, exs), ey[j] = hn::Load(d, eys);
-    if constexpr (Follow) {
-      fdx[j] = hn::Load(d, fdxs), fdy[j] = hn::Load(d, fdys), fat[j] = hn::Load(d, fats);
-      fm[j] = hn::Load(di, fms);
-      looking[j] = hn::Gt(hn::Load(d, lookings), zero);
-    }
     busy[j] = 0;
     for (size_t l = 0; l < lanes; ++l) {
       busy[j] += pixelOf[j][l] != Idle;
@@ -187,29 +165,6 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
     n[j] = hn::Load(d, backNs);
     alive[j] = hn::AndNot(hn::Ge(n[j], limit), alive[j]);
   };
-
-  // Lanes whose difference is the one saved: on their cycle where the pass round it holds.
-  HWY_ALIGN double catchXs[MaxLanes] = {}, catchYs[MaxLanes] = {}, catchCXs[MaxLanes] = {}, catchCYs[MaxLanes] = {},
-                   catchNs[MaxLanes] = {}, catches[MaxLanes] = {};
-  HWY_ALIGN int64_t catchMs[MaxLanes] = {}, catchFms[MaxLanes] = {};
-  auto caught = [&](int j, M match) {
-    hn::Store(dx[j], d, catchXs), hn::Store(dy[j], d, catchYs), hn::Store(n[j], d, catchNs);
-    hn::Store(dcx[j], d, catchCXs), hn::Store(dcy[j], d, catchCYs);
-    hn::Store(m[j], di, catchMs), hn::Store(fm[j], di, catchFms);
-    hn::Store(hn::IfThenElseZero(match, one), d, catches);
-    hn::Store(hn::IfThenElseZero(looking[j], one), d, lookings);
-    for (size_t l = 0; l < lanes; ++l) {
-      if (catches[l] == 0.0 || !(catchMs[l] > catchFms[l]) || (catchMs[l] - catchFms[l]) % period != 0) continue;
-      if (followedRound(t, catchMs[l], catchXs[l], catchYs[l], catchCXs[l], catchCYs[l], catchMs[l] - catchFms[l]))
-        catchNs[l] = static_cast<double>(t.view.limit);
-      else
-        lookings[l] = 0.0;
-    }
-    n[j] = hn::Load(d, catchNs);
-    looking[j] = hn::Gt(hn::Load(d, lookings), zero);
-    alive[j] = hn::AndNot(hn::Ge(n[j], limit), alive[j]);
-  };
-  const V quarter = hn::Set(d, 0.25);
 
   // The escape test of the lanes near |z| = 2 (deep_tables.h's escapes).
   const V fourBelow = hn::Set(d, 4.0 - NearFour), fourAbove = hn::Set(d, 4.0 + NearFour);
@@ -294,17 +249,6 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
         n[j] = hn::Add(n[j], hn::IfThenElseZero(stepping, one));
       }
     }
-    if constexpr (Follow) {
-      for (int j = 0; j < InFlight; ++j) {
-        const M on = hn::And(hn::And(alive[j], looking[j]), hn::RebindMask(d, hn::Gt(m[j], cycleStart)));
-        const M match = hn::And(on, hn::And(hn::Eq(dx[j], fdx[j]), hn::Eq(dy[j], fdy[j])));
-        if (HWY_UNLIKELY(!hn::AllFalse(d, match))) caught(j, match);
-        const M save = hn::And(on, hn::Ge(n[j], fat[j]));
-        fdx[j] = hn::IfThenElse(save, dx[j], fdx[j]), fdy[j] = hn::IfThenElse(save, dy[j], fdy[j]);
-        fm[j] = hn::IfThenElse(hn::RebindMask(di, save), m[j], fm[j]);
-        fat[j] = hn::IfThenElse(save, hn::Add(hn::Add(n[j], hn::Mul(n[j], quarter)), one), fat[j]);
-      }
-    }
     bool working = false;
     for (int j = 0; j < InFlight; ++j) {
       if (hn::CountTrue(d, alive[j]) != busy[j] || (skipping && !hn::AllFalse(d, hold[j]))) {
@@ -317,11 +261,6 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
         hn::Store(hn::IfThenElseZero(tried[j], one), d, trieds);
         if constexpr (Extras != CountsOnly) hn::Store(fzx[j], d, fzxs), hn::Store(fzy[j], d, fzys);
         if constexpr (Extras == FrozenZAndDerivative) hn::Store(ex[j], d, exs), hn::Store(ey[j], d, eys);
-        if constexpr (Follow) {
-          hn::Store(fdx[j], d, fdxs), hn::Store(fdy[j], d, fdys), hn::Store(fat[j], d, fats);
-          hn::Store(fm[j], di, fms);
-          hn::Store(hn::IfThenElseZero(looking[j], one), d, lookings);
-        }
         for (size_t l = 0; l < lanes; ++l) {
           if (holds[l] == 0.0) continue;
           int64_t count = static_cast<int64_t>(ns[l]);
@@ -358,21 +297,14 @@ void countRows(const DeepTables& t, int32_t firstRow, int32_t rows, const Kernel
   }
 }
 
-template <bool Julia, bool Follow>
-void rowsOf(const DeepTables& t, int32_t firstRow, int32_t rows, const KernelRows& out) {
-  if (out.distance != nullptr)
-    countRows<Julia, FrozenZAndDerivative, Follow>(t, firstRow, rows, out);
-  else if (out.smooth != nullptr)
-    countRows<Julia, FrozenZ, Follow>(t, firstRow, rows, out);
-  else
-    countRows<Julia, CountsOnly, Follow>(t, firstRow, rows, out);
-}
 template <bool Julia>
 void rowsOf(const DeepTables& t, int32_t firstRow, int32_t rows, const KernelRows& out) {
-  if (followsCycle(t))
-    rowsOf<Julia, true>(t, firstRow, rows, out);
+  if (out.distance != nullptr)
+    countRows<Julia, FrozenZAndDerivative>(t, firstRow, rows, out);
+  else if (out.smooth != nullptr)
+    countRows<Julia, FrozenZ>(t, firstRow, rows, out);
   else
-    rowsOf<Julia, false>(t, firstRow, rows, out);
+    countRows<Julia, CountsOnly>(t, firstRow, rows, out);
 }
 
 void countRowsHere(const DeepTables& t, int32_t firstRow, int32_t rows, const KernelRows& out) {

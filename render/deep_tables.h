@@ -34,10 +34,10 @@ struct DeepTables {
   FloatExp step;
   double stepDouble = 0.0;
   // A reference on an attracting cycle of its own (ReferenceOrbit's period; its pixels
-  // inside follow it and never rebase): both loops look for each pixel's own return
-  // (followsCycle). cycleRadius2 is the largest radius of the shortest bilinear steps from
-  // the cycle's start on (0 without steps): a difference at least that large takes no step
-  // there at any index.
+  // inside follow it and never rebase): the scalar loop, which looks for each pixel's own
+  // return (followsCycle), draws the picture. cycleRadius2 is the largest radius of the
+  // shortest bilinear steps from the cycle's start on (0 without steps): a difference at
+  // least that large takes no step there at any index.
   bool following = false;
   FloatExp cycleRadius2;
   double cycleRadius2Double = 0.0;
@@ -140,9 +140,6 @@ int64_t afterCycles(int64_t count, int64_t period, bool stepped, int64_t limit, 
 // delta bit for bit, the pixel goes round it until the limit. Else the pixel goes on as
 // ever and looks no more.
 inline bool followsCycle(const DeepTables& t) { return t.following && t.orbit.period > 0; }
-// The pass round it in doubles from index m (a picture without exponents), as the loops make
-// single updates: true when the pixel is on its cycle.
-bool followedRound(const DeepTables& t, int64_t m, double dx, double dy, double dcx, double dcy, int64_t length);
 // The deep kernel of a formula other than Mandelbrot's (render/deep_formula.cpp), from its
 // tables: no bilinear steps, the counts and smooth values.
 std::unique_ptr<Kernel> makeFormulaDeepKernel(std::unique_ptr<DeepTables> tables);

@@ -469,9 +469,6 @@ TEST_P(DeepLoops, VectorsAndThreadsGiveTheScalarLoopsCounts) {
       for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
         hwy::SetSupportedTargetsForTest(target);
         tried.push_back(kernel->describe());
-        { const Found f = foundBy(*kernel, view); int shown = 0;
-          for (size_t i = 0; i < f.counts.size() && shown < 5; ++i) if (f.counts[i] != scalar.counts[i]) { ++shown; fprintf(stderr, "DBG %zu %u %u\n", i, f.counts[i], scalar.counts[i]); }
-          if (!f.smooth.empty()) for (size_t i = 0; i < f.smooth.size() && shown < 10; ++i) if (memcmp(&f.smooth[i], &scalar.smooth[i], 4)) { ++shown; fprintf(stderr, "DBGs %zu %g %g\n", i, f.smooth[i], scalar.smooth[i]); } }
         EXPECT_TRUE(foundBy(*kernel, view) == scalar) << tried.back();
       }
       hwy::SetSupportedTargetsForTest(0);
