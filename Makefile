@@ -109,9 +109,9 @@ bench: deps-bench
 # The worst-case plot in the browser beside the same plot in the window, in one run.
 bench-web: deps-bench web web-test-deps
 	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DKELP_BENCH=ON -DBUILD_TESTING=OFF
-	cmake --build $(BENCHBUILD) -j $(JOBS) --target bench-window kelp-orbit-render
+	cmake --build $(BENCHBUILD) -j $(JOBS) --target bench-window bench-explore kelp-orbit-render
 	node tests/web/bench.mjs --site $(WEBBUILD)/site --bench-site $(WEBBUILD)/bench-site --native $(BENCHBUILD)/bench/bench-window \
-	  --render $(BENCHBUILD)/render/kelp-orbit-render
+	  --render $(BENCHBUILD)/render/kelp-orbit-render --explore $(BENCHBUILD)/bench/bench-explore
 
 web: deps-web
 	$(WEBENV) emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release -DKELP_WERROR=ON

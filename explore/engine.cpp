@@ -26,12 +26,14 @@ struct Found {
   std::vector<uint32_t> counts;
   std::vector<float> smooth, distance;
 
+  // Every value is written by the kernel before it is read: the room of the last view is
+  // taken as it is, neither cleared nor given back.
   void resize(int32_t w, int32_t h, const KernelWants& wants) {
     width = w, height = h;
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-    counts.assign(n, 0);
-    smooth.assign(wants.smooth ? n : 0, 0.0f);
-    distance.assign(wants.distance ? n : 0, 0.0f);
+    counts.resize(n);
+    smooth.resize(wants.smooth ? n : 0);
+    distance.resize(wants.distance ? n : 0);
   }
   KernelRows rowsFrom(int32_t row) {
     const size_t at = static_cast<size_t>(row) * static_cast<size_t>(width);
@@ -86,11 +88,18 @@ ColourOptions explorerColours(ColourOptions options) {
   return options;
 }
 
+// What the colouring shown needs, and no more: smooth counts cost the renderer's bands a
+// second pass of each escaped pixel's last steps. A colouring chosen later that needs more
+// computes the view again.
 KernelWants wantsFor(const ColourOptions& options) {
   KernelWants wants;
-  wants.smooth = true;  // kept for any colouring chosen later
+  wants.smooth = options.kind != ColouringKind::Bands;
   wants.distance = options.kind == ColouringKind::Distance;
   return wants;
+}
+
+bool covers(const KernelWants& found, const KernelWants& needed) {
+  return (found.smooth || !needed.smooth) && (found.distance || !needed.distance);
 }
 
 // The view a reference orbit is of: the point alone, at its limit.
@@ -131,6 +140,7 @@ struct ExploreEngine::State {
   bool quit = false;
   ColourOptions colours;
   uint64_t colourGeneration = 0;
+  KernelWants drawingWants;  // what the latest view's passes find
   bool autoLimit = true;
   int32_t ceiling = 1000000;
   Clock::time_point inputAt;
@@ -157,18 +167,24 @@ struct ExploreEngine::State {
   ColourOptions drawnColours;
   RenderView drawing;
   bool exactDone = false;
+  RenderView exactOf;  // the view asked for whose exact pass is done, before its limit rose
   std::vector<uint8_t> restBytes;
+  std::vector<uint32_t> painted;  // a coarse pass's screen, before it is shown
 
   bool stale(uint64_t gen) const { return live.load(std::memory_order_relaxed) != gen; }
 
   void previewLocked(const RenderView& to, const ViewShift& shift);
   bool ensureReference(const RenderView& view, uint64_t gen);
   RenderView drawnFrom(const RenderView& view) const;
-  bool computeBlocks(const RenderView& view, int32_t size, Found& out, uint64_t gen, const KernelWants& wants);
-  void paintBlocks(const Found& found, const ColourOptions& options, int32_t limit, uint64_t gen);
+  // One point of each size x size block found and shown: false when stale.
+  // The kernel's time on all threads is added to kernelNs when given.
+  bool paintBlocks(const RenderView& view, int32_t size, Found& out, uint64_t gen, const KernelWants& wants,
+                   const ColourOptions& options, std::atomic<int64_t>* kernelNs = nullptr);
   bool computeExact(const RenderView& view, uint64_t gen, const KernelWants& wants, const ColourOptions& options);
   void paintRows(const uint8_t* bytes, PixelFormat format, int32_t firstRow, int32_t rows, uint64_t gen);
-  void colourRest(uint64_t gen, ColourOptions options, uint64_t colourGen);
+  // The picture at rest in the colours given (a fitted scale fitted to it): the exact pass's
+  // bytes when they were coloured so already, else coloured anew from what was found.
+  void colourRest(uint64_t gen, ColourOptions options, uint64_t colourGen, const ColourOptions* coloured);
   void run(RenderView view, uint64_t gen, const ColourOptions& options, uint64_t colourGen);
   // Runs task(i) for i in [0, tasks) on the pool, newest view first: stops when stale.
   bool onPool(int32_t tasks, uint64_t gen, const std::function<void(int32_t)>& task,
@@ -205,10 +221,11 @@ void ExploreEngine::State::previewLocked(const RenderView& to, const ViewShift& 
   const size_t n = static_cast<size_t>(size.width) * static_cast<size_t>(size.height);
   // The frame before last is the room for the next: no fresh pages to fault in each time.
   std::vector<uint32_t>& next = spare;
-  next.assign(n, Unknown);
-  if (shownValid && !screen.empty() && shift.valid) {
-    const ScreenSize old = screenSize;
-    std::vector<int32_t> column(static_cast<size_t>(size.width)), row(static_cast<size_t>(size.height));
+  next.resize(n);
+  const bool moved = shownValid && !screen.empty() && shift.valid;
+  const ScreenSize old = screenSize;
+  std::vector<int32_t> column(static_cast<size_t>(size.width), -1), row(static_cast<size_t>(size.height), -1);
+  if (moved) {
     for (int32_t x = 0; x < size.width; ++x) {
       const double at = old.width / 2.0 + shift.right + (x - size.width / 2.0) * shift.scale;
       const double nearest = std::floor(at + 0.5);
@@ -219,15 +236,19 @@ void ExploreEngine::State::previewLocked(const RenderView& to, const ViewShift& 
       const double nearest = std::floor(at + 0.5);
       row[static_cast<size_t>(y)] = nearest >= 0 && nearest < old.height ? static_cast<int32_t>(nearest) : -1;
     }
-    for (int32_t y = 0; y < size.height; ++y) {
-      const int32_t from = row[static_cast<size_t>(y)];
-      if (from < 0) continue;
-      const uint32_t* source = screen.data() + static_cast<size_t>(from) * static_cast<size_t>(old.width);
-      uint32_t* line = next.data() + static_cast<size_t>(y) * static_cast<size_t>(size.width);
-      for (int32_t x = 0; x < size.width; ++x) {
-        const int32_t c = column[static_cast<size_t>(x)];
-        if (c >= 0) line[x] = source[c];
-      }
+  }
+  // Each pixel written once: the old picture's where it reaches, nothing known elsewhere.
+  for (int32_t y = 0; y < size.height; ++y) {
+    const int32_t from = row[static_cast<size_t>(y)];
+    uint32_t* line = next.data() + static_cast<size_t>(y) * static_cast<size_t>(size.width);
+    if (from < 0) {
+      std::fill(line, line + size.width, Unknown);
+      continue;
+    }
+    const uint32_t* source = screen.data() + static_cast<size_t>(from) * static_cast<size_t>(old.width);
+    for (int32_t x = 0; x < size.width; ++x) {
+      const int32_t c = column[static_cast<size_t>(x)];
+      line[x] = c >= 0 ? source[c] : Unknown;
     }
   }
   screen.swap(next);
@@ -283,11 +304,11 @@ RenderView ExploreEngine::view() const {
 void ExploreEngine::setColours(const ColourOptions& colours) {
   {
     const std::lock_guard<std::mutex> held(s_->lock);
-    const bool distanceBefore = s_->colours.kind == ColouringKind::Distance;
     s_->colours = explorerColours(colours);
     ++s_->colourGeneration;
-    // Distances are found only when they are shown: a first distance colouring computes.
-    if (!distanceBefore && colours.kind == ColouringKind::Distance && s_->hasTarget) {
+    // Smooth counts and distances are found only when they are shown: a colouring that
+    // needs what the view's passes do not find computes it again.
+    if (!covers(s_->drawingWants, wantsFor(colours)) && s_->hasTarget) {
       ++s_->generation;
       s_->live = s_->generation;
       s_->inputAt = Clock::now();
@@ -366,7 +387,7 @@ void ExploreEngine::serve() {
     } else {
       held.unlock();
       try {
-        if (s.exactDone) s.colourRest(gen, options, colourGen);
+        if (s.exactDone) s.colourRest(gen, options, colourGen, nullptr);
       } catch (const std::bad_alloc&) {
       }
     }
@@ -437,8 +458,9 @@ RenderView ExploreEngine::State::drawnFrom(const RenderView& view) const {
   return v;
 }
 
-bool ExploreEngine::State::computeBlocks(const RenderView& view, int32_t size, Found& out, uint64_t gen,
-                                         const KernelWants& wants) {
+bool ExploreEngine::State::paintBlocks(const RenderView& view, int32_t size, Found& out, uint64_t gen,
+                                       const KernelWants& wants, const ColourOptions& options,
+                                       std::atomic<int64_t>* kernelNs) {
   RenderView coarse = view;
   coarse.width = (view.width + size - 1) / size;
   coarse.height = (view.height + size - 1) / size;
@@ -447,60 +469,77 @@ bool ExploreEngine::State::computeBlocks(const RenderView& view, int32_t size, F
     coarse.referenceXDecimal = decimalOf(reference->view, ViewValue::CentreX);
     coarse.referenceYDecimal = decimalOf(reference->view, ViewValue::CentreY);
     coarse.referencePrecision = static_cast<int32_t>(reference->orbit.bits);
-    DeepOptions options;
-    options.wants = wants;
-    options.shared = reference.get();
-    kernel = makeDeepKernel(coarse, options);
+    DeepOptions deep;
+    deep.wants = wants;
+    deep.shared = reference.get();
+    kernel = makeDeepKernel(coarse, deep);
   } else {
     kernel = makeDoubleKernel(coarse, wants);
   }
   if (!kernel) return false;
   out.resize(coarse.width, coarse.height, wants);
-  const int32_t rowsPerTask =
-      std::clamp<int32_t>(static_cast<int32_t>(TaskPixels / static_cast<size_t>(coarse.width)), 1, coarse.height);
-  const int32_t tasks = (coarse.height + rowsPerTask - 1) / rowsPerTask;
-  return onPool(tasks, gen, [&](int32_t t) {
-    const int32_t first = t * rowsPerTask;
-    kernel->countRows(first, std::min(rowsPerTask, coarse.height - first), out.rowsFrom(first));
-  });
-}
-
-void ExploreEngine::State::paintBlocks(const Found& found, const ColourOptions& options, int32_t limit,
-                                       uint64_t gen) {
-  const std::unique_ptr<Colouring> colouring = colouringOf(options, limit);
-  const size_t n = found.counts.size();
-  std::vector<uint8_t> bytes(n * bytesPerPixel(colouring->format()));
-  KernelRows in;
-  in.counts = const_cast<uint32_t*>(found.counts.data());
-  if (!found.smooth.empty()) in.smooth = const_cast<float*>(found.smooth.data());
-  if (!found.distance.empty()) in.distance = const_cast<float*>(found.distance.data());
-  colouring->colour(in, n, bytes.data());
+  const std::unique_ptr<Colouring> colouring = colouringOf(options, view.limit);
   const ScreenPainter painter(colouring->format());
   // Each of the picture's rows (and columns) takes the nearest block's point: the coarse
   // picture spans the same place with a step `ratio` times as long.
-  const double ratio = static_cast<double>(std::min(drawing.width, drawing.height)) /
-                       static_cast<double>(std::min(found.width, found.height));
-  auto nearest = [ratio](int32_t i, int32_t full, int32_t coarse) {
-    const double at = (i - full / 2.0) / ratio + coarse / 2.0;
-    return std::clamp(static_cast<int32_t>(std::floor(at + 0.5)), 0, coarse - 1);
+  const double ratio = static_cast<double>(std::min(view.width, view.height)) /
+                       static_cast<double>(std::min(coarse.width, coarse.height));
+  auto nearest = [ratio](int32_t i, int32_t full, int32_t part) {
+    const double at = (i - full / 2.0) / ratio + part / 2.0;
+    return std::clamp(static_cast<int32_t>(std::floor(at + 0.5)), 0, part - 1);
   };
-  const ScreenSize size = screenOf(drawing);
-  std::vector<int32_t> rowOf(static_cast<size_t>(drawing.height)), columnOf(static_cast<size_t>(drawing.width));
-  for (int32_t r = 0; r < drawing.height; ++r) rowOf[static_cast<size_t>(r)] = nearest(r, drawing.height, found.height);
-  for (int32_t k = 0; k < drawing.width; ++k) columnOf[static_cast<size_t>(k)] = nearest(k, drawing.width, found.width);
-  std::vector<uint32_t> pixels(static_cast<size_t>(size.width) * static_cast<size_t>(size.height));
-  for (int32_t y = 0; y < size.height; ++y) {
-    const size_t from = static_cast<size_t>(rowOf[static_cast<size_t>(y)]) * static_cast<size_t>(found.width);
-    uint32_t* line = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(size.width);
-    for (int32_t x = 0; x < size.width; ++x)
-      line[x] = painter.pixel(bytes.data(), from + static_cast<size_t>(columnOf[static_cast<size_t>(x)]));
-  }
+  const ScreenSize screenSize = screenOf(view);
+  const auto w = static_cast<size_t>(screenSize.width);
+  std::vector<int32_t> columnOf(w);
+  for (size_t k = 0; k < w; ++k) columnOf[k] = nearest(static_cast<int32_t>(k), view.width, coarse.width);
+  // The screen's rows each coarse row paints, [firstRow[r], firstRow[r + 1]): the nearest
+  // row only grows down the screen.
+  std::vector<int32_t> firstRow(static_cast<size_t>(coarse.height) + 1, view.height);
+  for (int32_t y = view.height - 1; y >= 0; --y) firstRow[static_cast<size_t>(nearest(y, view.height, coarse.height))] = y;
+  for (int32_t r = coarse.height - 1; r >= 0; --r)
+    firstRow[static_cast<size_t>(r)] = std::min(firstRow[static_cast<size_t>(r)], firstRow[static_cast<size_t>(r) + 1]);
+  painted.resize(w * static_cast<size_t>(screenSize.height));
+  // A task finds a few coarse rows and paints the screen's rows they stand for at once: one
+  // round of the pool a pass, a screen's worth of painting spread with it.
+  const auto cw = static_cast<size_t>(coarse.width);
+  const int32_t rowsPerTask = std::clamp<int32_t>(
+      static_cast<int32_t>(TaskPixels / (cw * static_cast<size_t>(size))), 1, coarse.height);
+  const int32_t tasks = (coarse.height + rowsPerTask - 1) / rowsPerTask;
+  const size_t bpp = bytesPerPixel(colouring->format());
+  if (!onPool(tasks, gen, [&](int32_t t) {
+        const int32_t first = t * rowsPerTask, rows = std::min(rowsPerTask, coarse.height - first);
+        const KernelRows found = out.rowsFrom(first);
+        const auto started = Clock::now();
+        kernel->countRows(first, rows, found);
+        if (kernelNs != nullptr)
+          kernelNs->fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - started).count(),
+                              std::memory_order_relaxed);
+        const size_t n = static_cast<size_t>(rows) * cw;
+        std::vector<uint8_t> bytes(n * bpp);
+        colouring->colour(found, n, bytes.data());
+        std::vector<uint32_t> argb(n);
+        for (size_t i = 0; i < n; ++i) argb[i] = painter.pixel(bytes.data(), i);
+        for (int32_t r = 0; r < rows; ++r) {
+          const uint32_t* from = argb.data() + static_cast<size_t>(r) * cw;
+          const auto at = static_cast<size_t>(first + r);
+          for (int32_t y = firstRow[at]; y < firstRow[at + 1]; ++y) {
+            uint32_t* line = painted.data() + static_cast<size_t>(y) * w;
+            if (y > firstRow[at]) {
+              std::copy(line - w, line, line);  // the row above again
+            } else {
+              for (size_t x = 0; x < w; ++x) line[x] = from[columnOf[x]];
+            }
+          }
+        }
+      }))
+    return false;
   const std::lock_guard<std::mutex> held(lock);
-  if (gen != generation) return;
-  screen = std::move(pixels);
-  screenSize = size;
-  shown = drawing;
+  if (gen != generation) return false;
+  screen.swap(painted);
+  this->screenSize = screenSize;
+  shown = view;
   ++screenVersion;
+  return true;
 }
 
 void ExploreEngine::State::paintRows(const uint8_t* bytes, PixelFormat format, int32_t firstRow, int32_t rows,
@@ -518,7 +557,7 @@ void ExploreEngine::State::paintRows(const uint8_t* bytes, PixelFormat format, i
 
 bool ExploreEngine::State::computeExact(const RenderView& view, uint64_t gen, const KernelWants& wants,
                                         const ColourOptions& options) {
-  // The renderer's kernel of the view, as kelp-orbit-render makes it (pipeline.h's kernelFor).
+  // The renderer's kernel of the view, as kelp-orbit-render makes it (draw.h's kernelFor).
   DeepOptions deep;
   deep.wants = wants;
   if (drawsDeep(view)) deep.shared = reference.get();
@@ -556,10 +595,12 @@ bool ExploreEngine::State::computeExact(const RenderView& view, uint64_t gen, co
   return done;
 }
 
-void ExploreEngine::State::colourRest(uint64_t gen, ColourOptions options, uint64_t colourGen) {
+void ExploreEngine::State::colourRest(uint64_t gen, ColourOptions options, uint64_t colourGen,
+                                      const ColourOptions* coloured) {
   const RenderView& view = drawing;
-  const bool usable = options.kind != ColouringKind::Distance || !exact.distance.empty();
-  std::vector<uint8_t> bytes;
+  KernelWants found;
+  found.smooth = !exact.smooth.empty(), found.distance = !exact.distance.empty();
+  const bool usable = covers(found, wantsFor(options));
   PixelFormat format = PixelFormat::Indexed8;
   if (usable) {
     if (options.autoScale && options.kind != ColouringKind::Bands) {
@@ -583,19 +624,25 @@ void ExploreEngine::State::colourRest(uint64_t gen, ColourOptions options, uint6
     }
     const std::unique_ptr<Colouring> colouring = colouringOf(options, view.limit);
     format = colouring->format();
-    const size_t bpp = bytesPerPixel(format);
-    const size_t width = static_cast<size_t>(view.width);
-    bytes.resize(width * static_cast<size_t>(view.height) * bpp);
-    const int32_t rowsPerTask = std::clamp<int32_t>(static_cast<int32_t>(TaskPixels / width), 1, view.height);
-    const int32_t tasks = (view.height + rowsPerTask - 1) / rowsPerTask;
-    if (!onPool(tasks, gen, [&](int32_t t) {
-          const int32_t first = t * rowsPerTask;
-          const int32_t rows = std::min(rowsPerTask, view.height - first);
-          uint8_t* out = bytes.data() + static_cast<size_t>(first) * width * bpp;
-          colouring->colour(exact.rowsFrom(first), static_cast<size_t>(rows) * width, out);
-          paintRows(out, format, first, rows, gen);
-        }))
-      return;
+    // The exact pass coloured its rows as it found them: in the colours that stand, its bytes
+    // are the picture at rest as they are.
+    const bool asColoured = coloured != nullptr && coloured->scale == options.scale &&
+                            coloured->logarithmic == options.logarithmic && coloured->offset == options.offset;
+    if (!asColoured) {
+      const size_t bpp = bytesPerPixel(format);
+      const size_t width = static_cast<size_t>(view.width);
+      restBytes.resize(width * static_cast<size_t>(view.height) * bpp);
+      const int32_t rowsPerTask = std::clamp<int32_t>(static_cast<int32_t>(TaskPixels / width), 1, view.height);
+      const int32_t tasks = (view.height + rowsPerTask - 1) / rowsPerTask;
+      if (!onPool(tasks, gen, [&](int32_t t) {
+            const int32_t first = t * rowsPerTask;
+            const int32_t rows = std::min(rowsPerTask, view.height - first);
+            uint8_t* out = restBytes.data() + static_cast<size_t>(first) * width * bpp;
+            colouring->colour(exact.rowsFrom(first), static_cast<size_t>(rows) * width, out);
+            paintRows(out, format, first, rows, gen);
+          }))
+        return;
+    }
   }
   const std::lock_guard<std::mutex> held(lock);
   if (gen != generation) return;
@@ -603,7 +650,8 @@ void ExploreEngine::State::colourRest(uint64_t gen, ColourOptions options, uint6
     rest.view = view;
     rest.colours = options;
     rest.format = format;
-    rest.pixels = std::move(bytes);
+    // The bytes change hands; the old picture's room is the next one's.
+    rest.pixels.swap(restBytes);
     drawnColours = options;
   }
   restColours = colourGen;
@@ -617,58 +665,75 @@ void ExploreEngine::State::colourRest(uint64_t gen, ColourOptions options, uint6
 }
 
 void ExploreEngine::State::run(RenderView view, uint64_t gen, const ColourOptions& given, uint64_t colourGen) {
+  // The view at rest computed again for what new colours need: its limit and reference
+  // stand, and its rows are drawn over the picture as it was, without coarse passes first.
+  const bool again = exactDone && view == exactOf;
   exactDone = false;
   ColourOptions options = given;
   // Until the picture's own values fit a scale, the last fitted one stands.
-  if (options.autoScale && drawnColours.kind == options.kind) options.scale = drawnColours.scale,
-                                                              options.logarithmic = drawnColours.logarithmic;
+  if (options.autoScale && drawnColours.kind == options.kind) {
+    options.scale = drawnColours.scale, options.logarithmic = drawnColours.logarithmic;
+    if (!options.offsetGiven) options.offset = drawnColours.offset;
+  }
   const KernelWants wants = wantsFor(options);
   bool automatic = false;
   int32_t most = 0;
   {
     const std::lock_guard<std::mutex> held(lock);
     automatic = autoLimit, most = ceiling;
+    drawingWants = wants;
   }
-  bool first = true;
-  for (;;) {
-    const bool deep = drawsDeep(view);
-    if (deep && !ensureReference(view, gen)) return;
-    drawing = deep ? drawnFrom(view) : view;
-    {
-      const std::lock_guard<std::mutex> held(lock);
-      if (gen != generation) return;
-      status.view = drawing;
-      status.deep = deep;
-      status.referenceBits = deep ? reference->orbit.bits : 0;
+  if (again) {
+    if (drawsDeep(drawing) && !ensureReference(drawing, gen)) return;
+  } else {
+    bool first = true;
+    for (;;) {
+      const bool deep = drawsDeep(view);
+      if (deep && !ensureReference(view, gen)) return;
+      drawing = deep ? drawnFrom(view) : view;
+      {
+        const std::lock_guard<std::mutex> held(lock);
+        if (gen != generation) return;
+        status.view = drawing;
+        status.deep = deep;
+        status.referenceBits = deep ? reference->orbit.bits : 0;
+      }
+      const bool settled = !automatic || view.limit >= most;
+      if (first) {
+        std::atomic<int64_t> kernelNs{0};
+        if (!paintBlocks(drawing, FirstBlock, blocks[0], gen, wants, options, &kernelNs)) return;
+        setPass(gen, EnginePass::Blocks16);
+        first = false;
+        // A picture whose every pixel comes within a couple of frames (from the kernel's time
+        // for one point in 256) is not shown in 4x4 blocks on the way, where nothing of them
+        // decides its limit: they would cost a sixteenth more to be seen for a frame.
+        constexpr double QuickExactNs = 30e6;
+        const double blocksPerPixel = static_cast<double>(FirstBlock) * FirstBlock;
+        if (settled && static_cast<double>(kernelNs.load()) * blocksPerPixel / pool.size() < QuickExactNs) break;
+      }
+      if (!paintBlocks(drawing, SecondBlock, blocks[1], gen, wants, options)) return;
+      setPass(gen, EnginePass::Blocks4);
+      if (settled) break;
+      // Boundary pixels still escaping late: the limit doubles until few are left there.
+      // A place where hardly anything has escaped yet has shown no boundary at all (deep
+      // views need thousands of iterations before their first pixel leaves), up to a point:
+      // past it the place is taken to be inside the set.
+      const auto limit = static_cast<uint32_t>(view.limit);
+      size_t late = 0, escaped = 0;
+      for (const uint32_t c : blocks[1].counts) late += c >= limit / 2 && c < limit, escaped += c < limit;
+      constexpr size_t LateShare = 200;  // one pixel in this many
+      constexpr size_t EscapedShare = 100;
+      constexpr int32_t MostUnescapedLimit = 1 << 16;
+      const size_t n = blocks[1].counts.size();
+      const bool unescaped = escaped * EscapedShare < n && view.limit < MostUnescapedLimit;
+      if (late * LateShare <= n && !unescaped) break;
+      view.limit = static_cast<int32_t>(std::min<int64_t>(int64_t{view.limit} * 2, most));
     }
-    if (first) {
-      if (!computeBlocks(drawing, FirstBlock, blocks[0], gen, wants)) return;
-      paintBlocks(blocks[0], options, drawing.limit, gen);
-      setPass(gen, EnginePass::Blocks16);
-      first = false;
-    }
-    if (!computeBlocks(drawing, SecondBlock, blocks[1], gen, wants)) return;
-    paintBlocks(blocks[1], options, drawing.limit, gen);
-    setPass(gen, EnginePass::Blocks4);
-    if (!automatic || view.limit >= most) break;
-    // Boundary pixels still escaping late: the limit doubles until few are left there.
-    // A place where hardly anything has escaped yet has shown no boundary at all (deep views
-    // need thousands of iterations before their first pixel leaves), up to a point: past it
-    // the place is taken to be inside the set.
-    const auto limit = static_cast<uint32_t>(view.limit);
-    size_t late = 0, escaped = 0;
-    for (const uint32_t c : blocks[1].counts) late += c >= limit / 2 && c < limit, escaped += c < limit;
-    constexpr size_t LateShare = 200;  // one pixel in this many
-    constexpr size_t EscapedShare = 100;
-    constexpr int32_t MostUnescapedLimit = 1 << 16;
-    const size_t n = blocks[1].counts.size();
-    const bool unescaped = escaped * EscapedShare < n && view.limit < MostUnescapedLimit;
-    if (late * LateShare <= n && !unescaped) break;
-    view.limit = static_cast<int32_t>(std::min<int64_t>(int64_t{view.limit} * 2, most));
   }
   if (!computeExact(drawing, gen, wants, options)) return;
   exactDone = true;
-  colourRest(gen, options, colourGen);
+  exactOf = again ? exactOf : view;
+  colourRest(gen, given, colourGen, &options);
 }
 
 void screenPixelsOf(const RestPicture& picture, std::vector<uint32_t>& argb) {

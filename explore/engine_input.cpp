@@ -47,6 +47,15 @@ ExploreSession::~ExploreSession() {
 void ExploreSession::show(const RenderView& view) {
   current_ = view;
   engine_.show(view);
+  periodShown_ = false;
+  if (minibrot_.period > 0 && !view.julia) {
+    // A view zoomed out this far from the framing shows the minibrot as a speck.
+    constexpr double MostShallower = 64.0;
+    const ViewShift at = shiftBetween(view, minibrot_.framed);
+    const ScreenSize s = screenOf(view);
+    periodShown_ = at.valid && std::fabs(at.right) <= s.width / 2.0 && std::fabs(at.down) <= s.height / 2.0 &&
+                   at.scale >= 1.0 / MostShallower;
+  }
 }
 
 void ExploreSession::push() {
@@ -159,6 +168,7 @@ void ExploreSession::tick(Clock::time_point now) {
     std::unique_lock<std::mutex> held(lock_);
     if (foundValid_) {
       const RenderView found = found_;
+      minibrot_.framed = found, minibrot_.period = foundPeriod_;
       foundValid_ = false;
       held.unlock();
       go(found);
@@ -275,6 +285,7 @@ void ExploreSession::startMinibrot() {
       const std::lock_guard<std::mutex> held(lock_);
       found_ = framed;
       foundValid_ = true;
+      foundPeriod_ = m->period;
     }
     setNote(m ? "minibrot of period " + std::to_string(m->period) : "no minibrot: " + reason);
     searchDone_ = true;

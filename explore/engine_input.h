@@ -64,6 +64,9 @@ class ExploreSession {
   std::string prompt() const;
   bool helpShown() const { return help_; }
   bool autoLimit() const { return autoLimit_; }
+  // The period of the minibrot N last went to, while the view shows it: its nucleus on the
+  // screen and the view not far shallower than the one framed on it; 0 otherwise.
+  int64_t minibrotPeriod() const { return periodShown_ ? minibrot_.period : 0; }
   // The poster under way: its share done (0 to 1), or -1 when none is.
   double posterProgress() const;
   // Writes the view file now (Ctrl+S): its name, or "" and the note says why.
@@ -122,4 +125,11 @@ class ExploreSession {
   std::atomic<bool> searching_{false}, searchDone_{false}, cancel_{false};
   RenderView found_;  // under lock_
   bool foundValid_ = false;  // under lock_
+  int64_t foundPeriod_ = 0;  // under lock_
+  // The minibrot last gone to: the view framed on it (its centre the nucleus) and its period.
+  struct {
+    RenderView framed;
+    int64_t period = 0;
+  } minibrot_;
+  bool periodShown_ = false;
 };

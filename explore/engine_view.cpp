@@ -9,21 +9,11 @@
 #include <memory>
 
 #include "render/decimal.h"
+#include "render/mapping.h"
+#include "render/mpnumber.h"
 #include "render/reference.h"
 
 namespace {
-
-struct Mp {
-  mpfr_t v;
-  explicit Mp(long bits) { mpfr_init2(v, bits); }
-  ~Mp() { mpfr_clear(v); }
-  Mp(const Mp&) = delete;
-  Mp& operator=(const Mp&) = delete;
-};
-
-void setDecimal(Mp& to, const RenderView& view, ViewValue which) {
-  mpfr_set_str(to.v, decimalOf(view, which).c_str(), 10, MPFR_RNDN);
-}
 
 // The decimal of v with `digits` significant digits, trailing zeros dropped: plain for
 // magnitudes people read as such, with an exponent otherwise.
@@ -55,15 +45,8 @@ std::string decimalText(const mpfr_t v, size_t digits) {
   return out;
 }
 
-// The pixel step of the view at bits, exactly as the renderer forms it from the decimals.
-void stepOf(Mp& step, const RenderView& view) {
-  Mp zoom(mpfr_get_prec(step.v));
-  setDecimal(zoom, view, ViewValue::Zoom);
-  mpfr_set_str(step.v, "0.024", 10, MPFR_RNDN);
-  mpfr_div(step.v, step.v, zoom.v, MPFR_RNDN);
-  mpfr_mul_ui(step.v, step.v, 180, MPFR_RNDN);
-  mpfr_div_ui(step.v, step.v, static_cast<unsigned long>(std::min(view.width, view.height)), MPFR_RNDN);
-}
+// The pixel step of the view at the number's bits, as the renderer forms it from the decimals.
+void stepOf(Mp& step, const RenderView& view) { stepOf(view, step.v); }
 
 // Digits enough for a centre value of this view: its step resolved to a few millionths.
 size_t centreDigits(const mpfr_t value, const mpfr_t step) {

@@ -47,6 +47,13 @@ void setReal(Real& out, const RenderView& view, ViewValue which) {
   mpfr_set_str(*out, decimalOf(view, which).c_str(), 10, MPFR_RNDN);
 }
 
+// b + (a - b) w: the share w of the way back from b to a, at the bits of out.
+void towards(Real& out, const Real& a, const Real& b, const Real& w) {
+  mpfr_sub(*out, *a, *b, MPFR_RNDN);
+  mpfr_mul(*out, *out, *w, MPFR_RNDN);
+  mpfr_add(*out, *out, *b, MPFR_RNDN);
+}
+
 // A stop's numbers at the movie's precision.
 struct Point {
   Real x, y, zoom, jx, jy;
@@ -171,31 +178,9 @@ class Path {
       powerLessOne(v, g.doublings);
       mpfr_div(*u, *u, *v, MPFR_RNDN);
     }
-    // a + (b - a) w, at the bits of a and b.
-    auto between = [&](Real& out, const Real& a, const Real& b, const Real& w) {
-      mpfr_sub(*out, *a, *b, MPFR_RNDN);
-      mpfr_mul(*out, *out, *w, MPFR_RNDN);
-      mpfr_add(*out, *out, *b, MPFR_RNDN);
-    };
-    between(cx, g.pa->x, g.pb->x, u);
-    between(cy, g.pa->y, g.pb->y, u);
-    // Digits enough for the pixels of this depth, and some.
-    const int digits = 20 + std::max(0, static_cast<int>(std::ceil(std::log10(2.0) * mpfr_get_exp(*z))));
-    RenderView view = *g.a;
-    setViewValue(view, ViewValue::CentreX, decimalOf(cx, digits));
-    setViewValue(view, ViewValue::CentreY, decimalOf(cy, digits));
-    mpfr_mul_d(*z, *z, zoomFactor, MPFR_RNDN);
-    setViewValue(view, ViewValue::Zoom, decimalOf(z, 20));
-    if (g.a->julia || g.b->julia) {
-      Real jx(bits_), jy(bits_), w(bits_);
-      mpfr_set_d(*w, 1.0 - t, MPFR_RNDN);
-      between(jx, g.pa->jx, g.pb->jx, w);
-      between(jy, g.pa->jy, g.pb->jy, w);
-      view.julia = true;
-      setViewValue(view, ViewValue::JuliaX, decimalOf(jx, digits));
-      setViewValue(view, ViewValue::JuliaY, decimalOf(jy, digits));
-    }
-    return withLimit(view, g, t);
+    towards(cx, g.pa->x, g.pb->x, u);
+    towards(cy, g.pa->y, g.pb->y, u);
+    return viewThere(g, cx, cy, z, zoomFactor, t);
   }
 
   // Where frame pixels fall in a keyframe's pixels.
@@ -210,7 +195,7 @@ class Path {
 
  private:
   // The span of the shorter side of a view of that zoom.
-  static void spanOf(Real& out, const Real& zoom) { mpfr_d_div(*out, 0.024 * 180.0, *zoom, MPFR_RNDN); }
+  static void spanOf(Real& out, const Real& zoom) { shorterSpanOf(*zoom, *out); }
 
   void optimalOf(const Segment& g, Optimal& o) const {
     const bool inwards = g.doublings >= 0.0;
@@ -294,14 +279,16 @@ class Path {
     // The centre: H's moved the share u / u1 of the way to D's.
     mpfr_div(*u, *u, *o.u1, MPFR_RNDN);
     Real cx(bits_), cy(bits_);
-    auto between = [&](Real& out, const Real& from, const Real& to) {
-      mpfr_sub(*out, *to, *from, MPFR_RNDN);
-      mpfr_mul(*out, *out, *u, MPFR_RNDN);
-      mpfr_add(*out, *out, *from, MPFR_RNDN);
-    };
-    between(cx, h.x, d.x);
-    between(cy, h.y, d.y);
-    mpfr_d_div(*z, 0.024 * 180.0, *w, MPFR_RNDN);
+    towards(cx, d.x, h.x, u);
+    towards(cy, d.y, h.y, u);
+    zoomOfShorterSpan(*w, *z);
+    return viewThere(g, cx, cy, z, zoomFactor, t);
+  }
+
+  // The segment's view with that centre and zoom (times the factor), its Julia constant the
+  // share t of the way, each decimal with digits enough for the pixels of its depth and some.
+  RenderView viewThere(const Segment& g, const Real& cx, const Real& cy, Real& z, double zoomFactor,
+                       double t) const {
     const int digits = 20 + std::max(0, static_cast<int>(std::ceil(std::log10(2.0) * mpfr_get_exp(*z))));
     RenderView view = *g.a;
     setViewValue(view, ViewValue::CentreX, decimalOf(cx, digits));
@@ -309,15 +296,10 @@ class Path {
     mpfr_mul_d(*z, *z, zoomFactor, MPFR_RNDN);
     setViewValue(view, ViewValue::Zoom, decimalOf(z, 20));
     if (g.a->julia || g.b->julia) {
-      Real jx(bits_), jy(bits_), wt(bits_);
-      mpfr_set_d(*wt, 1.0 - t, MPFR_RNDN);
-      auto mix = [&](Real& out, const Real& p, const Real& q) {
-        mpfr_sub(*out, *p, *q, MPFR_RNDN);
-        mpfr_mul(*out, *out, *wt, MPFR_RNDN);
-        mpfr_add(*out, *out, *q, MPFR_RNDN);
-      };
-      mix(jx, g.pa->jx, g.pb->jx);
-      mix(jy, g.pa->jy, g.pb->jy);
+      Real jx(bits_), jy(bits_), w(bits_);
+      mpfr_set_d(*w, 1.0 - t, MPFR_RNDN);
+      towards(jx, g.pa->jx, g.pb->jx, w);
+      towards(jy, g.pa->jy, g.pb->jy, w);
       view.julia = true;
       setViewValue(view, ViewValue::JuliaX, decimalOf(jx, digits));
       setViewValue(view, ViewValue::JuliaY, decimalOf(jy, digits));

@@ -106,6 +106,15 @@ Axis axisOf(double origin, double scale, int32_t pixels, int taps, int32_t keyPi
   return axis;
 }
 
+// The linear value between a component's four codes: a and the one nextPixel on in the row,
+// d and the one after it in the next row; fc the weight across, fr down, in a fixed order.
+template <int Bytes>
+float bilinear(const Codes<Bytes>& l, const uint8_t* a, const uint8_t* d, size_t nextPixel, float fr, float fc) {
+  const float top = l.linear(a) + (l.linear(a + nextPixel) - l.linear(a)) * fc;
+  const float bottom = l.linear(d) + (l.linear(d + nextPixel) - l.linear(d)) * fc;
+  return top + (bottom - top) * fr;
+}
+
 template <int Bytes>
 void resampleAt(const MovieFrame& frame, const std::vector<const MoviePicture*>& pictures, int32_t width,
                 int32_t height, ThreadPool& pool, std::vector<uint8_t>& out) {
@@ -143,13 +152,7 @@ void resampleAt(const MovieFrame& frame, const std::vector<const MoviePicture*>&
                 const float fc = p.width < 2 ? 0.0f : static_cast<float>(std::clamp(atColumn - pc, 0.0, 1.0));
                 const uint8_t* a = p.rgb.data() + static_cast<size_t>(pr) * stride + static_cast<size_t>(pc) * Pixel;
                 const uint8_t* d = a + nextRowBytes;
-                for (int c = 0; c < 3; ++c) {
-                  const uint8_t* ac = a + c * Bytes;
-                  const uint8_t* dc2 = d + c * Bytes;
-                  const float top = l.linear(ac) + (l.linear(ac + nextPixel) - l.linear(ac)) * fc;
-                  const float bottom = l.linear(dc2) + (l.linear(dc2 + nextPixel) - l.linear(dc2)) * fc;
-                  sum[c] += top + (bottom - top) * fr;
-                }
+                for (int c = 0; c < 3; ++c) sum[c] += bilinear(l, a + c * Bytes, d + c * Bytes, nextPixel, fr, fc);
               }
             const float weight = static_cast<float>(s.weight) / static_cast<float>(taps * taps);
             for (int c = 0; c < 3; ++c) mixed[c] += sum[c] * weight;
@@ -195,13 +198,7 @@ void resampleAt(const MovieFrame& frame, const std::vector<const MoviePicture*>&
               const float fc = s.columns.towards[ci];
               const uint8_t* a = row + static_cast<size_t>(s.columns.first[ci]) * Pixel;
               const uint8_t* d = a + nextRowBytes;
-              for (int c = 0; c < 3; ++c) {
-                const uint8_t* ac = a + c * Bytes;
-                const uint8_t* dc2 = d + c * Bytes;
-                const float top = l.linear(ac) + (l.linear(ac + nextPixel) - l.linear(ac)) * fc;
-                const float bottom = l.linear(dc2) + (l.linear(dc2 + nextPixel) - l.linear(dc2)) * fc;
-                sum[c] += top + (bottom - top) * fr;
-              }
+              for (int c = 0; c < 3; ++c) sum[c] += bilinear(l, a + c * Bytes, d + c * Bytes, nextPixel, fr, fc);
             }
           }
           for (int c = 0; c < 3; ++c) mixed[c] += sum[c] * s.weight;

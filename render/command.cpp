@@ -24,6 +24,7 @@
 #include "platform/filewriter.h"
 #include "platform/printable.h"
 #include "render/decimal.h"
+#include "render/draw.h"
 #include "render/kernel.h"
 #include "render/minibrot.h"
 #include "render/optiontable.h"

@@ -13,11 +13,6 @@
 
 namespace {
 
-// Switching between doubles and exponents, with room between the two so that a pixel near
-// the edge does not switch at every update: exponents below 2^-920, doubles from 2^-900.
-constexpr int64_t IntoDoubles = -900;
-constexpr double IntoExponents = 0x1p-920;
-
 inline double asDouble(double d) { return d; }
 inline double asDouble(const FloatExp& f) { return toDouble(f); }
 inline void convert(const FloatExp& from, FloatExp& to) { to = from; }
@@ -79,25 +74,7 @@ inline bool largeEnough(const FloatExp& dx, const FloatExp& dy) {
   return (dx.m != 0.0 && dx.e >= IntoDoubles) || (dy.m != 0.0 && dy.e >= IntoDoubles);
 }
 
-struct Pixel {
-  FloatExp dx, dy, dcx, dcy;  // with exponents; in doubles when the number type is double
-  double ddx = 0, ddy = 0, ddcx = 0, ddcy = 0;
-  // The scaled derivative E (deep_tables.h): with exponents in a picture that has them,
-  // else in doubles.
-  FloatExp ex, ey;
-  double dex = 0, dey = 0;
-  int64_t m = 0;
-  int64_t count = 1;
-  // The short-cut for cycles (deep_tables.h): the difference saved at a rebasing, at count
-  // savedCount (none while negative), in the number type named, kept across the changes of
-  // type (which depend on the state alone); whether a bilinear step was taken since; the
-  // rebasings so far and the one at which the next save is made.
-  FloatExp savedX, savedY;
-  int64_t savedCount = -1;
-  bool savedExponents = false;
-  bool stepped = false;
-  int64_t rebasings = 0, nextSave = 0;
-};
+using Pixel = DeepPixel;
 // The scaled derivative's number type: exponents wherever the step is below doubles.
 template <bool Switching>
 using Derivative = std::conditional_t<Switching, FloatExp, double>;
@@ -340,11 +317,10 @@ bool iterate(const DeepTables& t, Pixel& p) {
   return finished;
 }
 
-// The sample of sample row r and sample column k (deep_tables.h's offsets), its results at
-// out's index i.
-template <bool WithDerivative>
-void sampleOf(const DeepTables& t, int32_t r, int32_t k, const KernelRows& out, size_t i) {
-  Pixel p;
+// The pixel's state at its start: the sample's offsets (deep_tables.h) as its difference
+// (Julia) or its dc.
+void startOf(const DeepTables& t, int32_t r, int32_t k, Pixel& p) {
+  p = Pixel{};
   const auto sr = static_cast<size_t>(r), sk = static_cast<size_t>(k);
   const FloatExp ox = offsetX(t, sr, sk), oy = offsetY(t, sr, sk);
   const double dox = offsetXDouble(t, sr, sk), doy = offsetYDouble(t, sr, sk);
@@ -354,14 +330,10 @@ void sampleOf(const DeepTables& t, int32_t r, int32_t k, const KernelRows& out, 
   } else {
     p.dcx = ox, p.dcy = oy, p.ddcx = dox, p.ddcy = doy;
   }
-  if (!t.exponents) {
-    iterate<double, false, WithDerivative>(t, p);
-  } else {
-    bool small = !largeEnough(p.dx, p.dy);
-    while (!(small ? iterate<FloatExp, true, WithDerivative>(t, p)
-                   : iterate<double, true, WithDerivative>(t, p)))
-      small = !small;
-  }
+}
+
+// The results of a pixel whose count is known, at out's index i.
+void resultsOf(const DeepTables& t, const Pixel& p, int32_t r, int32_t k, const KernelRows& out, size_t i) {
   out.counts[i] = static_cast<uint32_t>(p.count);
   if (out.smooth == nullptr && out.distance == nullptr) return;
   EscapeState s;
@@ -375,6 +347,23 @@ void sampleOf(const DeepTables& t, int32_t r, int32_t k, const KernelRows& out, 
     s.dx = p.dex, s.dy = p.dey;
   }
   finishDeep(t, s, r, k, out, i);
+}
+
+// The sample of sample row r and sample column k (deep_tables.h's offsets), its results at
+// out's index i.
+template <bool WithDerivative>
+void sampleOf(const DeepTables& t, int32_t r, int32_t k, const KernelRows& out, size_t i) {
+  Pixel p;
+  startOf(t, r, k, p);
+  if (!t.exponents) {
+    iterate<double, false, WithDerivative>(t, p);
+  } else {
+    bool small = !largeEnough(p.dx, p.dy);
+    while (!(small ? iterate<FloatExp, true, WithDerivative>(t, p)
+                   : iterate<double, true, WithDerivative>(t, p)))
+      small = !small;
+  }
+  resultsOf(t, p, r, k, out, i);
 }
 
 class DeepKernel final : public Kernel {
@@ -460,13 +449,25 @@ void scalarDeepRows(const DeepTables& t, int32_t firstRow, int32_t rows, const K
           out.distance != nullptr ? sampleOf<true>(t, sr, sk, out, i) : sampleOf<false>(t, sr, sk, out, i);
 }
 
+bool startDeepPixel(const DeepTables& t, int32_t r, int32_t k, DeepPixel& p) {
+  startOf(t, r, k, p);
+  return largeEnough(p.dx, p.dy) || smallDeepPixel(t, p);
+}
+
+bool smallDeepPixel(const DeepTables& t, DeepPixel& p) {
+  return iterate<FloatExp, true, false>(t, p);
+}
+
+void deepPixelResults(const DeepTables& t, const DeepPixel& p, int32_t r, int32_t k, const KernelRows& out,
+                      size_t i) {
+  resultsOf(t, p, r, k, out, i);
+}
+
 namespace {
 
 // The pixel step against the larger of 1, |X| and |Y|.
 double relativeStep(const RenderView& view) {
-  const double shorter = static_cast<double>(std::min(view.width, view.height));
-  const double step = (0.024 / view.zoom) * (180.0 / shorter);
-  return step / std::max({1.0, std::fabs(view.centreX), std::fabs(view.centreY)});
+  return pixelStep(view) / std::max({1.0, std::fabs(view.centreX), std::fabs(view.centreY)});
 }
 bool pastDoubles(const RenderView& view) { return !(relativeStep(view) >= 0x1p-40); }
 // Past the program's own limit a pixel's long orbit in doubles carries the rounding of its
@@ -571,7 +572,9 @@ std::unique_ptr<Kernel> makeDeepKernel(const RenderView& view, const DeepOptions
       t->cycleRadius2Double = std::max(t->cycleRadius2Double, shortest[j].radius2Double);
     }
   }
-  const bool vectors = options.vectors && !t->exponents;
+  // Past doubles the lanes carry the differences that doubles hold, the scalar loop the
+  // others; the distance's scaled derivative is below doubles there, and stays scalar.
+  const bool vectors = options.vectors && !(t->exponents && t->wants.distance);
   const char* why = pastDoubles(view)     ? " (the pixels are finer than doubles resolve)"
                     : moreExactDeep(view) ? " (more exact than doubles past limit 256)"
                                           : "";

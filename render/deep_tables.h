@@ -43,6 +43,11 @@ struct DeepTables {
   double cycleRadius2Double = 0.0;
 };
 
+// Switching between doubles and exponents, with room between the two so that a pixel near
+// the edge does not switch at every update: exponents below 2^-920, doubles from 2^-900.
+constexpr int64_t IntoDoubles = -900;
+constexpr double IntoExponents = 0x1p-920;
+
 // The escape test |Z_m + delta|^2 > 4. Where the doubles' square zz of z is this near 4 its
 // rounding may decide (z = -2 - 1e-30 is -2 in doubles, |z|^2 = 4): the test is then made
 // from the reference's exact margin, |Z|^2 - 4 + 2 Re(conj(Z) delta) + |delta|^2, each term
@@ -111,6 +116,36 @@ constexpr int64_t SkipEvery = 4096;
 // given, by the same steps' coefficients (E <- A E + B step). False when none held.
 bool bilinearSteps(const DeepTables& t, double& dx, double& dy, double dcx, double dcy, int64_t& m,
                    int64_t& count, double* ex = nullptr, double* ey = nullptr);
+// One sample's state in the scalar loop, where the vector loop hands a pixel to it and back.
+struct DeepPixel {
+  FloatExp dx, dy, dcx, dcy;  // with exponents; in doubles when the number type is double
+  double ddx = 0, ddy = 0, ddcx = 0, ddcy = 0;
+  // The scaled derivative E: with exponents in a picture that has them, else in doubles.
+  FloatExp ex, ey;
+  double dex = 0, dey = 0;
+  int64_t m = 0;
+  int64_t count = 1;
+  // The short-cut for cycles (below): the difference saved at a rebasing, at count
+  // savedCount (none while negative), in the number type named, kept across the changes of
+  // type (which depend on the state alone); whether a bilinear step was taken since; the
+  // rebasings so far and the one at which the next save is made.
+  FloatExp savedX, savedY;
+  int64_t savedCount = -1;
+  bool savedExponents = false;
+  bool stepped = false;
+  int64_t rebasings = 0, nextSave = 0;
+};
+// In a picture with exponents, without the distance: the sample (r, k) started, and iterated
+// by the scalar loop while its difference is below doubles; true when its count is known,
+// else its state in doubles is ready for the lanes (ddx, ddy, ddcx, ddcy, m, count and the
+// short-cut's record).
+bool startDeepPixel(const DeepTables& t, int32_t r, int32_t k, DeepPixel& p);
+// The same from a state in doubles whose difference has just gone below them.
+bool smallDeepPixel(const DeepTables& t, DeepPixel& p);
+// The results of a sample whose count is known, as the scalar loop writes them.
+void deepPixelResults(const DeepTables& t, const DeepPixel& p, int32_t r, int32_t k, const KernelRows& out,
+                      size_t i);
+
 // The short-cut for cycles. A pixel's state comes back only where rebasing brings m back to
 // the start, once a period inside a minibrot that is not the reference's own (a reference
 // inside it never escapes, and the pixels inside follow it to its end), so it is looked at

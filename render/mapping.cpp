@@ -7,28 +7,9 @@
 #include <utility>
 
 #include "render/reference.h"
+#include "render/mpnumber.h"
 
 namespace {
-
-// An MPFR number that frees itself.
-struct Mp {
-  mpfr_t v;
-  explicit Mp(long bits) { mpfr_init2(v, bits); }
-  ~Mp() { mpfr_clear(v); }
-  Mp(const Mp&) = delete;
-  Mp& operator=(const Mp&) = delete;
-};
-
-void setDecimal(mpfr_t to, const RenderView& view, ViewValue which) {
-  mpfr_set_str(to, decimalOf(view, which).c_str(), 10, MPFR_RNDN);
-}
-
-FloatExp floatExpOf(const mpfr_t v) {
-  if (mpfr_zero_p(v)) return {};
-  long e = 0;
-  const double d = mpfr_get_d_2exp(&e, v, MPFR_RNDN);  // 0.5 <= |d| < 1
-  return floatexp::normalised(2.0 * d, e - 1);
-}
 
 // The step, the matrix T from (down, across) to (real, imaginary) by columns (what a step
 // down the rows adds to x and to y, and a step across), and the middle of the pixels less
@@ -170,6 +151,21 @@ void stepOf(const RenderView& view, mpfr_t step) {
   mpfr_div(step, step, zoom.v, MPFR_RNDN);
   mpfr_mul_ui(step, step, 180, MPFR_RNDN);
   mpfr_div_ui(step, step, static_cast<unsigned long>(std::min(view.width, view.height)), MPFR_RNDN);
+}
+
+// 0.024 x 180, exactly.
+constexpr char ShorterSpanTimesZoom[] = "4.32";
+
+void shorterSpanOf(const mpfr_t zoom, mpfr_t span) {
+  Mp k(mpfr_get_prec(span) + 8);
+  mpfr_set_str(k.v, ShorterSpanTimesZoom, 10, MPFR_RNDN);
+  mpfr_div(span, k.v, zoom, MPFR_RNDN);
+}
+
+void zoomOfShorterSpan(const mpfr_t span, mpfr_t zoom) {
+  Mp k(mpfr_get_prec(zoom) + 8);
+  mpfr_set_str(k.v, ShorterSpanTimesZoom, 10, MPFR_RNDN);
+  mpfr_div(zoom, k.v, span, MPFR_RNDN);
 }
 
 RenderPoints mapPoints(const RenderView& view, int32_t samples) {

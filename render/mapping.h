@@ -47,6 +47,12 @@ void pointAt(const RenderView& view, double row, double column, long bits, mpfr_
 // rounded once to step's precision.
 void stepOf(const RenderView& view, mpfr_t step);
 
+// The span of a picture's shorter side at the zoom, 0.024 x 180 / zoom (the step times the
+// shorter side's pixels), and the zoom whose shorter side spans the span: each rounded once
+// at the precision of its result.
+void shorterSpanOf(const mpfr_t zoom, mpfr_t span);
+void zoomOfShorterSpan(const mpfr_t span, mpfr_t zoom);
+
 // Where the pixels of one picture lie on another's, formed at bits: pixel (r, k) of `from`
 // lies at (row0 + r rowDown + k rowAcross, column0 + r columnDown + k columnAcross) in
 // `onto`'s pixels, (0, 0) the top-left pixel's own point. Of two views of one turn and

@@ -11,18 +11,10 @@
 #include <memory>
 
 #include "render/decimal.h"
+#include "render/mpnumber.h"
 #include "render/reference.h"
 
 namespace {
-
-// An MPFR number that frees itself.
-struct Mp {
-  mpfr_t v;
-  explicit Mp(long bits) { mpfr_init2(v, bits); }
-  ~Mp() { mpfr_clear(v); }
-  Mp(const Mp&) = delete;
-  Mp& operator=(const Mp&) = delete;
-};
 
 // Updates between two looks at the watch.
 constexpr int64_t WatchEvery = 256;

@@ -15,6 +15,7 @@
 #include "codec/pcxcodec.h"
 #include "gfx/screen.h"
 #include "platform/png.h"
+#include "render/draw.h"
 #include "render/viewfile.h"
 
 namespace {

@@ -1,6 +1,7 @@
-// The pipeline: a kernel's rows on every thread of a pool, coloured, and streamed in bands
-// through a frame sink, the file growing while rows are computed and memory bounded by a
-// ring of bands whatever the size.
+// The pipeline: the rows of a kernel it is given on every thread of a pool, coloured, and
+// streamed in bands through a frame sink, the file growing while rows are computed and
+// memory bounded by a ring of bands whatever the size. Which kernel draws a view is
+// render/draw.h's choice.
 #pragma once
 
 #include <cstdint>
@@ -54,15 +55,6 @@ bool renderFrame(const Kernel& kernel, const Colouring& colouring, const FrameIn
 int threadsWorthStarting(const RenderView& view, int threads);
 // The frame of a view in the program's colours: its size and the program's palette.
 FrameInfo bandsFrameOf(const RenderView& view);
-// The kernel that draws the view (render/deep.h's choice of the double or the deep path),
-// its reference orbit's progress and its description reported to progress when given.
-// It finds the wants beyond the counts on either path.
-std::unique_ptr<Kernel> kernelFor(const RenderView& view, const RenderProgress* progress,
-                                  const KernelWants& wants = {});
-
-// The view in the program's colours through the sink, on a pool of `threads`.
-bool renderPicture(const RenderView& view, int threads, FrameSink& sink,
-                   const RenderProgress* progress = nullptr);
 
 // What a kernel finds for a few whole rows spread evenly down a picture of that height (at
 // least `pixels` pixels' worth where it has them), in the rows' order: the picture's own
@@ -72,10 +64,3 @@ struct SampledRows {
   std::vector<float> smooth;  // when the kernel finds it
 };
 SampledRows sampleRows(const Kernel& kernel, int32_t width, int32_t height, ThreadPool& pool, size_t pixels);
-
-// The limit at which the view's boundary stops changing: from the view's own, doubled while
-// more than 1 pixel in 1000 of a small picture of the same place escapes between the limit
-// and twice it (or fewer than 1 in 100 has escaped at all), never past the ceiling (nor below the view's limit). The limits it tried are
-// reported to `tried` when given.
-int32_t autoLimit(const RenderView& view, int32_t ceiling, ThreadPool& pool,
-                  const std::function<void(int32_t limit)>& tried = {});

@@ -9,28 +9,10 @@
 
 #include "render/decimal.h"
 #include "render/formula_mpfr.h"
+#include "render/mapping.h"
+#include "render/mpnumber.h"
 
 namespace {
-
-// An MPFR number that frees itself.
-struct Mp {
-  mpfr_t v;
-  explicit Mp(long bits) { mpfr_init2(v, bits); }
-  ~Mp() { mpfr_clear(v); }
-  Mp(const Mp&) = delete;
-  Mp& operator=(const Mp&) = delete;
-};
-
-void setDecimal(Mp& to, const RenderView& view, ViewValue which) {
-  mpfr_set_str(to.v, decimalOf(view, which).c_str(), 10, MPFR_RNDN);
-}
-
-FloatExp floatExpOf(const mpfr_t v) {
-  if (mpfr_zero_p(v)) return {};
-  long e = 0;
-  const double d = mpfr_get_d_2exp(&e, v, MPFR_RNDN);  // 0.5 <= |d| < 1
-  return floatexp::normalised(2.0 * d, e - 1);
-}
 
 // Updates between two looks at the watch.
 constexpr int64_t WatchEvery = 256;
@@ -63,12 +45,8 @@ long mostReferenceBits(const RenderView& view) {
 }
 
 FloatExp pixelStep(const RenderView& view, long bits) {
-  Mp step(bits), zoom(bits);
-  setDecimal(zoom, view, ViewValue::Zoom);
-  mpfr_set_str(step.v, "0.024", 10, MPFR_RNDN);
-  mpfr_div(step.v, step.v, zoom.v, MPFR_RNDN);
-  mpfr_mul_ui(step.v, step.v, 180, MPFR_RNDN);
-  mpfr_div_ui(step.v, step.v, static_cast<unsigned long>(std::min(view.width, view.height)), MPFR_RNDN);
+  Mp step(bits);
+  stepOf(view, step.v);
   return floatExpOf(step.v);
 }
 
@@ -92,7 +70,7 @@ bool offsetsFromReference(const RenderView& view, int32_t samples, std::vector<F
   if (view.referenceXDecimal.empty()) return false;
   // The view's own bits resolve its pixels whatever the reference was computed at.
   const long bits = std::max(referenceBitsOf(view), referenceBits(view));
-  Mp dx(bits), dy(bits), point(bits), step(bits), zoom(bits), at(bits), within(bits);
+  Mp dx(bits), dy(bits), point(bits), step(bits), at(bits), within(bits);
   setDecimal(dx, view, ViewValue::CentreX);
   mpfr_set_str(point.v, view.referenceXDecimal.c_str(), 10, MPFR_RNDN);
   mpfr_sub(dx.v, dx.v, point.v, MPFR_RNDN);
@@ -100,11 +78,7 @@ bool offsetsFromReference(const RenderView& view, int32_t samples, std::vector<F
   mpfr_set_str(point.v, view.referenceYDecimal.c_str(), 10, MPFR_RNDN);
   mpfr_sub(dy.v, dy.v, point.v, MPFR_RNDN);
   if (mpfr_zero_p(dx.v) && mpfr_zero_p(dy.v)) return false;
-  setDecimal(zoom, view, ViewValue::Zoom);
-  mpfr_set_str(step.v, "0.024", 10, MPFR_RNDN);
-  mpfr_div(step.v, step.v, zoom.v, MPFR_RNDN);
-  mpfr_mul_ui(step.v, step.v, 180, MPFR_RNDN);
-  mpfr_div_ui(step.v, step.v, static_cast<unsigned long>(std::min(view.width, view.height)), MPFR_RNDN);
+  stepOf(view, step.v);
   auto fill = [&](std::vector<FloatExp>& out, int32_t n, const Mp& from) {
     out.resize(static_cast<size_t>(n) * static_cast<size_t>(samples));
     for (size_t i = 0; i < out.size(); ++i) {

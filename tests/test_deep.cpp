@@ -16,7 +16,7 @@
 
 #include "render/decimal.h"
 #include "render/deep.h"
-#include "render/pipeline.h"
+#include "render/draw.h"
 #include "render/reference.h"
 #include "tests/support/deep_view.h"
 #include "tests/support/direct.h"
@@ -427,7 +427,11 @@ const std::vector<LoopsCase>& loopsCases() {
       {renderViewOf(juliaOf(directOf("0", "1", "1e40", 2000, 37, 61), "0", "1")), 3},
       {renderViewOf(directOf(SeahorseX, SeahorseY, "3e32", 500000, 12, 9)), 1},
       {renderViewOf(juliaOf(directOf(FixedPoint, "2e-31", "1e30", 5000, 37, 29), "-1", "0")), 1},
-      {renderViewOf(juliaOf(directOf(FixedPoint, "2e-311", "1e310", 15000, 32, 24), "-1", "0")), 1},
+      {renderViewOf(juliaOf(directOf(FixedPoint, "2e-311", "1e310", 15000, 32, 24), "-1", "0")), 2},
+      // Past doubles, where lanes hand pixels to the scalar loop while their differences are
+      // below doubles and take them back: c = i, and the seahorse valley's point.
+      {renderViewOf(directOf("0", "1", "1e300", 3000, 37, 29)), 3},
+      {renderViewOf(directOf(SeahorseX, SeahorseY, "1e290", 20000, 23, 17)), 2},
       // On |z| = 2, where lanes take the exact escape test.
       {renderViewOf(directOf("-2", "0", "1e30", 3000, 37, 29)), 3},
       {renderViewOf(juliaOf(directOf("2", "0", "1e30", 3000, 29, 37), "-2", "0")), 3},

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "explore/engine.h"
+#include "explore/engine_input.h"
 #include "explore/engine_view.h"
 #include "fractal/params.h"
 #include "render/colouring.h"
 #include "render/decimal.h"
+#include "render/minibrot.h"
 #include "render/picture.h"
 #include "render/pool.h"
 #include "render/reference.h"
@@ -162,23 +164,30 @@ TEST(ExploreEngine, AFlightComesToRestOnTheRenderersStillWithTheReferenceItKept)
   EXPECT_EQ(out.pixels, rendererStill(out.view, colours, dir));
 }
 
-TEST(ExploreEngine, NewColoursAtRestAreTheStillsWithoutComputingAgain) {
+TEST(ExploreEngine, NewColoursAtRestAreTheStillsComputingOnlyWhatWasNotFound) {
   ExploreEngine engine(2);
   engine.setAutoLimit(false);
   const RenderView view = viewAt("-0.7453", "0.1127", "300", 400, {48, 32});
   engine.show(view);
   atRest(engine);
-  const int64_t rests = engine.status().restCount;
-  for (const int which : {1, 2, 0}) {
-    SCOPED_TRACE(which);
+  int64_t rests = engine.status().restCount;
+  // Bands find the counts alone: the first smooth colouring computes the view again (one
+  // more picture at rest), and after it the smooth counts serve every colouring but
+  // distances, which compute once more.
+  const struct {
+    int colours;
+    bool computes;
+  } steps[] = {{1, true}, {2, false}, {0, false}, {1, false}, {3, true}, {2, false}, {0, false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.colours);
     ScratchDir dir;
-    const ColourOptions colours = coloursOfCase(which);
+    const ColourOptions colours = coloursOfCase(step.colours);
     engine.setColours(colours);
     const RestPicture rest = atRest(engine);
     EXPECT_EQ(rest.pixels, rendererStill(rest.view, colours, dir));
+    rests += step.computes ? 1 : 0;
+    EXPECT_EQ(engine.status().restCount, rests);
   }
-  // Recoloured, not recomputed: no new picture came to rest.
-  EXPECT_EQ(engine.status().restCount, rests);
 }
 
 TEST(ExploreEngine, TheAutomaticLimitRisesWithTheBoundarysCountsAndStaysExact) {
@@ -211,6 +220,44 @@ TEST(ExploreEngine, ThePreviewIsTheLastFrameMovedAndScaled) {
       EXPECT_EQ(after[static_cast<size_t>((10 + 2 * j) * 64 + 16 + 2 * i)],
                 before[static_cast<size_t>((10 + j) * 64 + 16 + i)])
           << i << "," << j;
+}
+
+// Plays out the session's animation and search, as a host's frames would.
+void settle(ExploreSession& session) {
+  const auto until = ExploreSession::Clock::now() + 120s;
+  do session.tick(ExploreSession::Clock::now());
+  while (session.busy() && ExploreSession::Clock::now() < until);
+}
+
+TEST(ExploreSession, TheStatusShowsTheFoundMinibrotsPeriodWhileItIsInView) {
+  ExploreEngine engine(2);
+  const ScreenSize screen{64, 40};
+  const RenderView start = viewAt("-0.7453", "0.1127", "1e3", 1000, screen);
+  ExploreSession session(engine, start);
+  EXPECT_EQ(session.minibrotPeriod(), 0);
+  session.key(ExploreKey::Char, 'n', false, 0, 0);
+  settle(session);
+  // The view framed on the nucleus the search finds from the start, its period shown.
+  std::string reason;
+  const std::optional<Minibrot> m = findMinibrot(start, reason);
+  ASSERT_TRUE(m) << reason;
+  EXPECT_EQ(decimalOf(session.current(), ViewValue::CentreX), m->x);
+  EXPECT_EQ(session.minibrotPeriod(), m->period);
+  const RenderView framed = session.current();
+  // Zoomed out a little, away and back, zoomed out past it, and in again.
+  const struct {
+    const char* step;
+    bool shown;
+  } steps[] = {{"out x4", true}, {"home", false}, {"back", true}, {"out x128", false}, {"in x4", true}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    const std::string s = step.step;
+    if (s == "home") session.key(ExploreKey::Home, 0, false, 0, 0);
+    else if (s == "back") session.key(ExploreKey::Backspace, 0, false, 0, 0);
+    else session.go(zoomedAbout(framed, 32, 19, s == "out x4" ? 0.25 : s == "in x4" ? 4.0 : 1.0 / 128).view);
+    settle(session);
+    EXPECT_EQ(session.minibrotPeriod(), step.shown ? m->period : 0);
+  }
 }
 
 // The point under a screen pixel, in MPFR from the view's decimals: X + (x - W/2) step and

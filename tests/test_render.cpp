@@ -23,6 +23,7 @@
 #include "render/colouring.h"
 #include "render/command.h"
 #include "render/deep.h"
+#include "render/draw.h"
 #include "render/kernel.h"
 #include "render/exactmath.h"
 #include "render/picture.h"

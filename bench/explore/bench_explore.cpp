@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "explore/engine.h"
 #include "explore/engine_view.h"
 #include "render/deep.h"
-#include "render/pipeline.h"
+#include "render/draw.h"
 #include "render/pool.h"
 
 namespace {
@@ -61,7 +62,38 @@ struct Named {
 
 }  // namespace
 
-int main() {
+// bench-explore --rest X Y ZOOM LIMIT WxH: the engine's time from a view to its picture at rest
+// (the median of three, each view one pixel from the last), for the page's benchmark to set
+// beside its own on the same screen.
+int restOnly(char** argv) {
+  int32_t width = 0, height = 0;
+  if (std::sscanf(argv[6], "%dx%d", &width, &height) != 2 || width < 1 || height < 1) {
+    std::fprintf(stderr, "bench-explore: the size is WIDTHxHEIGHT\n");
+    return 2;
+  }
+  ExploreEngine engine(coreCount());
+  engine.setAutoLimit(false);
+  const RenderView view = viewAt(argv[2], argv[3], argv[4], std::atoi(argv[5]), {width, height});
+  std::vector<double> times;
+  for (int i = 0; i < 3; ++i) {
+    engine.show(viewAt("0", "0", "1", 16, {64, 64}));
+    engine.waitForRest(std::chrono::minutes(1));
+    times.push_back(restMs(engine, panned(view, i, 0).view));
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("rest_ms %.2f\n", times[1]);
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc == 7 && std::string(argv[1]) == "--rest") return restOnly(argv);
+  // Sections by name (preview, rest, step, flight), every one without.
+  auto wanted = [&](const char* name) {
+    if (argc < 2) return true;
+    for (int i = 1; i < argc; ++i)
+      if (std::string(argv[i]) == name) return true;
+    return false;
+  };
   const ScreenSize hd{1920, 1080};
   const int threads = std::min(coreCount(), 15);
   std::printf("kelp-orbit-explore figures, 1920x1080, %d threads\n\n", threads);
@@ -75,8 +107,9 @@ int main() {
   engine.setAutoLimit(false);
   ThreadPool pool(threads);
 
-  std::printf("preview after a wheel notch (input to the preview frame taken), 30 notches each:\n");
+  if (wanted("preview")) std::printf("preview after a wheel notch (input to the preview frame taken), 30 notches each:\n");
   for (const Named& n : views) {
+    if (!wanted("preview")) break;
     restMs(engine, n.view);
     std::vector<double> times;
     std::vector<uint32_t> frame;
@@ -93,8 +126,9 @@ int main() {
     std::printf("  %-16s median %.2f ms, worst %.2f ms (goal 8)\n", n.name, times[times.size() / 2], times.back());
   }
 
-  std::printf("\nexact at rest against the renderer's compute of the same still (best of 3, in turns):\n");
+  if (wanted("rest")) std::printf("\nexact at rest against the renderer's compute of the same still (best of 3, in turns):\n");
   for (const Named& n : views) {
+    if (!wanted("rest")) break;
     double engineBest = 1e300, rendererBest = 1e300, smoothBest = 1e300;
     for (int i = 0; i < 3; ++i) {
       // A view the engine has not drawn: the shift of one pixel makes its work new.
@@ -113,8 +147,8 @@ int main() {
                 n.name, engineBest, rendererBest, engineBest / rendererBest, smoothBest, engineBest / smoothBest);
   }
 
-  std::printf("\na zoom step at 1e100, limit 100000, the reference kept, against the still with its own:\n");
-  {
+  if (wanted("step")) {
+    std::printf("\na zoom step at 1e100, limit 100000, the reference kept, against the still with its own:\n");
     const RenderView deep = viewAt("-0.77568376800905379746948350393474104572824650461580039479495200",
                                    "0.13646736829469012473320440961784876519777211159246769640780019", "1e100",
                                    100000, hd);
@@ -129,8 +163,8 @@ int main() {
                 rest.view.referenceXDecimal.empty() ? "its own" : "kept", still, kept / still);
   }
 
-  std::printf("\na flight of 60 notches towards the Misiurewicz point, to about 1e18 (a rest every 10):\n");
-  {
+  if (wanted("flight")) {
+    std::printf("\na flight of 60 notches towards the Misiurewicz point, to about 1e18 (a rest every 10):\n");
     RenderView v = viewAt("0", "0", "1", 1000, hd);
     engine.setAutoLimit(true);
     restMs(engine, v);

@@ -4,6 +4,7 @@
 // c = i at 1e100 against direct MPFR iteration of every pixel (what an arbitrary-precision
 // renderer without perturbation does), and the short-cut for cycles inside minibrots.
 // Timings share the machine with whatever else runs: look at the load before trusting them.
+#include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -337,25 +338,55 @@ int agreeing(const DirectView& v, const std::vector<std::vector<uint32_t>*>& way
   return samples;
 }
 
+// The double kernel's time per update, every update made (its short-cut for cycles off):
+// the seahorse valley at 1e9, 320x240, limit 20000, on every thread.
+double doubleKernelNs(int threads) {
+  const RenderView shallow = renderViewOf(directOf(SeahorseX, SeahorseY, "1e9", 20000, 320, 240));
+  const RenderPoints points = mapView(shallow);
+  std::vector<uint32_t> d(static_cast<size_t>(shallow.width) * shallow.height);
+  std::atomic<int32_t> next{0};
+  const auto start = Clock::now();
+  auto work = [&] {
+    for (int32_t r; (r = next.fetch_add(1)) < shallow.height;)
+      bruteForceCounts(shallow, points, r, 1, d.data() + static_cast<size_t>(r) * shallow.width);
+  };
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < threads; ++i) helpers.emplace_back(work);
+  work();
+  for (auto& h : helpers) h.join();
+  return since(start) * threads / updatesOf(d) * 1e9;
+}
+
+double loadNow() {
+  double load[1] = {0};
+  return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
 // The renderer's kernel (its reference included) against the plain scalar perturbation
-// loop (bench/render/plain_perturbation.h) on every thread, and both against direct MPFR.
+// loop (bench/render/plain_perturbation.h) on every thread, both against direct MPFR at
+// 1000 sampled pixels; and the vector loop's own time per update (no steps, no short-cut,
+// every update made) against the double kernel's, each the better of two runs taken in
+// turns. Goals: at most 0.1 of the plain loop's time, at most 2x the double kernel's time
+// per update, never fewer pixels equal to MPFR than the plain loop.
 void againstPlain(int threads) {
-  std::printf("\n== Against a plain scalar perturbation loop, both on %d threads, references included\n", threads);
+  std::printf("\n== Against a plain scalar perturbation loop, both on %d threads, references included (load %.0f)\n",
+              threads, loadNow());
   constexpr char Feigenbaum[] = "-1.401155189092050620286226940373513442";
   constexpr char MiniX[] = "0.29250877986817313553", MiniY[] = "-0.01508361995700436113";
   const struct {
     const char* what;
     DirectView view;
-    int samples;
   } cases[] = {
-      {"seahorse valley 1e20, 640x360, limit 20000", directOf(SeahorseX, SeahorseY, "1e20", 20000, 640, 360), 1000},
-      {"Feigenbaum point 1e10, 320x180, limit 100000", directOf(Feigenbaum, "0", "1e10", 100000, 320, 180), 300},
-      {"period-3040 minibrot 3e10, 640x360, limit 100000", directOf(MiniX, MiniY, "3e10", 100000, 640, 360), 300},
-      {"period-3040 minibrot 3e11, 640x360, limit 100000", directOf(MiniX, MiniY, "3e11", 100000, 640, 360), 300},
-      {"c = i 1e1000, 640x360, limit 100000", directOf("0", "1", "1e1000", 100000, 640, 360), 300},
-      {"the cusp 1e12, 160x90, limit 1000000", directOf("0.25", "0", "1e12", 1000000, 160, 90), 60},
+      {"seahorse valley 1e20, 1280x720, limit 20000", directOf(SeahorseX, SeahorseY, "1e20", 20000, 1280, 720)},
+      {"Feigenbaum point 1e10, 320x180, limit 100000", directOf(Feigenbaum, "0", "1e10", 100000, 320, 180)},
+      {"period-3040 minibrot 3e10, 640x360, limit 100000", directOf(MiniX, MiniY, "3e10", 100000, 640, 360)},
+      {"period-3040 minibrot 3e11, 640x360, limit 100000", directOf(MiniX, MiniY, "3e11", 100000, 640, 360)},
+      {"c = i 1e1000, 640x360, limit 100000", directOf("0", "1", "1e1000", 100000, 640, 360)},
+      {"the cusp 1e12, 160x90, limit 1000000", directOf("0.25", "0", "1e12", 1000000, 160, 90)},
   };
-  std::printf("%-50s %9s %9s %6s   %s\n", "view", "renderer", "plain", "ratio", "equal to MPFR: renderer, plain");
+  constexpr int Samples = 1000;
+  std::printf("%-50s %9s %9s %6s %6s %8s %6s  %s\n", "view", "renderer", "plain", "ratio", "ns/upd", "/double",
+              "MPFR", "renderer, plain equal of 1000; goals");
   for (const auto& c : cases) {
     const RenderView view = renderViewOf(c.view);
     const auto start = Clock::now();
@@ -366,12 +397,27 @@ void againstPlain(int threads) {
     PlainTimes plain;
     std::vector<uint32_t> theirs = plainPerturbation(c.view, threads, plain);
     std::vector<int> equal;
-    agreeing(c.view, {&ours, &theirs}, c.samples, threads, equal);
+    agreeing(c.view, {&ours, &theirs}, Samples, threads, equal);
     const double p = plain.reference + plain.pixels;
-    std::printf("%-50s %8.3fs %8.3fs %6.3f   %d and %d of %d  (%s)\n", c.what, renderer, p, renderer / p,
-                equal[0], equal[1], c.samples, kernel->describe().c_str());
+    // The vector loop alone, every update made, beside the double kernel.
+    DeepOptions every = optionsOf(false, false);
+    const std::unique_ptr<Kernel> loop = makeDeepKernel(view, every);
+    const bool vectors = loop->describe().find("scalar") == std::string::npos;
+    double ns = 1e300, doubleNs = 1e300;
+    for (int run = 0; run < 2; ++run) {
+      doubleNs = std::min(doubleNs, doubleKernelNs(threads));
+      const std::vector<uint32_t> all = countsOf(*loop, view, threads, seconds);
+      ns = std::min(ns, seconds * threads / updatesOf(all) * 1e9);
+    }
+    const double ratio = renderer / p, perUpdate = ns / doubleNs;
+    std::string goals = ratio <= 0.1 ? "time met" : "time NOT met";
+    goals += !vectors ? ", scalar loop here" : perUpdate <= 2.0 ? ", update met" : ", update NOT met";
+    goals += equal[0] >= equal[1] ? ", agreement met" : ", agreement NOT met";
+    std::printf("%-50s %8.3fs %8.3fs %6.3f %6.2f %7.2fx %3d,%3d  %s (%s)\n", c.what, renderer, p, ratio, ns,
+                perUpdate, equal[0], equal[1], goals.c_str(), kernel->describe().c_str());
     std::fflush(stdout);
   }
+  std::printf("load at the end %.0f\n", loadNow());
 }
 
 // Views wholly inside, deeper and deeper: each should cost about what the shallowest does

@@ -8,6 +8,7 @@
 #include "hosts/explore/explorer.h"
 #include "hosts/explore/optiontable.h"
 #include "movie/view.h"
+#include "platform/printable.h"
 #include "render/decimal.h"
 #include "render/viewfile.h"
 
@@ -17,22 +18,6 @@ constexpr char Program[] = "kelp-orbit-explore";
 constexpr int ExitFileError = 1;
 constexpr int ExitUsage = 2;
 constexpr int32_t LeastSide = 64, MostSide = 16384;
-
-// Text as one line a terminal shows as it is: control bytes and others past ASCII escaped.
-std::string printable(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 32 || b >= 127) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", b);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 std::optional<int32_t> wholeOf(std::string_view text, int32_t low, int32_t high) {
   int32_t n = 0;
@@ -103,7 +88,7 @@ int parseExploreCommand(int argc, char** argv, ExploreRequest& request, std::str
   if (const int end = readCommandLine(app, Program, argc, argv, help, version, message); end >= 0) return end;
 
   auto usage = [&](const std::string& what) {
-    message = std::string(Program) + ": " + printable(what) + " (see --help)";
+    message = std::string(Program) + ": " + printableText(what) + " (see --help)";
     return ExitUsage;
   };
   ScreenSize screen{1280, 720};
@@ -136,7 +121,7 @@ int parseExploreCommand(int argc, char** argv, ExploreRequest& request, std::str
       ok = readViewSource(input, view, fileColours, reason) && coloursOfFile(fileColours, colours, reason);
     }
     if (!ok) {
-      message = std::string(Program) + ": cannot open " + printable(input) + ": " + printable(reason);
+      message = std::string(Program) + ": cannot open " + printableText(input) + ": " + printableText(reason);
       return ExitFileError;
     }
   }

@@ -11,6 +11,7 @@
 #include "hosts/explore/explorer.h"
 #include "platform/filehead.h"
 #include "platform/filewriter.h"
+#include "platform/printable.h"
 #include "render/picture.h"
 #include "render/viewfile.h"
 
@@ -22,21 +23,6 @@ extern "C" void askStop(int) { stopAsked = 1; }
 
 // A script is read whole, at most this long.
 constexpr size_t MostScriptBytes = size_t{1} << 20;
-
-std::string printable(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 32 || b >= 127) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", b);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 bool keyOfName(const std::string& name, ExploreKey& key, char& text, bool& ctrl) {
   static const std::pair<const char*, ExploreKey> names[] = {
@@ -116,7 +102,7 @@ int playScript(const ExploreRequest& request) {
     const std::string why = head.outcome == FileHead::NotRegular ? "not a regular file"
                             : head.outcome != FileHead::Read     ? std::strerror(head.error)
                                                                  : "a script is at most 1 MB long";
-    std::fprintf(stderr, "%s: cannot read %s: %s\n", Program, printable(request.script).c_str(), why.c_str());
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", Program, printableText(request.script).c_str(), why.c_str());
     return 1;
   }
   std::signal(SIGTERM, askStop);
@@ -130,8 +116,8 @@ int playScript(const ExploreRequest& request) {
   int number = 0;
   int64_t logged = 0;
   auto fail = [&](const std::string& why) {
-    std::fprintf(stderr, "%s: %s line %d: %s\n", Program, printable(request.script).c_str(), number,
-                 printable(why).c_str());
+    std::fprintf(stderr, "%s: %s line %d: %s\n", Program, printableText(request.script).c_str(), number,
+                 printableText(why).c_str());
     return 2;
   };
   auto input = ExploreSession::Clock::now();
@@ -204,7 +190,7 @@ int playScript(const ExploreRequest& request) {
         reason = fault.reason;
       }
       if (!ok) {
-        std::fprintf(stderr, "%s: cannot write %s: %s\n", Program, printable(word).c_str(), printable(reason).c_str());
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", Program, printableText(word).c_str(), printableText(reason).c_str());
         return 1;
       }
     } else {

@@ -110,6 +110,7 @@ void drawStatus(std::vector<uint32_t>& argb, ScreenSize size, const EngineStatus
     line += ms;
   }
   if (v.julia) line += "  julia";
+  if (const int64_t period = session.minibrotPeriod(); period > 0) line += "  period " + std::to_string(period);
   const int y = top + canvas.scale + 2;
   int x = canvas.text(canvas.scale * 3, y, line, Ink);
   std::string right;

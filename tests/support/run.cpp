@@ -24,8 +24,11 @@ std::string shellQuoted(const std::string& s) {
 }
 
 namespace {
-// A copy of the executable in a folder of its own below $TMPDIR, open to every user, made once
-// for each executable and removed when the tests end.
+const std::string Setpriv = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+
+// A copy of the executable that nobody may run, in a folder of its own open to every user,
+// made once for each executable and removed when the tests end: below $TMPDIR, or where that
+// is closed to others (a private $TMPDIR), below /tmp. Empty when neither serves.
 std::string copyForEveryone(const std::string& exe) {
   namespace fs = std::filesystem;
   static std::map<std::string, std::string> copies;
@@ -33,12 +36,19 @@ std::string copyForEveryone(const std::string& exe) {
   if (const auto known = copies.find(exe); known != copies.end()) return known->second;
   if (folder.empty()) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kelp-exe-XXXXXX";
-    if (!::mkdtemp(pattern.data())) return "";
-    folder = pattern;
-    std::atexit([] { std::filesystem::remove_all(folder); });
-    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                fs::perms::others_read | fs::perms::others_exec);
+    for (const std::string& base : {std::string(tmp && *tmp ? tmp : "/tmp"), std::string("/tmp")}) {
+      std::string pattern = base + "/kelp-exe-XXXXXX";
+      if (!::mkdtemp(pattern.data())) continue;
+      fs::permissions(pattern, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+      if (std::system((Setpriv + "test -x " + shellQuoted(pattern) + " 2>/dev/null").c_str()) == 0) {
+        folder = pattern;
+        std::atexit([] { std::filesystem::remove_all(folder); });
+        break;
+      }
+      fs::remove(pattern);
+    }
+    if (folder.empty()) return "";
   }
   const std::string path = folder + "/" + fs::path(exe).filename().string();
   std::error_code failed;
@@ -50,12 +60,13 @@ std::string copyForEveryone(const std::string& exe) {
 std::string asOrdinaryUser(const std::string& exe, const std::string& dir) {
   std::filesystem::permissions(dir, std::filesystem::perms::all);
   if (::geteuid() != 0) return shellQuoted(exe);
-  const std::string setpriv = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
   const std::string copy = copyForEveryone(exe);
   if (copy.empty()) return "";
-  const std::string probe = setpriv + "test -x " + shellQuoted(copy) + " -a -w " + shellQuoted(dir) +
-                            " -a -x " + shellQuoted(dir) + " 2>/dev/null";
-  return std::system(probe.c_str()) == 0 ? setpriv + shellQuoted(copy) : "";
+  // The command runs in the folder (runCommand enters it first), so that user needs the
+  // folder itself only, not the folders above it, which a private $TMPDIR closes.
+  const std::string probe = "cd " + shellQuoted(dir) + " && " + Setpriv + "test -x " + shellQuoted(copy) +
+                            " -a -w . -a -x . 2>/dev/null";
+  return std::system(probe.c_str()) == 0 ? Setpriv + shellQuoted(copy) : "";
 }
 
 std::string replayAsOrdinaryUser(const std::string& dir) { return asOrdinaryUser(KELP_REPLAY_EXE, dir); }

@@ -29,8 +29,9 @@ std::string shellQuoted(const std::string& s);
 // The command that runs kelp-orbit-replay as an ordinary user, whom file permissions bind
 // (the tests may run as root, whom they do not): under root "setpriv ... " to nobody and a
 // copy of the executable that nobody can reach (the build folder may be closed to others),
-// else the executable itself. The folder is opened to that user. Empty when that user cannot
-// reach the folder (a $TMPDIR closed to others): the caller skips.
+// else the executable itself. The folder is opened to that user, and the command, run in the
+// folder, names its files relative to it. Empty when no folder open to that user can hold
+// the copy: the caller skips.
 std::string replayAsOrdinaryUser(const std::string& dir);
 // The same for any executable of the build.
 std::string asOrdinaryUser(const std::string& exe, const std::string& dir);

@@ -7,10 +7,12 @@
 // - a 1800x1800 poster of the full view made in the page beside kelp-orbit-render's;
 // - the explorer (explore.html) at 390x844 (device scale 3) and 1280x800: the preview of each
 //   step of a pinch, and the time to the exact picture at rest beside kelp-orbit-render's
-//   still of the same view and size (the whole process), and a view at zoom 1e6.
+//   still of the same view and size (the whole process) and the native explorer's engine
+//   (bench-explore --rest) on the same screen and view, and a view at zoom 1e6.
 //
 //   node tests/web/bench.mjs --site build-web/site --bench-site build-web/bench-site \
-//        [--native build-bench/bench/bench-window] [--render build/render/kelp-orbit-render]
+//        [--native build-bench/bench/bench-window] [--render build/render/kelp-orbit-render] \
+//        [--explore build-bench/bench/bench-explore]
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -21,7 +23,7 @@ import { gzipSync } from "node:zlib";
 import { openPage, startBrowser, startServer, waitForState } from "./browser.mjs";
 
 const { values: options } = parseArgs({
-  options: { site: { type: "string" }, "bench-site": { type: "string" }, native: { type: "string" }, render: { type: "string" } },
+  options: { site: { type: "string" }, "bench-site": { type: "string" }, native: { type: "string" }, render: { type: "string" }, explore: { type: "string" } },
 });
 const Loads = 5;
 
@@ -159,6 +161,15 @@ function nativeStill(executable, line, [width, height]) {
   return times.sort((a, b) => a - b)[1];
 }
 
+// The native explorer's time to rest on the same screen and view.
+function nativeExplorer(executable, line, [width, height]) {
+  const w = Object.fromEntries(line.split(" ").map((p) => p.split("=")));
+  const [x, y] = w.centre.split(",");
+  const run = spawnSync(executable, ["--rest", x, y, w.zoom, w.limit, `${width}x${height}`], { encoding: "utf8" });
+  if (run.status !== 0) throw new Error(`${executable} failed: ${run.stderr}`);
+  return Number(/rest_ms ([0-9.]+)/.exec(run.stdout)[1]);
+}
+
 const started = await startBrowser();
 if (!started.browser) {
   console.log(`no browser can be started: ${started.reason}`);
@@ -199,6 +210,10 @@ try {
       if (options.render) {
         const native = nativeStill(options.render, e.line, e.size);
         text += `, kelp-orbit-render's still ${native.toFixed(0)} ms (the whole process), page / renderer ${(e.exactMs / native).toFixed(2)} (goal 3)`;
+      }
+      if (options.explore) {
+        const native = nativeExplorer(options.explore, e.line, e.size);
+        text += `; kelp-orbit-explore's engine ${native.toFixed(0)} ms, page / explorer ${(e.exactMs / native).toFixed(2)} (goal 3)`;
       }
       console.log(text);
     }

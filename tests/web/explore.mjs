@@ -167,10 +167,10 @@ test("on a phone one finger pans, two pinch about their middle and a double tap 
   assert.ok(Math.abs(held[0] - now[0]) < 1e-9 && Math.abs(held[1] - now[1]) < 1e-9, `the point under the finger did not follow it: ${held} against ${now}`);
   assert.equal(after.zoom, before.zoom);
   assert.equal(await differsFromRenderer(page, line), 0, line);
-  // The view at rest came first at a quarter of its size across, then at its own.
+  // The view at rest came in passes: a point of each 16x16 block, of each 4x4, then all.
   const drawn = await page.evaluate(() => self.kelpExploreTimings.pictures);
-  const coarse = drawn.indexOf(`${Math.round(box.width / 4)}x${Math.round(box.height / 4)} ${line}`);
-  assert.ok(coarse >= 0 && drawn.indexOf(`${box.width}x${box.height} ${line}`) > coarse, `no quarter-size pass: ${drawn.slice(-4).join("; ")}`);
+  const passes = [16, 4, 1].map((n) => drawn.lastIndexOf(`${Math.ceil(box.width / n)}x${Math.ceil(box.height / n)} ${line}`));
+  assert.ok(passes[0] >= 0 && passes[0] < passes[1] && passes[1] < passes[2], `not in passes: ${drawn.slice(-4).join("; ")}`);
 
   // Two fingers spread from 100 to 200 CSS pixels apart about (200, 400): twice the zoom,
   // the point under their middle stays under it.

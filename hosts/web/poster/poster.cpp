@@ -6,6 +6,9 @@
 // with a view and takes its palette indices.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -155,3 +158,143 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kelpExplore(double centreX, double centreY, 
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* kelpExploreIndices() { return Explored.bytes().data(); }
+
+// The explorer's passes, as the native explorer's engine draws them: a view begun
+// (kelpExploreBegin) is computed a band of the screen's columns at a time (kelpExploreColumns),
+// each band in tasks of a few thousand pixels on the pool. The page writes the number of the
+// newest view it asked for into ExploreLive, which the module's memory shares with it: a task
+// of an older view finds it changed and the band is dropped, so that the newest input waits
+// for one task at most.
+namespace {
+std::atomic<int32_t> ExploreLive{0};
+static_assert(std::atomic<int32_t>::is_always_lock_free && sizeof(ExploreLive) == 4);
+
+constexpr size_t TaskPixels = 4096;
+
+struct Exploration {
+  RenderView view;  // unturned: its rows are the screen's columns
+  std::unique_ptr<Kernel> kernel;
+  int32_t generation = 0;
+  std::vector<uint32_t> counts;  // of one band
+  std::vector<uint8_t> indices;  // its palette indices, unturned
+  std::vector<uint32_t> pixels;  // the band's canvas pixels (RGBA bytes), its rows top first
+  uint32_t colours[256] = {};
+};
+Exploration Explorer;
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t* kelpExploreLive() { return reinterpret_cast<int32_t*>(&ExploreLive); }
+
+// Begins view `generation` (kelpExplore's arguments) at width x height: 1, or 0 when memory
+// could not be had.
+extern "C" EMSCRIPTEN_KEEPALIVE int kelpExploreBegin(double centreX, double centreY, double zoom, int limit, int julia,
+                                                     double juliaX, double juliaY, int width, int height,
+                                                     int threads, int generation) {
+  Exploration& e = Explorer;
+  e.view = RenderView();
+  e.view.centreX = centreX;
+  e.view.centreY = centreY;
+  e.view.zoom = zoom;
+  e.view.limit = limit;
+  e.view.julia = julia != 0;
+  e.view.juliaX = juliaX;
+  e.view.juliaY = juliaY;
+  e.view.width = height;
+  e.view.height = width;
+  e.generation = generation;
+  for (int i = 0; i < 256; ++i)
+    e.colours[i] = 0xFF000000u | (uint32_t{widenComponent(DefaultPalette[3 * i + 2])} << 16) |
+                   (uint32_t{widenComponent(DefaultPalette[3 * i + 1])} << 8) | widenComponent(DefaultPalette[3 * i]);
+  try {
+    if (!ExplorePool || ExplorePool->size() != threads) ExplorePool = std::make_unique<ThreadPool>(threads);
+    e.kernel = makeDoubleKernel(e.view);
+    return 1;
+  } catch (const std::bad_alloc&) {
+    e.kernel.reset();
+    return 0;
+  }
+}
+
+// The worker's own: a band of the screen's columns is ready (count wide, the view's height
+// tall, its rows top first), to be copied now.
+EM_JS(void, kelpExploreBandReady, (int first, int count, const uint32_t* pixels), {
+  self.kelpExploreBandReady(first, count, pixels);
+});
+
+namespace {
+// Columns a band: about this many pixels, a few tasks for each thread.
+int32_t bandColumns(size_t height, int threads) {
+  const size_t pixels = std::max<size_t>(size_t{1} << 16, static_cast<size_t>(threads) * 4 * TaskPixels);
+  return static_cast<int32_t>(std::clamp<size_t>(pixels / height, 1, static_cast<size_t>(Explorer.view.height)));
+}
+
+// Band b turned (unturned row r, column k is the band's column r, row height - 1 - k) into
+// the pixels, and handed to the worker.
+void showBand(int32_t b, int32_t columns) {
+  Exploration& e = Explorer;
+  const auto height = static_cast<size_t>(e.view.width);
+  const int32_t first = b * columns;
+  const auto band = static_cast<size_t>(std::min(columns, e.view.height - first));
+  e.pixels.resize(band * height);
+  const uint8_t* indices = e.indices.data() + static_cast<size_t>(first) * height;
+  for (size_t y = 0; y < height; ++y) {
+    const uint8_t* from = indices + (height - 1 - y);
+    uint32_t* line = e.pixels.data() + y * band;
+    for (size_t r = 0; r < band; ++r) line[r] = e.colours[from[r * height]];
+  }
+  kelpExploreBandReady(first, static_cast<int>(band), e.pixels.data());
+}
+}  // namespace
+
+// The view begun, on the pool in one run: its bands handed over (kelpExploreBandReady) as
+// each is done, from the calling thread while the pool computes. 1 when done, 0 when a newer
+// view made it stale, -1 when memory could not be had.
+extern "C" EMSCRIPTEN_KEEPALIVE int kelpExploreRun() {
+  Exploration& e = Explorer;
+  if (!e.kernel) return -1;
+  const auto height = static_cast<size_t>(e.view.width);  // the screen's, an unturned row's length
+  const int32_t count = e.view.height;                     // the screen's columns
+  const int32_t columns = bandColumns(height, ExplorePool->size());
+  const int32_t bands = (count + columns - 1) / columns;
+  std::unique_ptr<std::atomic<int32_t>[]> left;
+  try {
+    e.counts.resize(static_cast<size_t>(count) * height);
+    e.indices.resize(e.counts.size());
+    left.reset(new std::atomic<int32_t>[static_cast<size_t>(bands)]);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  for (int32_t b = 0; b < bands; ++b) left[b] = std::min(columns, count - b * columns);
+  // Tasks never straddle a band, so that a band is done when its tasks are.
+  const int32_t rowsPerTask = std::clamp<int32_t>(static_cast<int32_t>(TaskPixels / height), 1, columns);
+  const int32_t tasksPerBand = (columns + rowsPerTask - 1) / rowsPerTask;
+  const int32_t tasks = bands * tasksPerBand;
+  const BandsColouring colouring(e.view.limit);
+  const auto stale = [&] { return ExploreLive.load(std::memory_order_relaxed) != e.generation; };
+  int32_t shown = 0;  // bands handed over, in order
+  const auto showDone = [&] {
+    while (shown < bands && left[shown].load(std::memory_order_acquire) == 0 && !stale()) showBand(shown++, columns);
+  };
+  std::atomic<int32_t> next{0};
+  ExplorePool->run(
+      [&](int) {
+        for (int32_t t = next.fetch_add(1); t < tasks && !stale(); t = next.fetch_add(1)) {
+          const int32_t b = t / tasksPerBand;
+          const int32_t row = b * columns + (t % tasksPerBand) * rowsPerTask;
+          const int32_t rows = std::min({rowsPerTask, count - row, (b + 1) * columns - row});
+          if (rows <= 0) continue;
+          const size_t at = static_cast<size_t>(row) * height;
+          KernelRows out;
+          out.counts = e.counts.data() + at;
+          e.kernel->countRows(row, rows, out);
+          colouring.colour(out, static_cast<size_t>(rows) * height, e.indices.data() + at);
+          left[b].fetch_sub(rows, std::memory_order_acq_rel);
+        }
+      },
+      showDone, std::chrono::milliseconds(8));
+  if (stale()) return 0;
+  showDone();
+  return 1;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* kelpExplorePixels() { return Explorer.pixels.data(); }

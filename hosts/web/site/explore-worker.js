@@ -1,6 +1,6 @@
 // The explorer's worker: the renderer's module (kelp-orbit-poster.js, the posters' own) draws
 // each view the explorer asks for on a pool of workers, one a core, with its WebAssembly SIMD
-// kernel; this worker turns the palette indices into the canvas's pixels, or a poster's PNG.
+// kernel, and hands the page its pixels as bitmaps; or a poster's PNG.
 "use strict";
 
 let initialised;
@@ -10,20 +10,72 @@ self.Module = { mainScriptUrlOrBlob: "kelp-orbit-poster.js", onRuntimeInitialize
 importScripts("kelp-orbit-poster.js", "png.js");
 
 const threads = navigator.hardwareConcurrency || 1;
-let colours = null;  // the palette as the canvas's 32-bit pixels
 let palette = null;  // as a PNG holds it
 
 function draw(v, width, height) {
   return Module._kelpExplore(v.centreX, v.centreY, v.zoom, v.limit, v.julia ? 1 : 0, v.juliaX, v.juliaY, width, height, threads);
 }
 
-self.onmessage = async ({ data }) => {
-  await ready;
-  if (!colours) {
-    const at = Module._kelpPosterPalette();
-    palette = Module.HEAPU8.slice(at, at + 768);
-    colours = Uint32Array.from({ length: 256 }, (_, i) => 0xff000000 | (palette[3 * i + 2] << 16) | (palette[3 * i + 1] << 8) | palette[3 * i]);
+// The explorer's passes (the native explorer's): one point of each 16x16 block, one of each
+// 4x4, then every pixel a band of columns at a time; each posted as soon as it is there. Only
+// the newest view asked for is drawn: the page writes its number into the module's memory
+// (kelpExploreLive), where the pool's tasks look, and older work is dropped.
+const FirstBlock = 16, SecondBlock = 4;
+let live = null;  // the newest view's number, in the module's memory
+let pending = null, running = false;
+
+// The module's memory as it is now: another of its threads may have grown it.
+const heap = () => (Module.HEAPU8.buffer === wasmMemory.buffer ? Module.HEAPU8 : new Uint8Array(wasmMemory.buffer));
+
+// A band of the picture (kelpExploreRun's), copied out of the module's memory at once.
+let job = null, pass = 0, passWidth = 0, passHeight = 0, bands = [];
+self.kelpExploreBandReady = (first, count, at) => {
+  const bytes = new Uint8ClampedArray(heap().slice(at, at + 4 * count * passHeight).buffer);
+  const message = { id: job.id, view: job.view, width: passWidth, height: passHeight, first, count, pass };
+  bands.push(createImageBitmap(new ImageData(bytes, count, passHeight), { premultiplyAlpha: "none", colorSpaceConversion: "none" }).then((picture) => {
+    postMessage({ ...message, picture }, [picture]);
+  }));
+};
+
+async function explore(given) {
+  job = given;
+  const v = job.view;
+  const stale = () => Atomics.load(live, 0) !== job.id;
+  const started = performance.now();
+  let computeMs = 0;
+  for (const size of [FirstBlock, SecondBlock, 1]) {
+    if (stale()) return;
+    (pass = size), (passWidth = Math.ceil(job.width / size)), (passHeight = Math.ceil(job.height / size));
+    if (!Module._kelpExploreBegin(v.centreX, v.centreY, v.zoom, v.limit, v.julia ? 1 : 0, v.juliaX, v.juliaY, passWidth, passHeight, threads, job.id))
+      throw new RangeError("memory");
+    const t = performance.now();
+    const done = Module._kelpExploreRun();
+    computeMs += performance.now() - t;
+    if (done < 0) throw new RangeError("memory");
+    const posted = bands;
+    bands = [];
+    await Promise.all(posted);
+    if (done === 0) return;
   }
+  postMessage({ id: job.id, view: job.view, width: job.width, height: job.height, rest: true, computedMs: performance.now() - started, computeMs });
+}
+
+async function serve() {
+  running = true;
+  while (pending) {
+    const job = pending;
+    pending = null;
+    try {
+      await explore(job);
+    } catch (error) {
+      if (!(error instanceof RangeError)) throw error;
+      postMessage({ id: job.id, failed: "there is not enough memory for a picture of that size" });
+    }
+  }
+  running = false;
+}
+
+async function poster(data) {
   const { id, view, width, height } = data;
   const started = performance.now();
   if (!draw(view, width, height)) {
@@ -33,20 +85,26 @@ self.onmessage = async ({ data }) => {
   const at = Module._kelpExploreIndices();
   const indices = Module.HEAPU8.subarray(at, at + width * height);
   const computedMs = performance.now() - started;
-  if (data.poster) {
-    const rows = new Uint8Array((width + 1) * height);
-    for (let r = 0; r < height; ++r) rows.set(indices.subarray(r * width, (r + 1) * width), r * (width + 1) + 1);
-    const picture = await KelpPng.png(width, height, palette, rows, data.texts);
-    postMessage({ id, picture, computedMs, totalMs: performance.now() - started });
-    return;
+  const rows = new Uint8Array((width + 1) * height);
+  for (let r = 0; r < height; ++r) rows.set(indices.subarray(r * width, (r + 1) * width), r * (width + 1) + 1);
+  const picture = await KelpPng.png(width, height, palette, rows, data.texts);
+  postMessage({ id, picture, computedMs, totalMs: performance.now() - started });
+}
+
+self.onmessage = async ({ data }) => {
+  await ready;
+  if (!palette) {
+    const at = Module._kelpPosterPalette();
+    palette = Module.HEAPU8.slice(at, at + 768);
   }
-  const pixels = new Uint32Array(width * height);
-  for (let i = 0; i < pixels.length; ++i) pixels[i] = colours[indices[i]];
-  // A bitmap, so that the page's thread only draws it (a putImageData of millions of pixels
-  // there would hold up the next move's preview).
-  const picture = await createImageBitmap(new ImageData(new Uint8ClampedArray(pixels.buffer), width, height), {
-    premultiplyAlpha: "none",
-    colorSpaceConversion: "none",
-  });
-  postMessage({ id, view, width, height, picture, computedMs }, [picture]);
+  if (data.poster) return poster(data);
+  if (!live) {
+    // Shared with the page, which writes the newest view's number there from now on.
+    live = new Int32Array(Module.HEAPU8.buffer, Module._kelpExploreLive(), 1);
+    postMessage({ live: { memory: Module.HEAPU8.buffer, at: Module._kelpExploreLive() } });
+  }
+  if (Atomics.load(live, 0) < data.id) Atomics.store(live, 0, data.id);
+  // Only the newest: what waited behind the running view and was overtaken is never begun.
+  pending = data;
+  if (!running) serve();
 };

@@ -145,13 +145,16 @@ const KelpExplore = (() => {
   const status = document.getElementById("status");
   const noticeLine = document.getElementById("notice");
   const limitField = document.getElementById("limit");
-  let known = null;  // the last picture computed (an ImageBitmap), whatever its view
-  let knownView = null;
+  // The canvas is the frame: the picture of frameView, or as much of it as is known. A new
+  // view is shown at once moved and scaled from the last whole picture computed (the
+  // preview); the worker's passes then paint over it, a band at a time for the last.
+  let frameView = null;
+  let known = null;  // { picture (an ImageBitmap), view, width, height }
+  let live = null;        // the newest view's number, in the worker's memory
   let view = { ...E.StartView };
   let width = 0, height = 0;  // the picture's pixels, the canvas's
   let worker = null;
-  let asked = 0;          // the id of the last picture asked of the worker
-  let drawing = false;    // the worker draws a picture
+  let asked = 0;          // the number of the newest view asked of the worker
   let exactShown = false; // the canvas shows the exact picture of view
   let stoppedAtEdge = false;
   let movedAt = 0;        // when the view last changed, for the status line's time
@@ -159,7 +162,7 @@ const KelpExplore = (() => {
   // For the page's benchmark: milliseconds from a move to its preview on the canvas (the
   // first move of a frame's), and from the last move to the exact picture.
   // And the pictures drawn, their size and view, for the page's tests.
-  const timings = (self.kelpExploreTimings = { previewMs: [], exactMs: [], pictures: [] });
+  const timings = (self.kelpExploreTimings = { previewMs: [], exactMs: [], workerMs: [], pictures: [] });
 
   const notice = (text) => (noticeLine.textContent = text);
   const same = (a, b) => a && b && a.centreX === b.centreX && a.centreY === b.centreY && a.zoom === b.zoom && a.limit === b.limit &&
@@ -178,28 +181,40 @@ const KelpExplore = (() => {
     history.replaceState(null, "", "#" + E.format(view));
   }
 
-  function draw() {
-    if (knownView && same(knownView, view) && known.width === width && known.height === height) {
-      g.drawImage(known, 0, 0);
-      exactShown = true;
-    } else {
-      exactShown = false;
-      g.fillStyle = "#000";
+  // Where nothing is known yet.
+  const Unknown = "#202020";
+
+  // The frame moved and scaled from a picture of `from` at w x h (nearest pixels).
+  // A band of it from column `first` (the blocks' passes) leaves the rest as it is.
+  function previewFrom(source, from, w, h, first = null) {
+    if (first === null) {
+      g.fillStyle = Unknown;
       g.fillRect(0, 0, width, height);
-      if (knownView) {
-        // Where the known picture's pixels lie in the view now, each scaled by k.
-        const k = E.step(knownView, known.width, known.height) / E.step(view, width, height);
-        const [x0, y0] = E.pointAt(knownView, known.width, known.height, 0, 0);
-        const s = E.step(view, width, height);
-        const tx = width / 2 + (x0 - view.centreX) / s;
-        const ty = height / 2 - 1 - (y0 - view.centreY) / s;
-        if (Number.isFinite(k) && Number.isFinite(tx) && Number.isFinite(ty) && knownView.julia === view.julia) {
-          g.imageSmoothingEnabled = false;
-          g.setTransform(k, 0, 0, k, tx, ty);
-          g.drawImage(known, 0, 0);
-          g.setTransform(1, 0, 0, 1, 0, 0);
-        }
-      }
+    }
+    if (!from || from.julia !== view.julia || from.juliaX !== view.juliaX || from.juliaY !== view.juliaY) return;
+    const k = E.step(from, w, h) / E.step(view, width, height);
+    const [x0, y0] = E.pointAt(from, w, h, 0, 0);
+    const s = E.step(view, width, height);
+    const tx = width / 2 + (x0 - view.centreX) / s;
+    const ty = height / 2 - 1 - (y0 - view.centreY) / s;
+    if (!Number.isFinite(k) || !Number.isFinite(tx) || !Number.isFinite(ty)) return;
+    g.imageSmoothingEnabled = false;
+    g.setTransform(k, 0, 0, k, tx, ty);
+    g.drawImage(source, first ?? 0, 0);
+    g.setTransform(1, 0, 0, 1, 0, 0);
+  }
+
+  function keep(picture, v, w, h) {
+    known?.picture.close();
+    known = { picture, view: v, width: w, height: h };
+  }
+
+  // Brings the frame to the view, from what it shows.
+  function draw() {
+    if (!same(frameView, view)) {
+      if (known) previewFrom(known.picture, known.view, known.width, known.height);
+      else previewFrom(null, null, 0, 0);
+      frameView = view;
     }
     showStatus();
   }
@@ -216,26 +231,22 @@ const KelpExplore = (() => {
     });
   }
 
-  // A new view is drawn first at a quarter of its size across (a sixteenth of the work), the
-  // same view at four times the step, which the preview then shows; then at its own size.
-  const CoarseFrom = 200000;  // pixels: smaller pictures go straight to their own size
+  // Asks the worker for the view: the newest number, written where its tasks look, makes
+  // all older work stale at once.
   function askExact() {
-    if (drawing || !worker || width === 0) return;
-    if (knownView && same(knownView, view) && known.width === width && known.height === height) return;
-    const coarse = !(knownView && same(knownView, view)) && width * height >= CoarseFrom;
-    const w = coarse ? Math.max(1, Math.round(width / 4)) : width;
-    const h = coarse ? Math.max(1, Math.round(height / 4)) : height;
-    drawing = true;
-    worker.postMessage({ id: ++asked, view: { ...view }, width: w, height: h });
+    if (!worker || width === 0) return;
+    ++asked;
+    if (live) Atomics.store(live, 0, asked);
+    worker.postMessage({ id: asked, view: { ...view }, width, height });
   }
 
-  function moveTo(wanted, { stopped = false } = {}) {
+  function moveTo(wanted, { stopped = false, resized = false } = {}) {
     const fit = width > 0 ? E.drawable(wanted, width, height) : { view: wanted, stopped: false, limited: false };
     const next = fit.view;
     stoppedAtEdge = stopped || fit.stopped;
     if (fit.limited)
       notice(`At this depth the page draws limits up to ${E.MostDoubleLimit}: past them the renderer takes its deep path, which the page does not have yet.`);
-    if (same(next, view)) return;
+    if (same(next, view) && !resized) return;
     view = next;
     movedAt = performance.now();
     delete document.body.dataset.rest;
@@ -245,23 +256,37 @@ const KelpExplore = (() => {
     askExact();
   }
 
-  function pictureDrawn({ view: drawnView, width: w, height: h, picture }) {
-    drawing = false;
-    known?.close();
-    known = picture;
-    knownView = drawnView;
-    if (timings.pictures.length < 10000) timings.pictures.push(`${w}x${h} ${E.line(drawnView)}`);
-    if (same(drawnView, view) && w === width && h === height) {
+  // A pass's picture: the blocks' points scaled to the frame, or a band of the exact one.
+  function pictureDrawn(data) {
+    if (data.id !== asked || data.width === undefined) {
+      data.picture?.close();
+      return;
+    }
+    const { view: drawnView, width: w, height: h } = data;
+    if (data.rest) {
       lastExactMs = performance.now() - movedAt;
-      if (timings.exactMs.length < 10000) timings.exactMs.push(lastExactMs);
+      if (timings.exactMs.length < 10000) timings.exactMs.push(lastExactMs), timings.workerMs.push([data.computedMs, data.computeMs]);
+      if (timings.pictures.length < 10000) timings.pictures.push(`${w}x${h} ${E.line(drawnView)}`);
+      exactShown = true;
+      showStatus();
+      if (document.body.dataset.state === "loading") {
+        performance.mark("kelp-explore-first-frame");
+        document.body.dataset.state = "running";
+      }
+      restIfStill();
+      // The whole picture, for the next move's preview.
+      createImageBitmap(canvas).then((picture) => (data.id === asked ? keep(picture, drawnView, w, h) : picture.close()));
+      return;
     }
     draw();
-    if (document.body.dataset.state === "loading") {
-      performance.mark("kelp-explore-first-frame");
-      document.body.dataset.state = "running";
+    if (data.pass === 1) {
+      g.drawImage(data.picture, data.first, 0);
+    } else {
+      if (timings.pictures.length < 10000 && data.first === 0) timings.pictures.push(`${w}x${h} ${E.line(drawnView)}`);
+      previewFrom(data.picture, drawnView, w, h, data.first);
+      if (data.first === 0 && data.count === w) return keep(data.picture, drawnView, w, h);
     }
-    if (exactShown) restIfStill();
-    else askExact();
+    data.picture.close();
   }
 
   // One canvas pixel to one device pixel: the canvas is the stage's size in device pixels.
@@ -274,12 +299,9 @@ const KelpExplore = (() => {
     if (w === width && h === height) return;
     canvas.width = width = w;
     canvas.height = height = h;
+    frameView = null;
     // A smaller screen may need a shallower zoom or a lower limit (moveTo's drawable).
-    exactShown = false;
-    delete document.body.dataset.rest;
-    moveTo(view);
-    draw();
-    askExact();
+    moveTo(view, { resized: true });
   }
 
   // --- Moving --------------------------------------------------------------------------
@@ -504,8 +526,12 @@ const KelpExplore = (() => {
     limitField.value = String(view.limit);
     worker = new Worker("explore-worker.js");
     worker.onmessage = ({ data }) => {
+      if (data.live) {
+        live = new Int32Array(data.live.memory, data.live.at, 1);
+        if (Atomics.load(live, 0) < asked) Atomics.store(live, 0, asked);
+        return;
+      }
       if (data.failed) {
-        drawing = false;
         notice(`No picture: ${data.failed}.`);
         return;
       }
