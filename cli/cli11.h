@@ -17,6 +17,16 @@ CLI::Option* addOptionRow(CLI::App& app, const OptionTable& table, std::string_v
   return option;
 }
 
+// A check of an option's text: nothing when accepts takes it, else "'TEXT' is not WANTED".
+template <typename Accepts>
+CLI::Validator checkedBy(Accepts accepts, const std::string& wanted) {
+  return CLI::Validator(
+      [accepts, wanted](std::string& text) {
+        return accepts(text) ? std::string() : "'" + printableText(text) + "' is not " + wanted;
+      },
+      "");
+}
+
 // A flag bound to target.
 inline CLI::Option* addFlagRow(CLI::App& app, const OptionTable& table, std::string_view name, bool& target) {
   const OptionRow& row = rowOf(table, name);

@@ -27,6 +27,7 @@
 #include "movie/picture.h"
 #include "movie/work.h"
 #include "render/decimal.h"
+#include "render/values.h"
 #include "render/view.h"
 
 namespace {
@@ -56,36 +57,15 @@ void drawBar(double elapsed, double left, const std::string& what) {
   std::fflush(stderr);
 }
 
-template <typename T>
-CLI::Validator checkedBy(T accepts, const std::string& wanted) {
-  return CLI::Validator(
-      [accepts, wanted](std::string& text) {
-        return accepts(text) ? std::string() : "'" + text + "' is not " + wanted;
-      },
-      "");
-}
-
-std::optional<long> wholeOf(const std::string& text) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-    return std::nullopt;
-  return std::strtol(text.c_str(), nullptr, 10);
-}
-
-bool sizeOf(const std::string& text, int32_t& width, int32_t& height) {
-  const size_t x = text.find('x');
-  if (x == std::string::npos) return false;
-  const auto w = wholeOf(text.substr(0, x)), h = wholeOf(text.substr(x + 1));
-  if (!w || !h || *w < 1 || *h < 1 || *w > MaxRenderSide / 2 || *h > MaxRenderSide / 2) return false;
-  width = static_cast<int32_t>(*w), height = static_cast<int32_t>(*h);
-  return true;
-}
+// The widest and tallest frame, as the renderer reads a size.
+constexpr int32_t MaxFrameSide = MaxRenderSide / 2;
 
 bool shardOf(const std::string& text, int32_t& k, int32_t& n) {
   const size_t slash = text.find('/');
   if (slash == std::string::npos) return false;
-  const auto a = wholeOf(text.substr(0, slash)), b = wholeOf(text.substr(slash + 1));
-  if (!a || !b || *b < 1 || *a >= *b) return false;
-  k = static_cast<int32_t>(*a), n = static_cast<int32_t>(*b);
+  const auto a = numberOf<int32_t>(text.substr(0, slash)), b = numberOf<int32_t>(text.substr(slash + 1));
+  if (!a || !b || *a < 0 || *b < 1 || *a >= *b) return false;
+  k = *a, n = *b;
   return true;
 }
 
@@ -118,10 +98,6 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   CLI::App app{"Makes a zoom movie of Kelp Orbit views, encoded by FFmpeg's libraries.", Program};
   std::string from, to, size = "640x360", shard, seconds, fps, limit, crf, threads;
   std::vector<std::string> via;
-  auto isSize = [](const std::string& t) {
-    int32_t w, h;
-    return sizeOf(t, w, h);
-  };
   const OptionTable& rows = MovieOptionTable;
   app.set_help_flag();
   bool help = false, version = false;
@@ -130,13 +106,8 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   addOptionRow(app, rows, "--to", to);
   addOptionRow(app, rows, "--via", via);
   // Numbers as text, read in decimal: CLI11 would read "010" as eight.
-  auto whole = [](long low, long high, const char* wanted) {
-    return checkedBy(
-        [low, high](const std::string& t) {
-          const auto n = wholeOf(t);
-          return n && *n >= low && *n <= high;
-        },
-        wanted);
+  auto whole = [](int32_t low, int32_t high, const char* wanted) {
+    return checkedBy([low, high](const std::string& t) { return wholeIn(t, low, high); }, wanted);
   };
   addOptionRow(app, rows, "--seconds", seconds)
       ->check(checkedBy(
@@ -150,24 +121,24 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
       ->check(checkedBy([](const std::string& t) { return timesOf(t).has_value(); },
                         "seconds from 0, rising, between commas (0,2.5,6)"));
   addOptionRow(app, rows, "--fps", fps)->check(whole(1, 240, "a whole number 1 to 240"));
-  addOptionRow(app, rows, "--size", size)->check(checkedBy(isSize, "WxH, 1 to 32767 each"));
+  addOptionRow(app, rows, "--size", size)
+      ->check(checkedBy([](const std::string& t) { return sizeOf(t, MaxFrameSide).has_value(); },
+                        "W or WxH, 1 to 32767 each"));
   addOptionRow(app, rows, "--limit", limit)->check(whole(1, MaxRenderLimit, "a whole number 1 to 100000000"));
   std::string rotate, stretch, rotateBy;
   const std::string degrees = "a decimal of degrees from -360000 to 360000";
   addOptionRow(app, rows, "--rotate", rotate)->check(checkedBy([](const std::string& t) { return isRotation(t); }, degrees));
   addOptionRow(app, rows, "--stretch", stretch)
-      ->check(checkedBy(
-          [](const std::string& t) {
-            const size_t comma = t.find(',');
-            return comma != std::string::npos && isStretch(t.substr(0, comma)) && isRotation(t.substr(comma + 1));
-          },
-          "A,ANGLE: a decimal from 1/64 to 64 and one of degrees"));
+      ->check(checkedBy([](const std::string& t) { return stretchOf(t).has_value(); },
+                        "A,ANGLE: a decimal from 1/64 to 64 and one of degrees"));
   addOptionRow(app, rows, "--rotate-by", rotateBy)
       ->check(checkedBy([](const std::string& t) { return isRotation(t); }, degrees));
-  // The renderer's colour options, read by the renderer's own parser below.
-  std::vector<std::pair<std::string, std::string>> colourValues;
-  for (const OptionRow& row : RenderColourRows) colourValues.emplace_back(std::string(longNameOf(row)), "");
-  for (auto& [name, value] : colourValues) addOptionRow(app, rows, name, value);
+  // The renderer's colour options, each value read as the renderer reads it.
+  ColourValues colourValues;
+  for (const ColourValueRule& rule : ColourValueRules) {
+    CLI::Option* option = addOptionRow(app, rows, rule.name, colourValues.*(rule.value));
+    if (std::string_view(rule.name) != "--palette") option->check(checkedBy(rule.accepts, rule.wanted));
+  }
   addFlagRow(app, rows, "--exact", request.settings.exact);
   std::string ease;
   addOptionRow(app, rows, "--ease", ease)
@@ -200,16 +171,18 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
     request.settings.seconds = request.settings.times.back();
   }
   if (!seconds.empty()) request.settings.seconds = *nearestDouble(seconds);
-  if (!fps.empty()) request.settings.fps = static_cast<int32_t>(*wholeOf(fps));
+  if (!fps.empty()) request.settings.fps = *numberOf<int32_t>(fps);
   if (frameCount(request.settings) > MaxMovieFrames)
     return usage("--seconds times --fps makes more than " + std::to_string(MaxMovieFrames) + " frames");
-  if (!crf.empty()) request.encode.crf = static_cast<int32_t>(*wholeOf(crf));
-  request.threads = threads.empty() ? coreCount() : static_cast<int>(*wholeOf(threads));
+  if (!crf.empty()) request.encode.crf = *numberOf<int32_t>(crf);
+  request.threads = threads.empty() ? coreCount() : *numberOf<int32_t>(threads);
   request.workGiven = !request.work.empty();
   request.sharded = !shard.empty();
   if (request.sharded) shardOf(shard, request.shard, request.shards);
-  for (const auto& [name, value] : colourValues)
-    if (app.count(name) > 0) request.settings.colourArguments.insert(request.settings.colourArguments.end(), {name, value});
+  for (const ColourValueRule& rule : ColourValueRules)
+    if (app.count(rule.name) > 0)
+      request.settings.colourArguments.insert(request.settings.colourArguments.end(),
+                                              {rule.name, colourValues.*(rule.value)});
   if (!request.encodeFrom.empty()) {
     if (request.output.empty()) return usage("--encode needs -o OUT");
     if (!request.settings.colourArguments.empty())
@@ -237,7 +210,7 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
         !fault.empty())
       return usage(fault);
   }
-  sizeOf(size, request.settings.width, request.settings.height);
+  std::tie(request.settings.width, request.settings.height) = *sizeOf(size, MaxFrameSide);
   if (!request.settings.exact &&
       std::max(request.settings.width, request.settings.height) > MaxKeyedSide)
     return usage("--size " + size + ": keyframes are twice the frame and 4 pixels more, at most " +
@@ -247,7 +220,7 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   if ((format == MovieFormat::Mp4 || format == MovieFormat::WebM) &&
       (request.settings.width % 2 != 0 || request.settings.height % 2 != 0))
     return usage("H.264 and VP9 frames need an even width and height, not " + size);
-  if (!limit.empty()) request.settings.limit = static_cast<int32_t>(*wholeOf(limit));
+  if (!limit.empty()) request.settings.limit = *numberOf<int32_t>(limit);
   request.settings.ease = ease != "off";
   std::vector<std::string> sources;
   if (!from.empty()) sources.push_back(from);
@@ -271,8 +244,7 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   }
   for (RenderView& stop : stops) {
     if (!rotate.empty()) stop.rotationDecimal = rotate;
-    if (const size_t comma = stretch.find(','); comma != std::string::npos)
-      stop.stretchDecimal = stretch.substr(0, comma), stop.stretchAngleDecimal = stretch.substr(comma + 1);
+    if (const auto s = stretchOf(stretch)) std::tie(stop.stretchDecimal, stop.stretchAngleDecimal) = *s;
   }
   // No turn at all is none: the keyframes stay the frame's shape.
   if (!rotateBy.empty() && *nearestDouble(rotateBy) != 0.0) request.settings.rotateBy = rotateBy;

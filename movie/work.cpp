@@ -22,8 +22,8 @@
 #include "platform/filehead.h"
 #include "platform/filewriter.h"
 #include "platform/printable.h"
-#include "render/command.h"
 #include "render/picture.h"
+#include "render/values.h"
 #include "render/viewfile.h"
 
 namespace {
@@ -193,25 +193,19 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
     return std::nullopt;
   }
   int code = 0;
-  if (palette.empty()) {
-    if (!colourOptionsOf(settings.colourArguments, settings.colours, reason, code)) return std::nullopt;
-    return settings;
+  // The kept stops stand for the file, which is never read: it may differ from host to host.
+  if (!palette.empty()) {
+    Gradient builtIn;
+    std::string file;
+    for (size_t i = 0; i + 1 < settings.colourArguments.size(); i += 2)
+      if (settings.colourArguments[i] == "--palette") file = settings.colourArguments[i + 1];
+    if (file.empty() || builtInGradient(file, builtIn)) {
+      reason = "the recipe keeps the stops of no palette file";
+      return std::nullopt;
+    }
   }
-  // The kept stops stand for the file: the options are read with a built-in palette in its
-  // place (every such palette is read alike), and the file's name and stops put back.
-  std::vector<std::string> arguments = settings.colourArguments;
-  std::string file;
-  for (size_t i = 0; i + 1 < arguments.size(); i += 2)
-    if (arguments[i] == "--palette") file = arguments[i + 1], arguments[i + 1] = "ember";
-  Gradient builtIn;
-  if (file.empty() || builtInGradient(file, builtIn)) {
-    reason = "the recipe keeps the stops of no palette file";
-    return std::nullopt;
-  }
-  if (!colourOptionsOf(arguments, settings.colours, reason, code)) return std::nullopt;
-  settings.colours.paletteName = file;
-  if (!readGradientText(palette, settings.colours.gradient, reason)) {
-    reason = "the recipe's palette: " + reason;
+  if (!colourOptionsOf(settings.colourArguments, settings.colours, reason, code, palette)) {
+    if (!palette.empty() && reason.starts_with("its palette: ")) reason = "the recipe's palette: " + reason.substr(13);
     return std::nullopt;
   }
   return settings;
@@ -376,26 +370,19 @@ std::vector<int32_t> piecesToMake(const std::string& dir, const MoviePlan& plan,
 }
 
 bool colourOptionsOf(const std::vector<std::string>& arguments, ColourOptions& colours, std::string& message,
-                     int& exitCode) {
-  // The renderer's own reading of them, so that a movie's colours are its pictures'.
-  std::vector<std::string> words = {"kelp-orbit-movie"};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  words.insert(words.end(), {"-o", "colours.png"});
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  RenderRequest request;
-  exitCode = parseRenderCommand(static_cast<int>(argv.size()), argv.data(), request, message);
-  if (exitCode >= 0) {
-    // Its line names the renderer; the options are the movie's here.
-    const std::string renderer = "kelp-orbit-render: ";
-    if (message.rfind(renderer, 0) == 0) message = message.substr(renderer.size());
-    if (exitCode == 0) exitCode = 2, message = "the colour options cannot be read";
+                     int& exitCode, const std::string& stops) {
+  // The renderer's own readers of them, so that a movie's colours are its pictures'. A
+  // fitted scale is the movie's, along its path (movie/colours.h): a piece never fits its
+  // own alone, which would jump from keyframe to keyframe.
+  ColourValues values;
+  if (!colourValuesOfWords(arguments, values, message)) {
+    exitCode = 2;
+    message += " (see --help)";
     return false;
   }
-  // A fitted scale is the movie's, along its path (movie/colours.h): a piece never fits its
-  // own alone, which would jump from keyframe to keyframe.
-  colours = request.colours;
-  return true;
+  exitCode = colourOptionsOfValues(values, stops, colours, message);
+  if (exitCode == 2) message += " (see --help)";
+  return exitCode < 0;
 }
 
 std::unique_ptr<SharedReference> computeSharedReference(const RenderView& reference,

@@ -87,10 +87,11 @@ bool makePiece(const std::string& dir, const MoviePiece& piece, const ColourOpti
 // nothing when cancelled.
 std::unique_ptr<SharedReference> computeSharedReference(const RenderView& reference,
                                                         const ReferenceWatch& watch = {});
-// The colour options the renderer's command line makes of these arguments (--colouring
-// smooth --samples 2 ...); false, the renderer's one line and its exit code otherwise.
+// The colour options these arguments make (--colouring smooth --samples 2 ...), read as the
+// renderer reads them, the palette's stops from `stops` when given (a gradient file's text,
+// which stands for the file); false, one line and the exit code (1 or 2) otherwise.
 bool colourOptionsOf(const std::vector<std::string>& arguments, ColourOptions& colours, std::string& message,
-                     int& exitCode);
+                     int& exitCode, const std::string& stops = "");
 // The time in the writer: in all (beside the resampling of the next frame), and what the
 // assembly waited for it.
 struct EncoderTimes {

@@ -29,6 +29,7 @@
 #include "render/minibrot.h"
 #include "render/optiontable.h"
 #include "render/picture.h"
+#include "render/values.h"
 #include "render/viewfile.h"
 
 namespace {
@@ -38,59 +39,6 @@ constexpr int ExitFileError = 1;
 constexpr int ExitUsage = 2;
 // Far more than any machine's cores: each thread beyond them costs memory and buys nothing.
 constexpr int32_t MaxThreads = 1024;
-
-// A whole decimal number, nothing before or after it.
-template <typename T>
-std::optional<T> numberOf(std::string_view text) {
-  T value{};
-  const char* end = text.data() + text.size();
-  const auto [at, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || at != end || text.empty()) return std::nullopt;
-  return value;
-}
-
-// "X,Y": two decimals whose doubles are finite, kept as written.
-std::optional<std::pair<std::string, std::string>> pointOf(std::string_view text) {
-  const size_t comma = text.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
-  const std::string_view x = text.substr(0, comma), y = text.substr(comma + 1);
-  auto finite = [](std::string_view t) {
-    const auto v = nearestDouble(t);
-    return v && std::fabs(*v) < 1e300;
-  };
-  if (!finite(x) || !finite(y)) return std::nullopt;
-  return std::pair{std::string(x), std::string(y)};
-}
-
-// "A,ANGLE": a stretch's factor and its direction in degrees, kept as written.
-std::optional<std::pair<std::string, std::string>> stretchOf(std::string_view text) {
-  const size_t comma = text.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
-  const std::string_view a = text.substr(0, comma), angle = text.substr(comma + 1);
-  if (!isStretch(a) || !isRotation(angle)) return std::nullopt;
-  return std::pair{std::string(a), std::string(angle)};
-}
-
-// A zoom: a positive decimal from 1e-300 up to about 10^MaxZoomPower ("1e1000").
-bool isZoom(std::string_view text) {
-  const auto z = nearestDouble(text);
-  return z && text[0] != '-' && *z >= 1e-300 && decimalAtMostPowerOfTen(text, MaxZoomPower);
-}
-
-// "W" for a square or "WxH", each 1 to MaxRenderSide.
-std::optional<std::pair<int32_t, int32_t>> sizeOf(std::string_view text) {
-  const size_t x = text.find('x');
-  const auto w = numberOf<int32_t>(text.substr(0, x));
-  const auto h = x == std::string_view::npos ? w : numberOf<int32_t>(text.substr(x + 1));
-  auto fits = [](const std::optional<int32_t>& v) { return v && *v >= 1 && *v <= MaxRenderSide; };
-  if (!fits(w) || !fits(h)) return std::nullopt;
-  return std::pair{*w, *h};
-}
-
-bool wholeIn(const std::string& text, int32_t low, int32_t high) {
-  const auto n = numberOf<int32_t>(text);
-  return n && *n >= low && *n <= high;
-}
 
 // The ceiling --limit auto stops at unless it names one: a few seconds a picture at most for
 // a small picture of the place whose pixels all reach it.
@@ -106,59 +54,9 @@ std::optional<std::pair<int32_t, int32_t>> limitOf(const std::string& text) {
   return automatic ? std::pair{0, n} : std::pair{n, 0};
 }
 
-CLI::Validator checkedBy(bool (*accepts)(const std::string&), const std::string& wanted) {
-  return CLI::Validator(
-      [accepts, wanted](std::string& text) {
-        return accepts(text) ? std::string() : "'" + printableText(text) + "' is not " + wanted;
-      },
-      "");
-}
-
-std::optional<ColouringKind> kindOf(const std::string& text) {
-  if (text == "bands") return ColouringKind::Bands;
-  if (text == "smooth") return ColouringKind::Smooth;
-  if (text == "distance") return ColouringKind::Distance;
-  return std::nullopt;
-}
-
-// "S" or "log:S", S a finite number above 0: whether logarithmic, and S.
-std::optional<std::pair<bool, double>> scaleOf(std::string_view text) {
-  if (text == "auto") return std::pair{true, 0.0};
-  const bool logarithmic = text.starts_with("log:");
-  const auto s = numberOf<double>(logarithmic ? text.substr(4) : text);
-  if (!s || !std::isfinite(*s) || !(*s > 0.0)) return std::nullopt;
-  return std::pair{logarithmic, *s};
-}
-
-// The gradient --palette names: a built-in one, a .map file or a gradient file.
-bool gradientOfOption(const std::string& name, Gradient& gradient, std::string& reason) {
-  if (builtInGradient(name, gradient)) return true;
-  constexpr size_t MaxPaletteBytes = size_t{1} << 20;
-  std::vector<uint8_t> bytes(MaxPaletteBytes);
-  const FileHead head = readFileHead(name.c_str(), bytes.data(), bytes.size());
-  if (head.outcome != FileHead::Read) {
-    reason = head.outcome == FileHead::NotRegular ? "not a regular file" : std::strerror(head.error);
-    if (head.outcome == FileHead::CannotOpen && head.error == ENOENT) {
-      reason += " (nor a built-in one:";
-      for (const std::string& n : gradientNames()) reason += " " + n;
-      reason += ")";
-    }
-    return false;
-  }
-  if (head.size == bytes.size()) {
-    reason = "a palette file is at most 1 MB long";
-    return false;
-  }
-  const std::string text(reinterpret_cast<const char*>(bytes.data()), head.size);
-  const bool map = name.ends_with(".map") || name.ends_with(".MAP");
-  return map ? readMapText(text, gradient, reason) : readGradientText(text, gradient, reason);
-}
-
 // The colour options a picture's text holds ("--colouring smooth --palette ember ..."), each
 // checked as the command line's are, into the option values; false and why otherwise.
-bool takeStoredColours(const std::string& text, std::string& colouring, std::string& palette,
-                       std::string& paletteOffset, std::string& paletteScale, std::string& interior,
-                       int32_t& samples, int32_t& depth, std::string& reason) {
+bool takeStoredColours(const std::string& text, ColourValues& values, std::string& reason) {
   std::vector<std::string> words;
   for (size_t at = 0; at < text.size();) {
     const size_t end = std::min(text.find(' ', at), text.size());
@@ -170,33 +68,15 @@ bool takeStoredColours(const std::string& text, std::string& colouring, std::str
     return false;
   }
   for (size_t i = 0; i < words.size(); i += 2) {
-    const std::string& name = words[i];
-    const std::string& value = words[i + 1];
-    bool ok = false;
-    if (name == "--colouring") {
-      ok = kindOf(value).has_value(), colouring = value;
-    } else if (name == "--palette") {
-      ok = true, palette = value;
-    } else if (name == "--palette-offset") {
-      const auto v = numberOf<double>(value);
-      ok = v && std::isfinite(*v), paletteOffset = value;
-    } else if (name == "--palette-scale") {
-      ok = scaleOf(value).has_value(), paletteScale = value;
-    } else if (name == "--interior") {
-      Rgb c;
-      ok = colourOfText(value, c), interior = value;
-    } else if (name == "--samples") {
-      ok = wholeIn(value, 1, MaxSamples), samples = ok ? *numberOf<int32_t>(value) : 1;
-    } else if (name == "--depth") {
-      ok = value == "8" || value == "16", depth = ok ? *numberOf<int32_t>(value) : 8;
-    }
-    if (!ok) {
-      reason = "'" + printableText(name + " " + value, 200) + "' is not an option this program takes";
+    const ColourValueRule* rule = colourRuleOf(words[i]);
+    if (rule == nullptr || !rule->accepts(words[i + 1])) {
+      reason = "'" + printableText(words[i] + " " + words[i + 1], 200) + "' is not an option this program takes";
       return false;
     }
+    values.*(rule->value) = words[i + 1];
   }
   // The bands carry no palette options.
-  if (colouring == "bands") palette.clear(), paletteOffset.clear(), paletteScale.clear(), interior.clear();
+  if (values.colouring == "bands") values.palette.clear(), values.paletteOffset.clear(), values.paletteScale.clear(), values.interior.clear();
   return true;
 }
 
@@ -263,7 +143,7 @@ void drawReferenceProgress(int64_t done, int64_t total) {
 }  // namespace
 
 int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::string& message) {
-  CLI::App app{"Renders a Kelp Orbit view at any size to a PNG or PCX picture.", Program};
+  CLI::App app{"Renders a Kelp Orbit view at any size to a PNG or PCX picture, or its escape counts to a NumPy .npy file.", Program};
   // Numbers are taken as text and converted here, in decimal: CLI11 would read 010 as eight.
   std::string input, output, centre, julia, size, zoom, saveView, limit, threads, rotate, formula, stretch;
   bool mandelbrot = false, quiet = false;
@@ -295,40 +175,18 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
       ->check(checkedBy([](const std::string& t) { return formulaOf(t).has_value(); },
                         std::string("one of ") + formulaNames()));
   addOptionRow(app, rows, "--size", size)
-      ->check(
-          checkedBy([](const std::string& t) { return sizeOf(t).has_value(); }, "W or WxH, 1 to 65535 each"));
+      ->check(checkedBy([](const std::string& t) { return sizeOf(t).has_value(); }, "W or WxH, 1 to 65535 each"));
   addFlagRow(app, rows, "--find-minibrot", request.findMinibrot);
   addOptionRow(app, rows, "--threads", threads)
       ->check(checkedBy([](const std::string& t) { return wholeIn(t, 1, MaxThreads); },
                         "a whole number 1 to 1024"));
-  std::string colouring, palette, paletteOffset, paletteScale, interior;
-  int32_t samples = 1, depth = 8;
-  addOptionRow(app, rows, "--colouring", colouring)
-      ->check(checkedBy([](const std::string& t) { return kindOf(t).has_value(); },
-                        "one of bands, smooth and distance"));
-  addOptionRow(app, rows, "--palette", palette);
-  addOptionRow(app, rows, "--palette-offset", paletteOffset)
-      ->check(checkedBy(
-          [](const std::string& t) {
-            const auto v = numberOf<double>(t);
-            return v && std::isfinite(*v);
-          },
-          "a real number"));
-  addOptionRow(app, rows, "--palette-scale", paletteScale)
-      ->check(checkedBy([](const std::string& t) { return scaleOf(t).has_value(); },
-                        "a number above 0, log: and one, or auto"));
-  addOptionRow(app, rows, "--interior", interior)
-      ->check(checkedBy(
-          [](const std::string& t) {
-            Rgb c;
-            return colourOfText(t, c);
-          },
-          "#RRGGBB, black or white"));
-  addOptionRow(app, rows, "--samples", samples)
-      ->check(checkedBy([](const std::string& t) { return wholeIn(t, 1, MaxSamples); },
-                        "a whole number 1 to 16"));
-  addOptionRow(app, rows, "--depth", depth)
-      ->check(checkedBy([](const std::string& t) { return t == "8" || t == "16"; }, "8 or 16"));
+  ColourValues given;
+  for (const ColourValueRule& rule : ColourValueRules) {
+    CLI::Option* option = addOptionRow(app, rows, rule.name, given.*(rule.value));
+    if (std::string_view(rule.name) != "--palette") option->check(checkedBy(rule.accepts, rule.wanted));
+  }
+  std::string &colouring = given.colouring, &palette = given.palette, &paletteOffset = given.paletteOffset,
+              &paletteScale = given.paletteScale, &interior = given.interior;
   addFlagRow(app, rows, "--quiet", quiet);
   bool version = false;
   addFlagRow(app, rows, "--version", version);
@@ -356,9 +214,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   // the command line gives any colour option.
   std::string storedPalette;
   bool coloursGiven = false;
-  for (const char* name : {"--colouring", "--palette", "--palette-offset", "--palette-scale", "--interior",
-                           "--samples", "--depth"})
-    coloursGiven = coloursGiven || app.count(name) > 0;
+  for (const ColourValueRule& rule : ColourValueRules) coloursGiven = coloursGiven || app.count(rule.name) > 0;
   // Counts need no colours: a coloured picture's stored ones do not apply to them.
   if (!input.empty() && !coloursGiven && pictureTypeOf(output) != PictureType::Npy) {
     std::vector<uint8_t> bytes;
@@ -366,8 +222,7 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
     std::string stored;
     if (head.outcome == FileHead::Read && textOfPng(bytes.data(), bytes.size(), ColouringTextKey, stored)) {
       std::string reason;
-      if (!takeStoredColours(stored, colouring, palette, paletteOffset, paletteScale, interior, samples, depth,
-                             reason)) {
+      if (!takeStoredColours(stored, given, reason)) {
         message = std::string(Program) + ": cannot read " + printableText(input) + ": its colouring: " + reason;
         return ExitFileError;
       }
@@ -394,8 +249,8 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
     take("--palette-offset", paletteOffset, fileColours.paletteOffset);
     take("--palette-scale", paletteScale, fileColours.paletteScale);
     take("--interior", interior, fileColours.interior);
-    if (app.count("--samples") == 0 && !fileColours.samples.empty()) samples = *numberOf<int32_t>(fileColours.samples);
-    if (app.count("--depth") == 0 && !fileColours.depth.empty()) depth = *numberOf<int32_t>(fileColours.depth);
+    take("--samples", given.samples, fileColours.samples);
+    take("--depth", given.depth, fileColours.depth);
     // The stops are the file's palette: another --palette replaces them.
     if (app.count("--palette") == 0) storedPalette = fileColours.stops;
     // --colouring bands takes none of the file's palette values.
@@ -434,42 +289,24 @@ int parseRenderCommand(int argc, char** argv, RenderRequest& request, std::strin
   request.threads = threads.empty() ? coreCount() : *numberOf<int>(threads);
   request.quiet = quiet;
   ColourOptions& colours = request.colours;
-  colours.kind = colouring.empty() ? ColouringKind::Bands : *kindOf(colouring);
-  colours.samples = samples;
-  colours.depth = depth;
-  if (colours.kind == ColouringKind::Bands) {
-    for (const auto& [given, name] : {std::pair{&palette, "--palette"}, {&paletteOffset, "--palette-offset"},
-                                      {&paletteScale, "--palette-scale"}, {&interior, "--interior"}}) {
-      if (given->empty()) continue;
-      message = std::string(Program) + ": " + name + " needs --colouring smooth or distance (see --help)";
-      return ExitUsage;
-    }
-  } else {
-    colours.paletteName = palette.empty() ? "program" : palette;
+  {
     std::string reason;
-    if (!storedPalette.empty()) {
-      if (!readGradientText(storedPalette, colours.gradient, reason)) {
-        message = std::string(Program) + ": cannot read " + printableText(input) + ": its palette: " + reason;
-        return ExitFileError;
-      }
-    } else if (!gradientOfOption(colours.paletteName, colours.gradient, reason)) {
-      message = std::string(Program) + ": cannot read palette " + printableText(colours.paletteName) + ": " + reason;
-      return ExitFileError;
+    if (const int code = colourOptionsOfValues(given, storedPalette, colours, reason); code >= 0) {
+      if (code == ExitUsage)
+        message = std::string(Program) + ": " + reason + " (see --help)";
+      else if (!storedPalette.empty())
+        message = std::string(Program) + ": cannot read " + printableText(input) + ": " + reason;
+      else
+        message = std::string(Program) + ": " + reason;
+      return code;
     }
-    // The fixed default stands where the picture's values cannot say (one flat colour).
-    colours.scale = colours.paletteName == "program" ? 15.0 : 24.0;
-    colours.autoScale = paletteScale.empty() || paletteScale == "auto";
-    if (!colours.autoScale) std::tie(colours.logarithmic, colours.scale) = *scaleOf(paletteScale);
-    if (!paletteOffset.empty()) colours.offset = *numberOf<double>(paletteOffset);
-    colours.offsetGiven = !paletteOffset.empty();
-    if (!interior.empty()) colourOfText(interior, colours.interior);
   }
   if (colours.kind == ColouringKind::Distance && view.formula.kind != FormulaKind::Mandelbrot) {
     message = std::string(Program) + ": --colouring distance draws the mandelbrot formula alone, not " +
               nameOf(view.formula) + " (see --help)";
     return ExitUsage;
   }
-  if (depth == 16 && colours.kind == ColouringKind::Bands && samples == 1) {
+  if (colours.depth == 16 && colours.kind == ColouringKind::Bands && colours.samples == 1) {
     message = std::string(Program) + ": --depth 16 needs an RGB picture: --colouring smooth or distance, "
                                      "or --samples (see --help)";
     return ExitUsage;

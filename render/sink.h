@@ -1,7 +1,9 @@
 // Frame sinks: where a picture goes. The pipeline begins a sink with the frame's size,
 // format and palette, hands it bands of whole rows to encode (on any thread, several at
 // once, in any order) and to write (strictly in order, one at a time), and ends it.
-// A PNG, a PCX, a counts file or a video encoder are sinks of one kind.
+// A PNG, a PCX and a counts file are sinks of one kind. A movie's encoder is not one:
+// movie/encode.h's MovieWriter takes whole frames one after the other, each resampled from
+// pictures that went through sinks of their own (or copied from one), never bands.
 #pragma once
 
 #include <cstdint>

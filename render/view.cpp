@@ -1,4 +1,6 @@
-// The pinned mapping from pixels to points, and the plain scalar loop every faster path equals.
+// A view's values from their decimals, the pinned mapping from pixels to points (unturned
+// and by whole quarter turns, by repeated addition; render/mapping.cpp forms any other turn),
+// and the checks of a turn and a stretch.
 #include "render/view.h"
 
 #include <sched.h>

@@ -851,6 +851,42 @@ TEST(MovieView, ALineAndARecipeCarryTheFormulaTurnAndStretch) {
   }
 }
 
+// The options both programs take are read alike: what the renderer takes the movie maker
+// takes, and what one refuses the other refuses.
+TEST(MovieCommand, TheRenderersValuesMeanTheSameToTheMovieMaker) {
+  const struct Case {
+    const char* args;
+    bool taken;
+  } cases[] = {
+      {"--size 32", true},
+      {"--size 32x18", true},
+      {"--size 32x", false},
+      {"--size 0", false},
+      {"--colouring smooth --samples 3", true},
+      {"--colouring smooth --samples 17", false},
+      {"--colouring smooth --palette-scale log:3", true},
+      {"--colouring smooth --palette-scale 0", false},
+      {"--colouring smooth --interior white", true},
+      {"--colouring smooth --interior grey", false},
+      {"--palette ember", false},
+      {"--colouring smooth --palette NOPE.map", false},
+      {"--rotate 30 --stretch 2,10", true},
+      {"--stretch 100,0", false},
+  };
+  for (const Case& c : cases) {
+    const bool sized = std::string_view(c.args).starts_with("--size");
+    const RunResult render = runCommandInScratch(Render + (sized ? " " : " --size 16 ") + c.args + " -q -o a.png");
+    const RunResult movie = runCommandInScratch(Movie + " --to " + Valley + " --seconds 0.1 --fps 10 --plan " + c.args);
+    EXPECT_EQ(render.exitCode == 0, c.taken) << c.args << ": " << render.err;
+    EXPECT_EQ(movie.exitCode == 0, c.taken) << c.args << ": " << movie.err;
+    // The same words for the same fault, each program naming itself (a frame is at most half
+    // as wide as a still).
+    if (!c.taken && !sized) {
+      EXPECT_EQ(movie.err.substr(movie.err.find(':')), render.err.substr(render.err.find(':'))) << c.args;
+    }
+  }
+}
+
 TEST(MovieCommand, PlanPrintsEveryFramesViewAndRendersNothing) {
   const RunResult r = runCommandInScratch(Movie + " --to " + Valley + " --seconds 2 --fps 5 --plan");
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -1112,7 +1148,8 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {to + " -o a.avi", 2, "must end in .mp4, .webm or .mkv"},
       {to + " -o a.mp4 --size 33x18", 2, "even width and height"},
       {to + " -o a.mp4 --size 0x10", 2, "--size"},
-      {to + " -o a.mp4 --size 10", 2, "--size"},
+      {to + " -o a.mp4 --size 10x", 2, "--size"},
+      {to + " -o a.mp4 --size 32768", 2, "'32768' is not W or WxH, 1 to 32767 each"},
       {to + " -o a.mkv --size 32767x2", 2, "frames are at most 32765 a side without --exact"},
       {to + " -o a.mkv --size 2x32766", 2, "frames are at most 32765 a side without --exact"},
       {to + " -o a.mp4 --fps 0", 2, "--fps"},
