@@ -27,7 +27,7 @@ DESTDIR ?=
 
 TESTING ?=
 
-.PHONY: all deps deps-build deps-test-build deps-test deps-web deps-package deps-bench build run test test-release test-sanitize test-sanitize-clang test-tsan fuzz fuzz-coverage bench bench-web web serve-web web-test-deps install package clean
+.PHONY: all deps deps-build deps-test-build deps-test deps-web deps-package deps-bench build run test test-release test-sanitize test-sanitize-clang test-tsan fuzz fuzz-coverage fuzz-coverage-long bench bench-web web serve-web web-test-deps install package clean
 
 all: build
 
@@ -99,6 +99,15 @@ fuzz-coverage: deps-test
 	  -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" -DCMAKE_EXE_LINKER_FLAGS=-fprofile-instr-generate
 	cmake --build $(FUZZCOVBUILD) -j $(JOBS) --target fuzzers
 	@for t in paramfile replay render viewfile palette movie deep colours; do echo "== fuzz-$$t"; tests/fuzz/coverage.sh $(FUZZCOVBUILD) $$t; done
+
+# The same after each fuzzer has run FUZZ_LONG_SECONDS (600 unless told) on one core, three at
+# a time: what a long run reaches.
+FUZZ_LONG_SECONDS ?= 600
+fuzz-coverage-long: fuzz-coverage
+	cmake -S . -B $(FUZZBUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELP_FUZZ=ON -DKELP_WERROR=ON \
+	  -DKELP_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzzers
+	tests/fuzz/long-coverage.sh $(FUZZBUILD) $(FUZZCOVBUILD) $(FUZZ_LONG_SECONDS)
 
 bench: deps-bench
 	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DKELP_BENCH=ON -DBUILD_TESTING=OFF

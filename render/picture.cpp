@@ -74,6 +74,11 @@ class PngSink final : public FrameSink {
 
   void encode(const uint8_t* rows, int32_t firstRow, int32_t count, SinkScratch& scratch,
               std::vector<uint8_t>& out) const override {
+    encodeBelow(nullptr, rows, firstRow, count, scratch, out);
+  }
+
+  void encodeBelow(const uint8_t* aboveFirst, const uint8_t* rows, int32_t firstRow, int32_t count,
+                   SinkScratch& scratch, std::vector<uint8_t>& out) const override {
     // The working room is the thread's own from band to band: a fresh block for every band
     // would come from the system and go back to it, at the cost of page faults on every core.
     std::vector<uint8_t>& filtered = scratch.first;
@@ -83,19 +88,21 @@ class PngSink final : public FrameSink {
     filtered.resize(static_cast<size_t>(count) * (width + 1));
     // Each row as its difference from the row above (the Up filter): neighbouring rows of
     // these pictures are much alike, and the file comes out a tenth smaller at the same speed.
-    // A band's first row stays unfiltered, since the row above may not be computed yet.
+    // A band's first row too, from the band before's last row: in a wide picture a band is a
+    // few rows, and a first row stored as it is would cost most of its bytes. Only the
+    // picture's first row, with none above, is stored as it is.
     for (int32_t r = 0; r < count; ++r) {
       uint8_t* line = filtered.data() + static_cast<size_t>(r) * (width + 1);
       const uint8_t* row = rows + static_cast<size_t>(r) * width;
-      if (r == 0) {
+      // The row above by its own pointer: row[x - width] wraps the unsigned index around,
+      // which is undefined however the sum comes out.
+      const uint8_t* above = r > 0 ? row - width : aboveFirst;
+      if (above == nullptr) {
         line[0] = PngNoFilter;
         std::memcpy(line + 1, row, width);
         continue;
       }
       line[0] = PngUpFilter;
-      // The row above by its own pointer: row[x - width] wraps the unsigned index around,
-      // which is undefined however the sum comes out.
-      const uint8_t* above = row - width;
       for (size_t x = 0; x < width; ++x) line[1 + x] = static_cast<uint8_t>(row[x] - above[x]);
     }
     const bool last = firstRow + count == frame_.height;

@@ -1,11 +1,13 @@
 // The picture on many threads: rows handed out one task at a time from a counter, since
-// inside rows cost a hundred times what outside rows cost; finished bands encoded by the
-// thread that finished them and written in order, so the file grows while rows are computed.
+// inside rows cost a hundred times what outside rows cost; finished bands encoded (once the
+// band above is finished too) by the thread that finished them and written in order, so the
+// file grows while rows are computed.
 #include "render/pipeline.h"
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -30,6 +32,8 @@ constexpr size_t WorkingBudget = size_t{512} << 20;
 struct Band {
   std::atomic<int32_t> rowsLeft{0};
   std::vector<uint8_t> encoded;
+  bool coloured = false;      // under the pipeline's lock: every row computed and coloured
+  bool encoding = false;      // under the pipeline's lock: a thread has taken it to encode
   bool encodedReady = false;  // under the pipeline's lock
 };
 
@@ -50,6 +54,10 @@ struct Pipeline {
   // Every byte is computed before it is read, so the ring is not cleared first: its pages
   // come in as the threads first write them, on all cores at once.
   std::unique_ptr<uint8_t[]> ring;
+  // Each band's last row, kept for the band below's encoder after the band's slot is taken
+  // again: one place more than the slots, since band b's is overwritten only once band
+  // b + slots + 1 is computed, which waits for band b + 1 to be written.
+  std::unique_ptr<uint8_t[]> lastRows;
   std::unique_ptr<Band[]> band;
   std::atomic<int32_t> nextTask{0};
   std::atomic<int32_t> rowsDone{0};
@@ -65,6 +73,10 @@ int32_t rowsOfBand(const Pipeline& p, int32_t b) { return std::min(p.bandRows, p
 
 uint8_t* slotOf(Pipeline& p, int32_t b) {
   return p.ring.get() + static_cast<size_t>(b % p.slots) * p.bandRows * p.width * p.pixelBytes;
+}
+
+uint8_t* lastRowOf(Pipeline& p, int32_t b) {
+  return p.lastRows.get() + static_cast<size_t>(b % (p.slots + 1)) * p.width * p.pixelBytes;
 }
 
 void countInto(CountSummary& summary, const uint32_t* counts, size_t n) {
@@ -143,12 +155,25 @@ void work(Pipeline& p) {
                         slot + static_cast<size_t>(first - b * p.bandRows) * width * p.pixelBytes);
     p.rowsDone.fetch_add(rows, std::memory_order_relaxed);
     if (p.band[b].rowsLeft.fetch_sub(rows, std::memory_order_acq_rel) != rows) continue;
-    // This thread finished the band: it encodes it, and writes whatever is next in line.
-    std::vector<uint8_t> encoded;
-    p.sink->encode(slot, b * p.bandRows, rowsOfBand(p, b), scratch, encoded);
+    // This thread finished the band. A band is encoded once it and the band above are
+    // coloured (its first row is coded from the row above): this one, if the band above is,
+    // and the band below, if it waited for this one. Then whatever is next in line is written.
+    const size_t rowBytes = width * p.pixelBytes;
+    std::memcpy(lastRowOf(p, b), slot + static_cast<size_t>(rowsOfBand(p, b) - 1) * rowBytes, rowBytes);
     std::unique_lock<std::mutex> held(p.lock);
-    p.band[b].encoded = std::move(encoded);
-    p.band[b].encodedReady = true;
+    p.band[b].coloured = true;
+    for (int32_t e = b; e <= b + 1 && e < p.bands; ++e) {
+      Band& band = p.band[e];
+      if (!band.coloured || band.encoding || (e > 0 && !p.band[e - 1].coloured)) continue;
+      band.encoding = true;
+      held.unlock();
+      std::vector<uint8_t> encoded;
+      p.sink->encodeBelow(e > 0 ? lastRowOf(p, e - 1) : nullptr, slotOf(p, e), e * p.bandRows, rowsOfBand(p, e),
+                          scratch, encoded);
+      held.lock();
+      band.encoded = std::move(encoded);
+      band.encodedReady = true;
+    }
     writeReadyBands(p, held);
   }
 }
@@ -197,6 +222,7 @@ bool renderFrame(const Kernel& kernel, const Colouring& colouring, const FrameIn
   // still being computed, and never more than the picture has.
   p.slots = std::min(p.bands, 2 * threads + 2);
   p.ring.reset(new uint8_t[static_cast<size_t>(p.slots) * p.bandRows * width * p.pixelBytes]);
+  p.lastRows.reset(new uint8_t[static_cast<size_t>(p.slots + 1) * width * p.pixelBytes]);
   p.band = std::make_unique<Band[]>(static_cast<size_t>(std::max(p.bands, 1)));
   for (int32_t b = 0; b < p.bands; ++b) p.band[b].rowsLeft = rowsOfBand(p, b);
   if (!sink.begin(frame)) return false;

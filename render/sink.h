@@ -39,6 +39,13 @@ class FrameSink {
   // Encodes rows [firstRow, firstRow + rows) of pixels (width * bytesPerPixel bytes a row).
   virtual void encode(const uint8_t* pixels, int32_t firstRow, int32_t rows, SinkScratch& scratch,
                       std::vector<uint8_t>& out) const = 0;
+  // The same, given the row above firstRow too (the band before's last; null at the top),
+  // for encoders that code a row by its difference from the one above.
+  virtual void encodeBelow(const uint8_t* above, const uint8_t* pixels, int32_t firstRow, int32_t rows,
+                           SinkScratch& scratch, std::vector<uint8_t>& out) const {
+    (void)above;
+    encode(pixels, firstRow, rows, scratch, out);
+  }
   // Writes one encoded band, in order; false stops the picture.
   virtual bool write(const std::vector<uint8_t>& encoded, int32_t firstRow, int32_t rows) = 0;
   // After the last band was written; false when the picture could not be finished.

@@ -54,7 +54,8 @@ Bytes coloursOf(const std::vector<uint32_t>& counts, int32_t limit) {
 }
 
 // A sink that keeps the rows, checking that it is begun once, that the bands come whole
-// and in order, and that it is ended after the last.
+// and in order, each with the row above it (the band before's last), and that it is ended
+// after the last.
 class KeepingSink final : public FrameSink {
  public:
   Bytes picture;
@@ -65,14 +66,26 @@ class KeepingSink final : public FrameSink {
     ++begun;
     return true;
   }
-  void encode(const uint8_t* rows, int32_t, int32_t count, SinkScratch&, Bytes& out) const override {
-    out.assign(rows, rows + static_cast<size_t>(count) * frame_.width);
+  void encode(const uint8_t*, int32_t, int32_t, SinkScratch&, Bytes&) const override {
+    ADD_FAILURE() << "a band encoded without the row above it";
+  }
+  // The row above, when there is one, ahead of the band's rows.
+  void encodeBelow(const uint8_t* above, const uint8_t* rows, int32_t, int32_t count, SinkScratch&,
+                   Bytes& out) const override {
+    const auto width = static_cast<size_t>(frame_.width);
+    out.clear();
+    if (above != nullptr) out.assign(above, above + width);
+    out.insert(out.end(), rows, rows + static_cast<size_t>(count) * width);
   }
   bool write(const Bytes& band, int32_t first, int32_t count) override {
     EXPECT_EQ(first, nextRow_);
-    EXPECT_EQ(band.size(), static_cast<size_t>(count) * frame_.width);
+    const auto width = static_cast<size_t>(frame_.width);
+    const size_t above = first > 0 ? width : 0;
+    EXPECT_EQ(band.size(), above + static_cast<size_t>(count) * width);
+    if (band.size() < above) return false;
+    EXPECT_TRUE(std::equal(band.begin(), band.begin() + above, picture.end() - above)) << "row " << first;
     nextRow_ = first + count;
-    picture.insert(picture.end(), band.begin(), band.end());
+    picture.insert(picture.end(), band.begin() + above, band.end());
     return true;
   }
   bool end() override {
@@ -369,6 +382,8 @@ TEST(RenderCommand, PngAndPcxReadBackWithTheIndicesAndThePalette) {
       // Several bands, so several deflate streams and IDAT chunks, several PCX encodings.
       {"bands.png", 700, 500},
       {"bands.pcx", 701, 500},
+      // Bands of a few rows, each one's first row coded from the band before's last.
+      {"wide.png", 4099, 40},
       {"row.png", 257, 1},
       {"column.pcx", 1, 257},
   };

@@ -1,9 +1,12 @@
 // Fuzzes the deep path: a view file's text (its reference = {...} key above all) read, written
-// and read again, then drawn small on the deep kernel whatever its depth, its vector loop
-// against its scalar loop, with or without bilinear steps and the short-cut for cycles.
+// and read again, then drawn small on the deep kernel whatever its depth, its vector loop on
+// every instruction set against its scalar loop, with or without bilinear steps and the
+// short-cut for cycles.
 //
 // An input is one byte of choices (bit 0: bilinear steps, bit 1: the cycles' short-cut,
 // bit 2: smooth counts, bit 3: distances, bit 4: 2x2 samples), then the view file's text.
+#include <hwy/targets.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -85,8 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.wants.smooth = (choice & 4) != 0;
   options.wants.distance = (choice & 8) != 0;
   options.wants.samples = (choice & 16) != 0 ? 2 : 1;
-  const Found vectors = drawn(view, options);
   options.vectors = false;
-  require(drawn(view, options) == vectors, "the deep kernel's vector loop gives its scalar loop's results");
+  const Found scalar = drawn(view, options);
+  options.vectors = true;
+  for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    hwy::SetSupportedTargetsForTest(target);
+    const Found vectors = drawn(view, options);
+    hwy::SetSupportedTargetsForTest(0);
+    require(vectors == scalar, "the deep kernel's vector loop gives its scalar loop's results on every instruction set");
+  }
   return 0;
 }

@@ -27,37 +27,33 @@ let pending = null, running = false;
 // The module's memory as it is now: another of its threads may have grown it.
 const heap = () => (Module.HEAPU8.buffer === wasmMemory.buffer ? Module.HEAPU8 : new Uint8Array(wasmMemory.buffer));
 
-// A band of the picture (kelpExploreRun's), copied out of the module's memory at once.
-let job = null, pass = 0, passWidth = 0, passHeight = 0, bands = [];
+// A band of the picture (kelpExploreRun's), copied out of the module's memory at once and
+// posted as a bitmap once it is made, in the order the bands came: the passes go on meanwhile.
+let job = null, pass = 0, passWidth = 0, passHeight = 0, posting = Promise.resolve();
+const inTurn = (post) => (posting = posting.then(post));
 self.kelpExploreBandReady = (first, count, at) => {
   const bytes = new Uint8ClampedArray(heap().slice(at, at + 4 * count * passHeight).buffer);
   const message = { id: job.id, view: job.view, width: passWidth, height: passHeight, first, count, pass };
-  bands.push(createImageBitmap(new ImageData(bytes, count, passHeight), { premultiplyAlpha: "none", colorSpaceConversion: "none" }).then((picture) => {
-    postMessage({ ...message, picture }, [picture]);
-  }));
+  const made = createImageBitmap(new ImageData(bytes, count, passHeight), { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+  inTurn(() => made.then((picture) => postMessage({ ...message, picture }, [picture])));
 };
 
-async function explore(given) {
+function explore(given) {
   job = given;
   const v = job.view;
   const stale = () => Atomics.load(live, 0) !== job.id;
   const started = performance.now();
-  let computeMs = 0;
   for (const size of [FirstBlock, SecondBlock, 1]) {
     if (stale()) return;
     (pass = size), (passWidth = Math.ceil(job.width / size)), (passHeight = Math.ceil(job.height / size));
     if (!Module._kelpExploreBegin(v.centreX, v.centreY, v.zoom, v.limit, v.julia ? 1 : 0, v.juliaX, v.juliaY, passWidth, passHeight, threads, job.id))
       throw new RangeError("memory");
-    const t = performance.now();
     const done = Module._kelpExploreRun();
-    computeMs += performance.now() - t;
     if (done < 0) throw new RangeError("memory");
-    const posted = bands;
-    bands = [];
-    await Promise.all(posted);
     if (done === 0) return;
   }
-  postMessage({ id: job.id, view: job.view, width: job.width, height: job.height, rest: true, computedMs: performance.now() - started, computeMs });
+  const rest = { id: job.id, view: job.view, width: job.width, height: job.height, rest: true, computedMs: performance.now() - started };
+  inTurn(() => postMessage(rest));
 }
 
 async function serve() {
@@ -66,7 +62,9 @@ async function serve() {
     const job = pending;
     pending = null;
     try {
-      await explore(job);
+      explore(job);
+      // Messages come in between views.
+      await new Promise((done) => setTimeout(done, 0));
     } catch (error) {
       if (!(error instanceof RangeError)) throw error;
       postMessage({ id: job.id, failed: "there is not enough memory for a picture of that size" });

@@ -265,7 +265,7 @@ const KelpExplore = (() => {
     const { view: drawnView, width: w, height: h } = data;
     if (data.rest) {
       lastExactMs = performance.now() - movedAt;
-      if (timings.exactMs.length < 10000) timings.exactMs.push(lastExactMs), timings.workerMs.push([data.computedMs, data.computeMs]);
+      if (timings.exactMs.length < 10000) timings.exactMs.push(lastExactMs), timings.workerMs.push(data.computedMs);
       if (timings.pictures.length < 10000) timings.pictures.push(`${w}x${h} ${E.line(drawnView)}`);
       exactShown = true;
       showStatus();
