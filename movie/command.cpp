@@ -140,6 +140,7 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
     if (std::string_view(rule.name) != "--palette") option->check(checkedBy(rule.accepts, rule.wanted));
   }
   addFlagRow(app, rows, "--exact", request.settings.exact);
+  addFlagRow(app, rows, "--keyframes", request.settings.keyframes);
   std::string ease;
   addOptionRow(app, rows, "--ease", ease)
       ->check(checkedBy([](const std::string& t) { return t == "on" || t == "off"; }, "on or off"));
@@ -166,6 +167,8 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
     return ExitUsage;
   };
   if (!times.empty() && !seconds.empty()) return usage("--times gives the movie's length: no --seconds");
+  if (request.settings.exact && request.settings.keyframes)
+    return usage("--exact renders every frame, --keyframes resamples them from keyframes: one or the other");
   if (!times.empty()) {
     request.settings.times = *timesOf(times);
     request.settings.seconds = request.settings.times.back();
@@ -266,6 +269,30 @@ int parse(int argc, char** argv, Request& request, std::string& message) {
   return -1;
 }
 
+// How the frames are made, and why: "300 frames: 120 from 25 keyframes (where the zoom
+// takes 5 or more frames a doubling), 180 rendered each (where it is faster)".
+std::string howMade(const MoviePlan& plan, const MovieSettings& settings) {
+  size_t keys = 0;
+  for (const MoviePiece& piece : plan.pieces) keys += piece.keyframe ? 1 : 0;
+  const size_t frames = plan.frames.size();
+  const size_t own = frames - static_cast<size_t>(plan.keyedFrames);
+  const size_t fast = static_cast<size_t>(plan.fastFrames);
+  const std::string pay = std::to_string(keyframesPayAt(settings));
+  std::string text = std::to_string(frames) + " frames: ";
+  if (settings.exact) return text + "every one rendered (--exact)";
+  if (plan.keyedFrames > 0)
+    text += std::to_string(plan.keyedFrames) + " from " + std::to_string(keys) + " keyframes" +
+            (settings.keyframes ? " (--keyframes: wherever they serve)"
+                                : " (where the zoom takes " + pay + " or more frames a doubling)");
+  if (own == 0) return text;
+  if (plan.keyedFrames > 0) text += ", ";
+  text += std::to_string(own) + " rendered each (";
+  if (fast > 0) text += std::to_string(fast) + " where the zoom is faster, cheaper than keyframes";
+  if (fast > 0 && own > fast) text += "; ";
+  if (own > fast) text += std::to_string(own - fast) + " where keyframes cannot serve: a pan, or under a doubling";
+  return text + ")";
+}
+
 // The words a stopping signal prints, made before any signal can come: the handler only
 // writes them and ends the process by the signal's own default.
 char resumeWords[4096];
@@ -322,6 +349,7 @@ int movieCommand(int argc, char** argv) {
   if (request.plan) {
     for (size_t f = 0; f < plan.frames.size(); ++f)
       std::printf("%zu %s\n", f, lineOfView(plan.frames[f].view).c_str());
+    if (!request.quiet) std::fprintf(stderr, "%s: %s\n", Program, howMade(plan, settings).c_str());
     return 0;
   }
   // Ctrl+C, SIGTERM or a closed terminal ends the run as before (what is being written has no
@@ -447,10 +475,10 @@ int movieCommand(int argc, char** argv) {
     for (const MoviePiece& piece : plan.pieces) keys += piece.keyframe ? 1 : 0;
     std::printf(
         "%s: %zu frames %dx%d at %d fps, %zu pieces (%zu keyframes), %zu made; %.1f s: pieces %.1f s, "
-        "frames %.1f s, encoder %.1f s more (%.1f s beside the frames), on %d threads\n",
+        "frames %.1f s, encoder %.1f s more (%.1f s beside the frames), on %d threads\n  %s\n",
         printableText(request.output).c_str(), plan.frames.size(), settings.width, settings.height, settings.fps,
         plan.pieces.size(), keys, made, renderSeconds + encodeSeconds, renderSeconds,
-        encodeSeconds - encoder.waited, encoder.waited, encoder.busy, pool.size());
+        encodeSeconds - encoder.waited, encoder.waited, encoder.busy, pool.size(), howMade(plan, settings).c_str());
   }
   return 0;
 }

@@ -77,9 +77,16 @@ constexpr OptionRow LastRows[] = {
     {"--exact", "", "render every frame, not keyframes at each doubling of the zoom",
      "Render every frame, each the very picture\n"
      ".BR kelp-orbit-render (6)\n"
-     "makes of its view (the first is START's, the last END's). Without it a keyframe is rendered\n"
-     "at each doubling of the zoom, twice the frame's size each way, and every frame resampled\n"
-     "from the two nearest: about (frames a doubling) / 4 times cheaper.",
+     "makes of its view (the first is START's, the last END's). Without it a keyframe is\n"
+     "rendered at each doubling of the zoom where the zoom takes 5 or more frames a doubling (4\n"
+     "under 960x540, 3 under 640x360: there they pay), twice the frame's size each way, and\n"
+     "those frames resampled from the two nearest, about (frames a doubling) / 4 times cheaper;\n"
+     "where the zoom is faster each frame is rendered, as with this option. The plan and the\n"
+     "summary say which frames are which.",
+     ""},
+    {"--keyframes", "", "keyframes wherever they serve a zoom, even where it is too fast for them to pay",
+     "Keyframes wherever they serve a zoom, even where it takes fewer frames a doubling than\n"
+     "they pay at and rendering each frame would cost less (the frames are a little softer).",
      ""},
     {"--work", "DIR", "the folder of finished pieces (default: OUT.work, removed when the movie is made)",
      "The folder of finished pieces (keyframes or frames), each a PNG that carries its view, named\n"

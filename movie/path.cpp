@@ -462,6 +462,15 @@ double eased(double share) {
   return top * (share - EaseShare / 2.0);
 }
 
+int32_t keyframesPayAt(const MovieSettings& settings) {
+  const int64_t pixels = int64_t{settings.width} * settings.height;
+  const int32_t unturned = pixels < int64_t{640} * 360 ? 3 : pixels < int64_t{960} * 540 ? 4 : 5;
+  // A turning movie's keyframes are squares over the frame's diagonal: they pay later.
+  const auto [w, h] = keyframeSize(settings);
+  const double more = static_cast<double>(w) * h / (4.0 * static_cast<double>(pixels));
+  return std::max<int32_t>(unturned, static_cast<int32_t>(std::lround(unturned * more)));
+}
+
 int32_t frameCount(const MovieSettings& settings) {
   // A timed movie has a frame at every 1 / fps from 0 to its last second, both included, so
   // that a view whose time falls on a frame is that frame.
@@ -479,6 +488,17 @@ MoviePlan planMovie(const MovieSettings& settings) {
   MoviePlan plan;
   std::vector<size_t> segmentOf;                     // each piece's
   std::map<std::pair<size_t, long>, int32_t> keyOf;  // (segment, level) -> piece
+  // Each frame's segment and doublings into it, and the level of those keyframes could serve.
+  struct Place {
+    size_t s = 0;
+    double e = 0.0;
+    double along = 0.0;
+    bool keyable = false;
+    long level = 0;
+  };
+  std::vector<Place> places;
+  std::map<std::pair<size_t, long>, int32_t> framesAt;  // (segment, level) -> frames
+  const int32_t payAt = keyframesPayAt(settings);
   for (int32_t f = 0; f < frames; ++f) {
     // The frame's place: a segment and the doublings into it (for a pan, whose zoom does
     // not change, the share of it, as viewAt takes it); the first and last frames exactly
@@ -507,12 +527,33 @@ MoviePlan planMovie(const MovieSettings& settings) {
       }
     }
     const Segment& g = segments[s];
+    Place place{s, e, along, !settings.exact && !g.byShare() && std::fabs(g.doublings) >= 1.0, 0};
+    // Levels count doublings up from the shallower end; a frame on a doubling needs that
+    // keyframe alone, which the frames below it need too.
+    if (place.keyable) {
+      const double level = g.doublings > 0 ? e : e - g.doublings;
+      place.level = static_cast<long>(std::floor(level));
+      if (place.level > 0 && level == static_cast<double>(place.level)) --place.level;
+      ++framesAt[{s, place.level}];
+    }
+    places.push_back(place);
+  }
+  for (int32_t f = 0; f < frames; ++f) {
+    const size_t s = places[static_cast<size_t>(f)].s;
+    const double e = places[static_cast<size_t>(f)].e;
+    const double along = places[static_cast<size_t>(f)].along;
+    const Segment& g = segments[s];
     MovieFrame frame;
     frame.view = path.viewAt(g, e);
     frame.view.width = settings.width;
     frame.view.height = settings.height;
     if (!settings.rotateBy.empty() && along > 0.0) frame.view.rotationDecimal = turnAt(settings, along);
-    if (!settings.exact && !g.byShare() && std::fabs(g.doublings) >= 1.0) {
+    bool keyed = places[static_cast<size_t>(f)].keyable;
+    // Where the zoom passes a doubling in fewer frames than a keyframe costs, each frame is
+    // cheaper drawn on its own.
+    const bool fast = keyed && !settings.keyframes && framesAt[{s, places[static_cast<size_t>(f)].level}] < payAt;
+    keyed = keyed && !fast;
+    if (keyed) {
       // Levels count doublings up from the shallower end.
       const double level = g.doublings > 0 ? e : e - g.doublings;
       const long j = static_cast<long>(std::floor(level));
@@ -563,6 +604,8 @@ MoviePlan planMovie(const MovieSettings& settings) {
         }
       }
     }
+    if (!frame.sources.empty()) ++plan.keyedFrames;
+    if (frame.sources.empty() && fast) ++plan.fastFrames;
     if (frame.sources.empty()) {
       MoviePiece own;
       own.view = frame.view;

@@ -10,7 +10,8 @@
 // Frames come from pieces: with exact, every frame is a piece of its own, the very picture
 // the renderer makes of its view. Otherwise a piece is a keyframe at each doubling of the
 // zoom, twice the frame's size each way: the view of the frame one doubling shallower, at
-// the pixel step of its own zoom. Every frame between two doublings lies inside both
+// the pixel step of its own zoom, where the zoom is slow enough for that to pay (at least
+// keyframesPayAt frames between two doublings), or everywhere it serves if asked. Every frame between two doublings lies inside both
 // neighbouring keyframes (the zoom is about a point on the screen) and is resampled from
 // them, weighted by how far it is from each; a frame that does not fit (a pan, a point off
 // the screen) is a piece of its own.
@@ -37,6 +38,8 @@ struct MovieSettings {
   int32_t width = 640;
   int32_t height = 360;
   bool exact = false;
+  // Keyframes wherever they serve a zoom, even where the zoom is too fast for them to pay.
+  bool keyframes = false;
   bool ease = true;  // the speed rising from rest at the start and falling to rest at the end
   // The seconds at which the movie is at each stop, the first 0, rising: each leg then takes
   // its own time. Empty: the legs share the movie's seconds by their doublings.
@@ -83,9 +86,19 @@ struct MovieFrame {
   std::vector<FrameSource> sources;
 };
 
+// The frames a doubling from which keyframes pay for frames of this size: a keyframe holds
+// the pixels of about four frames and costs a little more a pixel, while every piece has a
+// cost of its own (its file, its start) that weighs most on small frames (measured with
+// bench/movie/crossover.sh: keyframes win from 3 frames a doubling at 320x180, from 4 at
+// 640x360, while at 960x540 rendering every frame still wins at 4).
+// A turning movie's keyframes hold more pixels, and pay from more frames in proportion.
+int32_t keyframesPayAt(const MovieSettings& settings);
+
 struct MoviePlan {
   std::vector<MoviePiece> pieces;
   std::vector<MovieFrame> frames;
+  int32_t keyedFrames = 0;  // frames resampled from keyframes
+  int32_t fastFrames = 0;   // frames of their own where the zoom is too fast for keyframes to pay
   // The reference orbits deep pieces share: each the view of its point (centre), Julia
   // constant, the bits and the highest limit of the pieces that share it.
   std::vector<RenderView> references;

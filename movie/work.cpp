@@ -74,7 +74,7 @@ std::string recipeText(const MovieSettings& settings) {
   std::snprintf(seconds, sizeof seconds, "%.17g", settings.seconds);
   text << "seconds=" << seconds << "\nfps=" << settings.fps << "\nsize=" << settings.width << "x"
        << settings.height << "\nexact=" << (settings.exact ? 1 : 0) << "\nease=" << (settings.ease ? 1 : 0)
-       << "\n";
+       << "\nkeyframes=" << (settings.keyframes ? "all" : "paying") << "\n";
   if (settings.limit) text << "limit=" << *settings.limit << "\n";
   if (!settings.rotateBy.empty()) text << "rotate-by=" << settings.rotateBy << "\n";
   for (const RenderView& stop : settings.stops) text << "stop=" << lineOfView(stop) << "\n";
@@ -104,6 +104,7 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
   }
   MovieSettings settings;
   settings.ease = false;  // a recipe from before the ease says nothing of it
+  settings.keyframes = true;  // nor one from before keyframes went only where they pay
   std::string palette;    // the kept stops of a palette file
   int number = 1;
   while (std::getline(lines, line)) {
@@ -132,6 +133,9 @@ std::optional<MovieSettings> settingsOfRecipe(const std::string& text, std::stri
       settings.exact = value == "1";
     } else if (key == "ease") {
       settings.ease = value == "1";
+    } else if (key == "keyframes") {
+      ok = value == "all" || value == "paying";
+      settings.keyframes = value == "all";
     } else if (key == "limit") {
       settings.limit = whole(value, 1, MaxRenderLimit);
     } else if (key == "rotate-by") {
@@ -436,7 +440,9 @@ bool assembleMovie(const std::string& dir, const MovieSettings& settings, const 
   }
   // The pieces a frame needs, read once: frames come in order, so the pieces in use form a
   // short window; any not used by the frame just made are let go. The next piece to be
-  // needed is read on a thread of its own meanwhile (a large keyframe takes a while).
+  // needed is read on a thread of its own meanwhile (a large keyframe takes a while), one at
+  // a time: frames share their keyframes, and asking for one a frame would read the movie's
+  // keyframes far ahead of their frames, holding most of them at once.
   struct Loaded {
     std::unique_ptr<MoviePicture> picture = std::make_unique<MoviePicture>();
     std::string reason;
@@ -492,8 +498,19 @@ bool assembleMovie(const std::string& dir, const MovieSettings& settings, const 
   } join{encoding};
   for (size_t f = 0; f < plan.frames.size(); ++f) {
     const MovieFrame& frame = plan.frames[f];
-    // Ask for the first piece after this frame's that is neither held nor coming.
-    for (bool asked = false; lookedAhead < plan.frames.size() && !asked; ++lookedAhead)
+    // Whether a piece being read is for a later frame than this one.
+    auto readingAhead = [&] {
+      for (const auto& [piece, loading] : coming) {
+        bool now = false;
+        for (const FrameSource& s : frame.sources) now = now || s.piece == piece;
+        if (!now) return true;
+      }
+      return false;
+    };
+    // Ask for this frame's pieces, and the first after them that is neither held nor coming
+    // unless one is being read already.
+    for (bool asked = false; lookedAhead < plan.frames.size() && !asked && (lookedAhead <= f || !readingAhead());
+         ++lookedAhead)
       for (const FrameSource& s : plan.frames[lookedAhead].sources)
         if (!held.count(s.piece) && !coming.count(s.piece)) {
           coming.emplace(s.piece, std::async(std::launch::async, load, s.piece));

@@ -264,6 +264,33 @@ TEST(MoviePath, KeyframesAtEachDoublingServeAZoomAndAPanHasFramesOfItsOwn) {
   }
 }
 
+// Keyframes go where the zoom is slow enough for them to pay; where it passes a doubling
+// in fewer frames than a keyframe costs, each frame is rendered, unless keyframes are asked.
+TEST(MoviePath, KeyframesGoOnlyWhereTheZoomIsSlowEnoughForThemToPay) {
+  const std::vector<std::string> stops = {"centre=0,0 zoom=1 limit=50", "centre=0,1 zoom=1e6 limit=50"};
+  const struct Case {
+    double seconds;
+    bool ease, keyframes;
+    size_t keyed, fast;  // frames of each kind
+  } cases[] = {
+      {2.4, false, false, 72, 0},    // 3.6 frames a doubling: all from keyframes
+      {1.0, false, false, 0, 30},    // 1.5 a doubling: every frame its own
+      {1.0, false, true, 30, 0},     // unless keyframes are asked for
+      {1.6, true, false, 16, 32},    // eased: keyframes at the slow ends, frames of their own between
+  };
+  for (const Case& c : cases) {
+    MovieSettings settings = settingsOf(stops, c.seconds, 30);
+    settings.ease = c.ease, settings.keyframes = c.keyframes;
+    const MoviePlan plan = planMovie(settings);
+    SCOPED_TRACE(std::to_string(c.seconds) + (c.ease ? " eased" : "") + (c.keyframes ? " --keyframes" : ""));
+    EXPECT_EQ(static_cast<size_t>(plan.keyedFrames), c.keyed);
+    EXPECT_EQ(static_cast<size_t>(plan.fastFrames), c.fast);
+    size_t keys = 0;
+    for (const MoviePiece& piece : plan.pieces) keys += piece.keyframe ? 1 : 0;
+    EXPECT_EQ(plan.pieces.size(), keys + plan.frames.size() - static_cast<size_t>(plan.keyedFrames));
+  }
+}
+
 // Turned and stretched stops keep their turn and stretch along the path; --rotate-by adds
 // its turn as the path goes, eased alike. Each keyframe serves its frames point for point:
 // a frame's corner pixels are, on the keyframe's pixels, where the keyframe shows their
@@ -285,6 +312,7 @@ TEST(MoviePath, TurnedFramesAreServedByKeyframesPointForPoint) {
     SCOPED_TRACE(c.stops.back() + " --rotate-by " + c.rotateBy);
     MovieSettings settings = settingsOf(c.stops, 2.0, 30);
     settings.rotateBy = c.rotateBy;
+    settings.keyframes = true;  // a turning movie's keyframes pay only at slower zooms
     ASSERT_EQ(pathFault(settings), "");
     const MoviePlan plan = planMovie(settings);
     EXPECT_EQ(plan.frames.front().view.rotationDecimal, settings.stops.front().rotationDecimal);
@@ -427,7 +455,7 @@ TEST(MovieCommand, ExactFramesAreTheRenderersPicturesAndKeyframedOnesStayClose) 
   const std::string common = " --to end.toml --seconds 1 --fps 24 --size 96x54 --limit 300 -q";
   RunResult r = runCommand(Movie + common + " --exact -o exact/", dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  r = runCommand(Movie + common + " -o keyed/", dir);
+  r = runCommand(Movie + common + " --keyframes -o keyed/", dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   r = runCommand(Render + " --size 96x54 --limit 300 -q -o start.png && " + Render +
                      " end.toml --size 96x54 -q -o end.png",
@@ -565,7 +593,7 @@ TEST(MovieCommand, SixteenBitFramesAreTheRenderersSixteenBitStills) {
   const std::string colours = " --colouring smooth --palette ember --palette-scale 24 --depth 16";
   const std::string line = Movie + " --to " + Valley + colours + " --seconds 0.5 --fps 8 --size 48x27 --limit 300 -q";
   RunResult r = runCommand(line + " --exact -o frames/ && " + line + " --exact -o movie.mkv && " + line +
-                               " -o keyed/",
+                               " --keyframes -o keyed/",
                            scratch.path());
   ASSERT_EQ(r.exitCode, 0) << r.err;
   r = runCommand(Render + " --centre -0.743643887037151,0.131825904205330 --zoom 20000 --limit 300 --size 48x27" +
@@ -686,7 +714,7 @@ TEST(MovieCommand, FfprobeReportsTheCodecSizeFramesAndRate) {
 TEST(MovieCommand, SharesAssembleIntoTheOneRunMovieFrameForFrame) {
   const ScratchDir scratch;
   const std::string dir = scratch.path();
-  const std::string movie = " --to " + std::string(Valley) + " --seconds 1 --fps 20 --size 64x36 -q";
+  const std::string movie = " --to " + std::string(Valley) + " --seconds 1 --fps 20 --size 64x36 --keyframes -q";
   RunResult r = runCommand(Movie + movie + " -o one.mkv", dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   r = runCommand(Movie + movie + " --work w --shard 2/3", dir);
@@ -782,7 +810,7 @@ TEST(MovieCommand, TheWidestAndTallestFramesComeFromKeyframesTwiceTheirSizeThatR
   for (const char* size : {"32765x3", "3x32765"}) {
     SCOPED_TRACE(size);
     const ScratchDir scratch;
-    RunResult r = runCommand(Movie + " --to " + Valley + " --seconds 0.1 --size " + size + " --work w -q -o m.mkv",
+    RunResult r = runCommand(Movie + " --to " + Valley + " --seconds 0.1 --size " + size + " --keyframes --work w -q -o m.mkv",
                              scratch.path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -994,7 +1022,7 @@ TEST(MovieWork, AFolderInUseIsRefusedToWhatWouldClashWithItsRun) {
 TEST(MovieWork, APieceThatIsNotThePieceIsRefusedByTheEncodingAndMadeAgainByARun) {
   const ScratchDir scratch;
   const std::string dir = scratch.path();
-  const std::string size = " --seconds 0.5 --fps 8 --size 64x36 -q";
+  const std::string size = " --seconds 0.5 --fps 8 --size 64x36 --keyframes -q";
   const std::string movie = Movie + " --to " + Valley + size;
   RunResult r = runCommand(movie + " --work w --shard 0/1 && " + movie + " -o alone.mkv && " + Movie +
                                " --to 'centre=-0.1,0.9 zoom=20000 limit=300'" + size + " --work other --shard 0/1 && " +
@@ -1156,6 +1184,7 @@ TEST(MovieCommand, BadInputGetsOneClearLineAndLeavesNothing) {
       {to + " -o a.mp4 --colouring smooth --depth 16", 2, "--depth 16 is kept only by lossless movies: .mkv"},
       {to + " -o a.webm --colouring smooth --depth 16", 2, "H.264 and VP9 movies are 8-bit"},
       {to + " -o a.mp4 --ease sometimes", 2, "--ease"},
+      {to + " -o a.mp4 --exact --keyframes", 2, "one or the other"},
       {to + " -o a.mp4 --fps 010x", 2, "--fps"},
       {to + " -o a.mp4 --seconds -1", 2, "--seconds"},
       {to + " --plan --seconds 1000000 --fps 240", 2, "more than 1000000 frames"},
@@ -1257,7 +1286,7 @@ TEST(MovieCommand, AFailedWriteNamesItsFile) {
   } cases[] = {
       {" --encode w -o m.mkv", "kelp-orbit-movie: m.mkv: File too large\n"},
       {" --encode w -o frames/", "kelp-orbit-movie: frames/0000"},
-      {" --to 'centre=-0.1,0.9 zoom=20000 limit=300' --size 640x360 --work big -o m.mkv", "kelp-orbit-movie: big/key-0000"},
+      {" --to 'centre=-0.1,0.9 zoom=20000 limit=300' --size 640x360 --keyframes --work big -o m.mkv", "kelp-orbit-movie: big/key-0000"},
   };
   for (const Case& c : cases) {
     // Limits in blocks of 512 bytes or of 1024, as the shell counts them: 32 KB at most, less
