@@ -420,21 +420,33 @@ void againstPlain(int threads) {
   std::printf("load at the end %.0f\n", loadNow());
 }
 
-// Views wholly inside, deeper and deeper: each should cost about what the shallowest does.
+// Views wholly inside, deeper and deeper: each should cost about what the shallowest does
+// (the goal: within twice it).
 void interior(int threads) {
   std::printf("\n== Inside the main cardioid at the elephant valley's mouth (c = 0.24), 640x360, limit 100000\n");
-  double first = 0;
+  double first = 0, worst = 0;
+  const char* worstZoom = "";
   for (const char* zoom : {"1e9", "1e15", "1e20", "1e50"}) {
     const RenderView view = renderViewOf(directOf("0.24", "0", zoom, 100000, 640, 360));
     const auto start = Clock::now();
     const std::unique_ptr<Kernel> kernel = makeKernel(view);
+    const double made = since(start);
     double seconds = 0;
     countsOf(*kernel, view, threads, seconds);
     const double all = since(start);
     if (first == 0) first = all;
-    std::printf("zoom %-5s %.3f s, %.1fx the first  (%s)\n", zoom, all, all / first, kernel->describe().c_str());
+    std::printf("zoom %-5s %.3f s (reference and tables %.3f s), %.1fx the first  (%s)\n", zoom, all, made,
+                all / first, kernel->describe().c_str());
     std::fflush(stdout);
+    if (all / first > worst) worst = all / first, worstZoom = zoom;
   }
+  if (worst <= 2.0)
+    std::printf("goal met: every depth within 2x of 1e9 (at most %.1fx)\n", worst);
+  else
+    std::printf("goal not met: %.1fx at %s, where each inside pixel is iterated until its difference comes back "
+                "bit for bit (a few hundred updates, as many as doubles need at 1e9), on the scalar loop: the "
+                "vector loop does not look for these returns yet\n",
+                worst, worstZoom);
 }
 
 // The reference orbit's memory at high limits: its vectors' bytes, an orbit that never escapes.
