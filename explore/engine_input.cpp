@@ -174,6 +174,7 @@ void ExploreSession::tick(Clock::time_point now) {
       go(found);
     }
   }
+  if (recording_) recordRest();
   if (poster_ && poster_->done >= poster_->total) {
     const std::lock_guard<std::mutex> held(poster_->lock);
     setNote(poster_->note);
@@ -217,6 +218,41 @@ std::string ExploreSession::saveView() {
 }
 
 void ExploreSession::applyColours() { engine_.setColours(colours_); }
+
+void ExploreSession::recordRest() {
+  const int64_t rests = engine_.status().restCount;
+  if (rests == recordedRests_) return;
+  RestPicture rest;
+  if (!engine_.restPicture(rest)) return;
+  recordedRests_ = rests;
+  // The movie draws each view from its own reference, as kelp-orbit-render draws it.
+  RenderView view = rest.view;
+  view.referenceXDecimal.clear(), view.referenceYDecimal.clear(), view.referencePrecision = 0;
+  recorder_.rest(view, std::chrono::duration<double>(Clock::now() - recordingFrom_).count());
+}
+
+void ExploreSession::toggleRecording() {
+  if (!recording_) {
+    recording_ = true;
+    recorder_.clear();
+    recordedRests_ = -1;
+    recordingFrom_ = Clock::now();
+    recordRest();
+    setNote("recording the flight (R again: stop)");
+    return;
+  }
+  recordRest();
+  recording_ = false;
+  RestPicture rest;
+  const ColourOptions colours = engine_.restPicture(rest) ? rest.colours : colours_;
+  std::string recipe, nameOrReason;
+  if (!flightRecipe(recorder_.stops(), colours, FlightFps, recipe, nameOrReason) ||
+      !writeNumberedFlight(folder_, recipe, nameOrReason)) {
+    setNote("the flight could not be saved: " + nameOrReason);
+    return;
+  }
+  setNote("flight " + nameOrReason + " written (" + std::to_string(recorder_.stops().size()) + " views)");
+}
 
 void ExploreSession::startPoster(ScreenSize size) {
   if (poster_ && poster_->done < poster_->total) {
@@ -431,6 +467,7 @@ bool ExploreSession::key(ExploreKey key, char text, bool ctrl, double pointerX, 
       return true;
     }
     case 'n': startMinibrot(); return true;
+    case 'r': toggleRecording(); return true;
     default: return false;
   }
 }

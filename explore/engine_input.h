@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "explore/engine.h"
+#include "render/flight.h"
 
 // Keys the explorer knows besides the printable characters.
 enum class ExploreKey {
@@ -71,6 +72,12 @@ class ExploreSession {
   double posterProgress() const;
   // Writes the view file now (Ctrl+S): its name, or "" and the note says why.
   std::string saveView();
+  // R: starts recording the flight (every picture at rest from now a stop, at its time), or
+  // stops it and writes its movie recipe to the next free FLIGHTnnnn.sh.
+  void toggleRecording();
+  bool recording() const { return recording_; }
+  // Frames a second of the movies recordings make.
+  static constexpr int32_t FlightFps = 30;
   // Sets and shows a view as if moved to (history kept).
   void go(const RenderView& view);
 
@@ -132,4 +139,10 @@ class ExploreSession {
     int64_t period = 0;
   } minibrot_;
   bool periodShown_ = false;
+  // The flight being recorded, and the last picture at rest it has seen.
+  bool recording_ = false;
+  FlightRecorder recorder_;
+  int64_t recordedRests_ = -1;
+  Clock::time_point recordingFrom_{};
+  void recordRest();
 };

@@ -9,14 +9,19 @@
 
 #include "platform/filewriter.h"
 #include "render/decimal.h"
+#include "render/formula.h"
 
 namespace {
 
-// The one-line view the movie maker reads: centre, zoom, limit and a Julia constant.
+// The one-line view the movie maker reads: centre, zoom, limit, a Julia constant, the
+// formula, the turn and the stretch.
 std::string lineOf(const RenderView& view) {
   std::string line = "centre=" + decimalOf(view, ViewValue::CentreX) + "," + decimalOf(view, ViewValue::CentreY) +
                      " zoom=" + decimalOf(view, ViewValue::Zoom) + " limit=" + std::to_string(view.limit);
   if (view.julia) line += " julia=" + decimalOf(view, ViewValue::JuliaX) + "," + decimalOf(view, ViewValue::JuliaY);
+  if (view.formula != Formula{}) line += " formula=" + nameOf(view.formula);
+  if (!view.rotationDecimal.empty()) line += " rotate=" + view.rotationDecimal;
+  if (!view.stretchDecimal.empty()) line += " stretch=" + view.stretchDecimal + "," + view.stretchAngleDecimal;
   return line;
 }
 

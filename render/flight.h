@@ -4,8 +4,7 @@
 //
 //   sh FLIGHT0001.sh -o flight.mp4
 //
-// The views go as one-line views with every digit; the movie's frames are unturned, in the
-// renderer's own orientation. A palette that is not built in goes by its file's name, and a
+// The views go as one-line views with every digit, turned and stretched as they were. A palette that is not built in goes by its file's name, and a
 // scale fitted to a picture (autoScale) as the values it was fitted to: a movie takes one.
 #pragma once
 

@@ -2,9 +2,14 @@
 // renderer's, and bad input refused with one line.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "movie/picture.h"
 #include "tests/support/png.h"
 #include "tests/support/run.h"
 #include "tests/support/scratch.h"
@@ -80,6 +85,57 @@ TEST(ExploreProgram, ADeepViewOpenedFromAFileComesToRestOnTheRenderersStill) {
   const RunResult still = runCommand(render("deep-rest.toml -q -o still.png"), dir.path());
   ASSERT_EQ(still.exitCode, 0) << still.err;
   expectSamePicture(dir / "deep.png", dir / "still.png");
+}
+
+TEST(ExploreProgram, ARecordedFlightMakesAMovieWhoseFramesAtItsRestsAreTheStills) {
+  // R, rests, R: the recipe's movie, each frame computed exactly, is at the first and the
+  // last rest's time the renderer's still of the view saved there.
+  const std::string script =
+      "size 80x64\n"
+      "rest\n"
+      "key r\n"
+      "view a.toml\n"
+      "wheel 20 30 2\n"
+      "view b.toml\n"
+      "drag 30 20 40 24\n"
+      "view c.toml\n"
+      "key r\n";
+  ScratchDir dir;
+  writeBytes(dir / "flight.txt", std::vector<uint8_t>(script.begin(), script.end()));
+  const RunResult run = runCommand(explore("--limit 200 --script flight.txt --threads 3"), dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string recipe = readText(dir / "FLIGHT0001.sh");
+  ASSERT_NE(recipe.find("rotate=90"), std::string::npos) << recipe;
+  // The frames of the rests: their times at the movie's frames a second.
+  const size_t times = recipe.find("--times "), fps = recipe.find(" --fps ");
+  ASSERT_NE(times, std::string::npos) << recipe;
+  ASSERT_NE(fps, std::string::npos) << recipe;
+  std::vector<int> frames;
+  std::istringstream list(recipe.substr(times + 8, fps - times - 8));
+  const double perSecond = std::stod(recipe.substr(fps + 7));
+  for (std::string t; std::getline(list, t, ',');) frames.push_back(static_cast<int>(std::lround(std::stod(t) * perSecond)));
+  // An animation's frame may come to rest on the way too (a small picture is quick): a stop
+  // of its own, between the first and the last.
+  ASSERT_GE(frames.size(), 3u) << recipe;
+  const std::string movie = "PATH=" + shellQuoted(std::filesystem::path(KELP_MOVIE_EXE).parent_path().string()) +
+                            ":\"$PATH\" sh FLIGHT0001.sh --quiet --exact -o frames/";
+  const RunResult made = runCommand(movie, dir.path());
+  ASSERT_EQ(made.exitCode, 0) << made.err << recipe;
+  for (const auto& [n, at] : {std::pair<std::string, size_t>{"a", 0}, {"c", frames.size() - 1}}) {
+    const size_t i = at;
+    SCOPED_TRACE(n);
+    const RunResult still = runCommand(render(n + ".toml -q -o " + n + "-still.png"), dir.path());
+    ASSERT_EQ(still.exitCode, 0) << still.err;
+    char frame[32];
+    std::snprintf(frame, sizeof frame, "frames/%06d.png", frames[i]);
+    // The movie's frames are true colour, the still paletted: their colours are compared.
+    MoviePicture a, b;
+    std::string reason;
+    ASSERT_TRUE(readPicture(dir / frame, a, reason)) << reason;
+    ASSERT_TRUE(readPicture(dir / (n + "-still.png"), b, reason)) << reason;
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_TRUE(a.rgb == b.rgb) << frame << " is not the still of " << n << ".toml";
+  }
 }
 
 TEST(ExploreProgram, BadInputIsRefusedWithOneLineAndNothingWritten) {

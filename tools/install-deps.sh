@@ -27,7 +27,7 @@ group[web]="cmake make emscripten libhwy-dev"
 group[test]="python3-pil xvfb xdotool imagemagick chromium clang libclang-rt-14-dev llvm
   desktop-file-utils appstream lintian man-db bash-completion shared-mime-info
   parallel openssh-server ffmpeg slurm-wlm munge"
-group[bench]="libbenchmark-dev chromium"
+group[bench]="libbenchmark-dev chromium xaos"
 # Groups that bring others with them.
 declare -A brings
 brings[test-build]="build"

@@ -3,13 +3,16 @@
 // step at 1e100 with the reference kept against the still's time with its own, and a flight.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "explore/engine.h"
 #include "explore/engine_view.h"
+#include "render/decimal.h"
 #include "render/deep.h"
 #include "render/draw.h"
 #include "render/pool.h"
@@ -46,6 +49,36 @@ double rendererMs(const RenderView& view, ThreadPool& pool, bool smooth = false)
   Discard sink;
   renderFrame(*kernel, colouring, bandsFrameOf(view), sink, pool);
   return msSince(start);
+}
+
+// A sink that keeps the picture's bytes.
+class Keep final : public FrameSink {
+ public:
+  explicit Keep(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  bool begin(const FrameInfo& frame) override {
+    rowBytes_ = static_cast<size_t>(frame.width) * bytesPerPixel(frame.format);
+    bytes_.assign(rowBytes_ * static_cast<size_t>(frame.height), 0);
+    return true;
+  }
+  // Bands are rows of their own: each thread copies its own into place.
+  void encode(const uint8_t* rows, int32_t first, int32_t count, SinkScratch&, std::vector<uint8_t>&) const override {
+    std::copy(rows, rows + rowBytes_ * static_cast<size_t>(count), bytes_.begin() + static_cast<std::ptrdiff_t>(rowBytes_ * static_cast<size_t>(first)));
+  }
+  bool write(const std::vector<uint8_t>&, int32_t, int32_t) override { return true; }
+  bool end() override { return true; }
+
+ private:
+  std::vector<uint8_t>& bytes_;
+  size_t rowBytes_ = 0;
+};
+
+std::vector<uint8_t> rendererPixels(const RenderView& view, ThreadPool& pool) {
+  std::vector<uint8_t> bytes;
+  const std::unique_ptr<Kernel> kernel = kernelFor(view, nullptr, {});
+  const BandsColouring colouring(view.limit);
+  Keep sink(bytes);
+  renderFrame(*kernel, colouring, bandsFrameOf(view), sink, pool);
+  return bytes;
 }
 
 double restMs(ExploreEngine& engine, const RenderView& view) {
@@ -87,7 +120,7 @@ int restOnly(char** argv) {
 
 int main(int argc, char** argv) {
   if (argc == 7 && std::string(argv[1]) == "--rest") return restOnly(argv);
-  // Sections by name (preview, rest, step, flight), every one without.
+  // Sections by name (preview, rest, step, flight, zoom), every one without.
   auto wanted = [&](const char* name) {
     if (argc < 2) return true;
     for (int i = 1; i < argc; ++i)
@@ -164,34 +197,84 @@ int main(int argc, char** argv) {
   }
 
   if (wanted("flight")) {
-    std::printf("\na flight of 60 notches towards the Misiurewicz point, to about 1e18 (a rest every 10):\n");
-    RenderView v = viewAt("0", "0", "1", 1000, hd);
+    // A person's wheel: a notch every NotchMs, each drawn as the session animates it (four
+    // frames of 2^(1/4)), one frame every FrameMs of a 60 Hz screen, the pointer over c = i.
+    constexpr int FramesPerNotch = 4, FrameMs = 16;
+    constexpr int Notches = 333;  // 2^333 is about 1.7e100
+    std::printf("\na flight of %d notches towards c = i: 60 to about 1e18, on to 1e100 (%d frames a notch, "
+                "one every %d ms, the automatic limit; a rest at the zooms shown):\n",
+                Notches, FramesPerNotch, FrameMs);
+    RenderView v = viewAt("0", "0", "1", 256, hd);
     engine.setAutoLimit(true);
     restMs(engine, v);
-    RenderView target = viewAt("-0.77568376800905379746948350393474104572824650461580039479495200",
-                               "0.13646736829469012473320440961784876519777211159246769640780019", "1", 1000, hd);
-    double worst = 0;
+    const RenderView target = viewAt("0", "1", "1", 256, hd);
     std::vector<uint32_t> frame;
     ScreenSize size;
-    for (int notch = 1; notch <= 60; ++notch) {
-      // The pointer over the target: where its point lies on the screen now.
+    std::vector<double> times;
+    double worst = 0.0, worstAfter60 = 0.0;
+    for (int notch = 1; notch <= Notches; ++notch) {
       const ViewShift at = shiftBetween(v, target);
-      const double x = hd.width / 2.0 + at.right, y = hd.height / 2.0 - 1.0 + at.down;
-      v = zoomedAbout(v, std::clamp(x, 0.0, 1919.0), std::clamp(y, 0.0, 1079.0), 2.0).view;
-      const auto start = Clock::now();
-      engine.show(v);
-      engine.takeFrame(frame, size);
-      worst = std::max(worst, msSince(start));
-      if (notch % 10 == 0) {
+      const double x = std::clamp(hd.width / 2.0 + at.right, 0.0, 1919.0);
+      const double y = std::clamp(hd.height / 2.0 - 1.0 + at.down, 0.0, 1079.0);
+      for (int f = 0; f < FramesPerNotch; ++f) {
+        const auto due = Clock::now() + std::chrono::milliseconds(FrameMs);
+        v = zoomedAbout(v, x, y, std::exp2(1.0 / FramesPerNotch)).view;
+        v.limit = std::max(v.limit, engine.status().view.limit);
+        const auto start = Clock::now();
+        engine.show(v);
+        engine.takeFrame(frame, size);
+        const double ms = msSince(start);
+        times.push_back(ms);
+        (notch <= 60 ? worst : worstAfter60) = std::max(notch <= 60 ? worst : worstAfter60, ms);
+        std::this_thread::sleep_until(due);
+      }
+      if (notch % 10 == 0 && (notch <= 60 || notch % 50 == 0 || notch == Notches - 3)) {
         const auto rest = Clock::now();
         engine.waitForRest(std::chrono::minutes(10));
         const EngineStatus st = engine.status();
-        std::printf("  notch %2d: zoom %s, limit %d, %s, exact %.0f ms after the notch\n", notch,
-                    decimalOf(st.view, ViewValue::Zoom).c_str(), st.view.limit, st.deep ? "deep" : "double",
-                    msSince(rest));
+        std::printf("  notch %3d: zoom %s, limit %d, %s, exact %.0f ms after the notch\n", notch,
+                    shortestDecimal(std::pow(2.0, notch)).c_str(), st.view.limit,
+                    st.deep ? "deep" : "double", msSince(rest));
       }
     }
-    std::printf("  every preview within %.2f ms of its input (goal 16)\n", worst);
+    std::sort(times.begin(), times.end());
+    const auto late = static_cast<size_t>(times.end() - std::upper_bound(times.begin(), times.end(), 16.0));
+    std::printf("  %zu frames: median %.2f ms from input to frame, 99th percentile %.2f ms, %zu later than 16 ms; "
+                "worst %.2f ms to 1e18 and %.2f ms on to 1e100 (goal 16)\n",
+                times.size(), times[times.size() / 2], times[times.size() * 99 / 100], late, worst, worstAfter60);
+  }
+
+  if (wanted("zoom")) {
+    // Frames as fast as they come while the zoom goes on at x2 a second for ZoomSeconds, and at
+    // rest the pixels that differ from the renderer's still: what a zoomer that guesses pixels
+    // sets beside its own (bench/explore/xaos.sh, at the same size and speed).
+    constexpr double ZoomSeconds = 10.0;
+    engine.setAutoLimit(false);
+    const RenderView from = viewAt("0", "0", "1", 1000, hd);
+    restMs(engine, from);
+    const RenderView target = viewAt("0", "1", "1", 1000, hd);
+    const ViewShift at = shiftBetween(from, target);
+    const double x = hd.width / 2.0 + at.right, y = hd.height / 2.0 - 1.0 + at.down;
+    std::vector<uint32_t> frame;
+    ScreenSize size;
+    int frames = 0;
+    const auto start = Clock::now();
+    RenderView v = from;
+    for (double t = 0; t < ZoomSeconds; t = msSince(start) / 1000.0, ++frames) {
+      v = zoomedAbout(from, x, y, std::exp2(t)).view;
+      engine.show(v);
+      engine.takeFrame(frame, size);
+    }
+    const double seconds = msSince(start) / 1000.0;
+    engine.waitForRest(std::chrono::minutes(10));
+    RestPicture rest;
+    engine.restPicture(rest);
+    const std::vector<uint8_t> still = rendererPixels(rest.view, pool);
+    size_t differ = still.size() == rest.pixels.size() ? 0 : still.size();
+    for (size_t i = 0; i < still.size() && i < rest.pixels.size(); ++i) differ += still[i] != rest.pixels[i];
+    std::printf("\nzooming x2 a second for %.0f s towards c = i (limit 1000): %.1f frames a second; at rest %zu "
+                "pixels differ from the renderer's still\n",
+                ZoomSeconds, frames / seconds, differ);
   }
   return 0;
 }

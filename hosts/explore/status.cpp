@@ -76,7 +76,7 @@ constexpr const char* HelpLines[] = {
     "l: limit (a number, or enter for auto)   c: colouring   g: palette",
     "[ ]: palette offset   , .: palette scale   a: fitted scale   shift+drag: offset",
     "j (held, let go): julia set of the point (again: back)   n: nearest minibrot",
-    "ctrl+s: view file   ctrl+c: copy the view   p: poster   f11: full screen",
+    "ctrl+s: view file   ctrl+c: copy the view   p: poster   r: record the flight   f11: full screen",
     "? f1: this help",
 };
 
@@ -111,6 +111,7 @@ void drawStatus(std::vector<uint32_t>& argb, ScreenSize size, const EngineStatus
   }
   if (v.julia) line += "  julia";
   if (const int64_t period = session.minibrotPeriod(); period > 0) line += "  period " + std::to_string(period);
+  if (session.recording()) line += "  rec";
   const int y = top + canvas.scale + 2;
   int x = canvas.text(canvas.scale * 3, y, line, Ink);
   std::string right;
