@@ -7,6 +7,8 @@
 #include <cmath>
 #include <optional>
 
+#include <mpfr.h>
+
 #include "movie/view.h"
 #include "platform/filewriter.h"
 #include "render/decimal.h"
@@ -297,6 +299,7 @@ void ExploreSession::startPoster(ScreenSize size) {
       ok = finishFileAsNew(file, nameOf, 9999, name, fault);
       if (!ok) reason = fault.reason;
     }
+    mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE);
     const std::lock_guard<std::mutex> held(poster->lock);
     poster->note = ok ? "poster " + name + " written" : "the poster could not be made: " + reason;
     poster->done = poster->total.load();
@@ -325,6 +328,8 @@ void ExploreSession::startMinibrot() {
     }
     setNote(m ? "minibrot of period " + std::to_string(m->period) : "no minibrot: " + reason);
     searchDone_ = true;
+    // MPFR's constants cached for this thread alone are freed by nothing else.
+    mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE);
   });
 }
 
