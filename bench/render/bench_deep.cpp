@@ -126,30 +126,32 @@ void agreement(int threads) {
   }
 }
 
+// The double kernel's time per update on every thread, the seahorse valley at 1e9, 320x240,
+// limit 20000, without its exact short-cut for cycles (which ends inside pixels without
+// their updates): every update counted is an update made, as in the deep kernel.
+double doubleKernelNs(int threads) {
+  const RenderView shallow = renderViewOf(directOf(SeahorseX, SeahorseY, "1e9", 20000, 320, 240));
+  const RenderPoints points = mapView(shallow);
+  std::vector<uint32_t> d(static_cast<size_t>(shallow.width) * shallow.height);
+  std::atomic<int32_t> next{0};
+  const auto start = Clock::now();
+  auto work = [&] {
+    for (int32_t r; (r = next.fetch_add(1)) < shallow.height;)
+      bruteForceCounts(shallow, points, r, 1, d.data() + static_cast<size_t>(r) * shallow.width);
+  };
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < threads; ++i) helpers.emplace_back(work);
+  work();
+  for (auto& h : helpers) h.join();
+  return since(start) * threads / updatesOf(d) * 1e9;
+}
+
 void perUpdate(int threads) {
   std::printf("\n== Time per update, seahorse valley 320x240, limit 20000\n");
-  const RenderView shallow = renderViewOf(directOf(SeahorseX, SeahorseY, "1e9", 20000, 320, 240));
   const RenderView deep = renderViewOf(directOf(SeahorseX, SeahorseY, "1e20", 20000, 320, 240));
-  // The double kernel without its exact short-cut for cycles, which ends inside pixels
-  // without their updates: every update counted is an update made, as in the deep kernel.
-  const RenderPoints points = mapView(shallow);
   for (const int t : {1, threads}) {
     double seconds = 0;
-    std::vector<uint32_t> d(static_cast<size_t>(shallow.width) * shallow.height);
-    {
-      std::atomic<int32_t> next{0};
-      const auto start = Clock::now();
-      auto work = [&] {
-        for (int32_t r; (r = next.fetch_add(1)) < shallow.height;)
-          bruteForceCounts(shallow, points, r, 1, d.data() + static_cast<size_t>(r) * shallow.width);
-      };
-      std::vector<std::thread> helpers;
-      for (int i = 1; i < t; ++i) helpers.emplace_back(work);
-      work();
-      for (auto& h : helpers) h.join();
-      seconds = since(start);
-    }
-    const double doubleNs = seconds * t / updatesOf(d) * 1e9;
+    const double doubleNs = doubleKernelNs(t);
     std::printf("%2d threads: double kernel at 1e9 %.2f ns an update a core (%s, every update made)\n", t,
                 doubleNs, simdTargetName());
     for (const bool skipping : {false, true}) {
@@ -336,25 +338,6 @@ int agreeing(const DirectView& v, const std::vector<std::vector<uint32_t>*>& way
   equal.clear();
   for (auto& e : same) equal.push_back(e.load());
   return samples;
-}
-
-// The double kernel's time per update, every update made (its short-cut for cycles off):
-// the seahorse valley at 1e9, 320x240, limit 20000, on every thread.
-double doubleKernelNs(int threads) {
-  const RenderView shallow = renderViewOf(directOf(SeahorseX, SeahorseY, "1e9", 20000, 320, 240));
-  const RenderPoints points = mapView(shallow);
-  std::vector<uint32_t> d(static_cast<size_t>(shallow.width) * shallow.height);
-  std::atomic<int32_t> next{0};
-  const auto start = Clock::now();
-  auto work = [&] {
-    for (int32_t r; (r = next.fetch_add(1)) < shallow.height;)
-      bruteForceCounts(shallow, points, r, 1, d.data() + static_cast<size_t>(r) * shallow.width);
-  };
-  std::vector<std::thread> helpers;
-  for (int i = 1; i < threads; ++i) helpers.emplace_back(work);
-  work();
-  for (auto& h : helpers) h.join();
-  return since(start) * threads / updatesOf(d) * 1e9;
 }
 
 double loadNow() {
